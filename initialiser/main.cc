@@ -1,0 +1,46 @@
+// quorlset: the operator runs it once after writing QUORL.CFG, or again to
+// start the statistics afresh.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fatal_report.h"
+#include "host.h"
+#include "initialiser_run.h"
+
+namespace {
+
+constexpr const char kUsage[] =
+    "Usage: quorlset\n"
+    "\n"
+    "Starts the door statistics afresh: reads QUORL.CFG in the current directory\n"
+    "and writes QUORL.STA with every door at 0 uses, then the first door list\n"
+    "DOORS.BBS in the board's display directory. Every count recorded so far is\n"
+    "lost. Run it once after writing QUORL.CFG; quorl records into it from then on.\n"
+    "\n"
+    "  -h, --help, /?   show this text\n"
+    "  --version        show the version\n"
+    "\n"
+    "Exit status: 0 after a complete run, 1 after a fatal error, 2 for unknown\n"
+    "arguments (nothing is read or written then).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "/?")) {
+    std::fputs(kUsage, stdout);
+    return quorl::kExitOk;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::puts("quorlset " QUORL_VERSION);
+    return quorl::kExitOk;
+  }
+  if (!args.empty()) {
+    std::fputs(kUsage, stderr);
+    return quorl::kExitUsage;
+  }
+  std::unique_ptr<quorl::Host> host = quorl::NewPosixHost();
+  return quorl::RunProgram("QUORLSET", *host, [&] { quorl::InitialiseStatistics(*host); });
+}

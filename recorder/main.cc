@@ -1,0 +1,43 @@
+// quorl: the board starts it with a door number each time a caller opens a
+// door; it records the use and rewrites the door lists.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fatal_report.h"
+#include "host.h"
+#include "recorder_run.h"
+
+namespace {
+
+constexpr const char kUsage[] =
+    "Usage: quorl DOOR\n"
+    "\n"
+    "Records one use of door number DOOR (1 is the first door named in QUORL.CFG)\n"
+    "by the caller named in the board's DOOR.SYS drop file, then rewrites the\n"
+    "statistics file QUORL.STA and the door lists DOORS.BBS and DOORS.RIP in the\n"
+    "board's display directory. Run it in the directory that holds QUORL.CFG and\n"
+    "QUORL.STA; run quorlset there first to create the statistics.\n"
+    "\n"
+    "  -h, --help, /?   show this text\n"
+    "  --version        show the version\n"
+    "\n"
+    "Exit status: 0 after a complete run, 1 after a fatal error.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "/?")) {
+    std::fputs(kUsage, stdout);
+    return quorl::kExitOk;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::puts("quorl " QUORL_VERSION);
+    return quorl::kExitOk;
+  }
+  std::unique_ptr<quorl::Host> host = quorl::NewPosixHost();
+  return quorl::RunProgram("QUORL", *host,
+                           [&] { quorl::RecordDoorUse(*host, quorl::CommandText(args)); });
+}

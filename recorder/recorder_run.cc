@@ -1,0 +1,49 @@
+#include "recorder_run.h"
+
+#include "caller_name.h"
+#include "configuration.h"
+#include "date_text.h"
+#include "door_screen.h"
+#include "numeric_text.h"
+#include "rip_list.h"
+#include "rounding.h"
+#include "statistics.h"
+
+namespace quorl {
+
+std::string CommandText(const std::vector<std::string>& args) {
+  std::string text;
+  for (const std::string& arg : args) {
+    if (&arg != &args.front()) text += ' ';
+    text += arg;
+  }
+  text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
+                                                                   : text.find_first_not_of(' '));
+  text = text.substr(0, text.find_first_of(std::string_view("\r\0", 2)));
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+void RecordDoorUse(Host& host, std::string_view command_text) {
+  float door_number = NumericValue(command_text);
+  Configuration config = ReadConfiguration(host, NameLines::kRequired);
+  std::string caller = ReadCallerName(host, config.boardRoot);
+  LoadStatistics(host, config);
+
+  int index = ToInteger(door_number, site::kRecordUse);
+  if (index < 0 || static_cast<size_t>(index) >= config.doors.size()) {
+    throw FatalError(error_text::kSubscriptOutOfRange, site::kRecordUse);
+  }
+  DoorEntry& door = config.doors[index];
+  door.lastUser = caller;
+  door.lastDate = DateText(host);
+  door.uses += 1;
+
+  SaveStatistics(host, config);
+  WriteDoorScreen(host, config);
+  WriteRipList(host, config);
+}
+
+}  // namespace quorl

@@ -1,0 +1,25 @@
+#ifndef QUORL_RECORDER_RECORDER_RUN_H_
+#define QUORL_RECORDER_RECORDER_RUN_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host.h"
+
+namespace quorl {
+
+// The command text: the arguments joined by single blanks, leading blanks
+// removed, cut at the first CR or NUL, letters a-z in upper case.
+std::string CommandText(const std::vector<std::string>& args);
+
+// One run of the recorder: the door number from the command text, the caller
+// from the drop file; records the use in QUORL.STA, then rewrites the door
+// list screen and the RIP door list. Door 0 (what a missing or non-numeric
+// argument gives) records nothing that is saved. A door number outside the
+// table is "Subscript out of range" before anything is written.
+void RecordDoorUse(Host& host, std::string_view command_text);
+
+}  // namespace quorl
+
+#endif  // QUORL_RECORDER_RECORDER_RUN_H_

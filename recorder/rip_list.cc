@@ -1,0 +1,31 @@
+#include "rip_list.h"
+
+#include "door_list.h"
+#include "door_screen.h"
+#include "files.h"
+#include "rounding.h"
+#include "text_writer.h"
+
+namespace quorl {
+
+std::string MarkedNumberAndName(int door, const std::string& name) {
+  std::string digits = DoorNumberDigits(door);
+  return Row({door < 10 ? "0" : "", std::string_view(&kRipMarker, 1), std::to_string(digits.size()),
+              digits, digits, " - ", ShownName(name), std::string_view(&kRipMarker, 1)});
+}
+
+void WriteRipList(Host& host, const Configuration& config) {
+  TextWriter file;
+  file.WriteLine(kRipCommandLine);
+  for (const std::string& header : DoorScreenHeaders()) file.WriteLine(header);
+  ForEachDoor(config.doorCount, [&](int i) {
+    const DoorEntry& door = config.doors[i];
+    file.WriteLine(Row({kRowStart, MarkedNumberAndName(i, door.name),
+                        Blanks(ToInteger(door.namePad, site::kIntegerConversion)),
+                        DoorRowTail(door)}));
+  });
+  file.WriteLine(DoorScreenFooter());
+  ReplaceFile(host, config.boardRoot + kRipListPath, file.bytes());
+}
+
+}  // namespace quorl
