@@ -1,0 +1,28 @@
+#include "viewer/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace quorlview {
+namespace {
+
+TEST(Cp437, ToUtf8) {
+  const struct {
+    std::string cp437;
+    std::string utf8;
+  } cases[] = {
+      {"Door 07 - LORD @0F@", "Door 07 - LORD @0F@"},
+      {"\xDA\xC4\xBF", "┌─┐"},
+      {"\xB3\xC3\xB4\xC2\xC1", "│├┤┬┴"},
+      {"\xC0\xD9", "└┘"},
+      {"\x81\x94\xE1", "üöß"},
+      {"\xB0\xB1\xB2\xDB", "░▒▓█"},
+      {"\xFE\xFF", "■\u00A0"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Cp437ToUtf8(c.cp437), c.utf8);
+  }
+}
+
+}  // namespace
+}  // namespace quorlview

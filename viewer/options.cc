@@ -1,0 +1,46 @@
+#include "viewer/options.h"
+
+namespace quorlview {
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options options;
+  std::vector<std::string> files;
+  bool only_files = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (only_files || arg.empty() || arg[0] != '-' || arg == "-") {
+      files.push_back(arg);
+    } else if (arg == "--") {
+      only_files = true;
+    } else if (arg == "-h" || arg == "--help") {
+      return Options{Options::Action::kHelp, "", ""};
+    } else if (arg == "--version") {
+      return Options{Options::Action::kVersion, "", ""};
+    } else if (arg == "--ansi" || arg == "--png") {
+      if (options.action != Options::Action::kShow) {
+        error = "choose one of --ansi and --png";
+        return std::nullopt;
+      }
+      if (arg == "--ansi") {
+        options.action = Options::Action::kAnsi;
+      } else if (i + 1 < args.size()) {
+        options.action = Options::Action::kPng;
+        options.png_path = args[++i];
+      } else {
+        error = "--png needs the name of the PNG file to write";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown option " + arg;
+      return std::nullopt;
+    }
+  }
+  if (files.size() != 1) {
+    error = files.empty() ? "no file to show" : "only one file can be shown at a time";
+    return std::nullopt;
+  }
+  options.file = files[0];
+  return options;
+}
+
+}  // namespace quorlview

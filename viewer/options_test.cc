@@ -1,0 +1,55 @@
+#include "viewer/options.h"
+
+#include <gtest/gtest.h>
+
+namespace quorlview {
+namespace {
+
+using Action = Options::Action;
+
+TEST(Options, Accepted) {
+  const struct {
+    std::vector<std::string> args;
+    Action action;
+    std::string file;
+    std::string png_path;
+  } cases[] = {
+      {{"DOORS.BBS"}, Action::kShow, "DOORS.BBS", ""},
+      {{"--ansi", "DOORS.RIP"}, Action::kAnsi, "DOORS.RIP", ""},
+      {{"DOORS.BBS", "--ansi"}, Action::kAnsi, "DOORS.BBS", ""},
+      {{"--png", "out.png", "DOORS.BBS"}, Action::kPng, "DOORS.BBS", "out.png"},
+      {{"--", "--odd-name"}, Action::kShow, "--odd-name", ""},
+      {{"--help"}, Action::kHelp, "", ""},
+      {{"-h", "--bogus"}, Action::kHelp, "", ""},
+      {{"--version"}, Action::kVersion, "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const std::optional<Options> options = ParseOptions(c.args, error);
+    ASSERT_TRUE(options) << c.args[0] << ": " << error;
+    EXPECT_EQ(options->action, c.action) << c.args[0];
+    EXPECT_EQ(options->file, c.file) << c.args[0];
+    EXPECT_EQ(options->png_path, c.png_path) << c.args[0];
+  }
+}
+
+TEST(Options, Refused) {
+  const struct {
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {{}, "no file to show"},
+      {{"A.BBS", "B.BBS"}, "only one file can be shown at a time"},
+      {{"--bogus", "A.BBS"}, "unknown option --bogus"},
+      {{"A.BBS", "--png"}, "--png needs the name of the PNG file to write"},
+      {{"--ansi", "--png", "x.png", "A.BBS"}, "choose one of --ansi and --png"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseOptions(c.args, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace quorlview

@@ -1,0 +1,116 @@
+#include "viewer/png_file.h"
+
+#ifdef QUORLVIEW_HAVE_ANSILOVE
+
+#include <ansilove.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace quorlview {
+namespace {
+
+// libansilove reads its input from a file, so the screen goes through a
+// temporary one, removed again as soon as the library has it.
+class TempFile {
+ public:
+  bool Create(std::string_view contents, std::string& error) {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    if (ec) dir = "/tmp";
+    path_ = (dir / "quorlview-XXXXXX").string();
+    const int fd = mkstemp(path_.data());
+    if (fd < 0) {
+      error = "cannot create a temporary file in " + dir.string() + ": " + std::strerror(errno);
+      path_.clear();
+      return false;
+    }
+    const char* data = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+      const ssize_t n = write(fd, data, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = "cannot write " + path_ + ": " + std::strerror(errno);
+        close(fd);
+        return false;
+      }
+      data += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    close(fd);
+    return true;
+  }
+  const std::string& path() const { return path_; }
+  ~TempFile() {
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+
+ private:
+  std::string path_;
+};
+
+class Renderer {
+ public:
+  ~Renderer() { ansilove_clean(&ctx_); }
+
+  std::optional<std::string> Run(std::string_view ans, std::string& error) {
+    ansilove_options options{};
+    if (ansilove_init(&ctx_, &options) != 0) return Fail("cannot start libansilove", error);
+    options.columns = kPngColumns;
+    options.font = ANSILOVE_FONT_CP437;
+    options.bits = kPngCellWidth;
+    options.icecolors = true;  // blink means a bright background
+
+    // The library cannot load an empty file; an empty screen is one blank row.
+    TempFile input;
+    if (!input.Create(ans.empty() ? "\x1b[0m" : ans, error)) return std::nullopt;
+    if (ansilove_loadfile(&ctx_, const_cast<char*>(input.path().c_str())) != 0) {
+      return Fail("cannot load the screen into libansilove", error);
+    }
+    if (ansilove_ansi(&ctx_, &options) != 0) return Fail("cannot draw the screen", error);
+    return std::string(reinterpret_cast<const char*>(ctx_.png.buffer),
+                       static_cast<std::size_t>(ctx_.png.length));
+  }
+
+ private:
+  std::optional<std::string> Fail(const std::string& what, std::string& error) {
+    const char* reason = ansilove_error(&ctx_);
+    error = what + ": " + (reason != nullptr ? reason : "unknown error");
+    return std::nullopt;
+  }
+
+  ansilove_ctx ctx_{};
+};
+
+}  // namespace
+
+bool PngBuiltIn() {
+  return true;
+}
+
+std::optional<std::string> RenderPng(std::string_view ans, std::string& error) {
+  return Renderer().Run(ans, error);
+}
+
+}  // namespace quorlview
+
+#else  // !QUORLVIEW_HAVE_ANSILOVE
+
+namespace quorlview {
+
+bool PngBuiltIn() {
+  return false;
+}
+
+std::optional<std::string> RenderPng(std::string_view, std::string& error) {
+  error = kPngNotBuiltIn;
+  return std::nullopt;
+}
+
+}  // namespace quorlview
+
+#endif  // QUORLVIEW_HAVE_ANSILOVE
