@@ -1,0 +1,23 @@
+#ifndef QUORL_TESTS_FATAL_TEXT_H_
+#define QUORL_TESTS_FATAL_TEXT_H_
+
+#include <string>
+
+#include "fatal_error.h"
+
+namespace quorl::testing {
+
+// The error text that `operation` ends with, or "(no error)".
+template <typename Operation>
+std::string FatalText(Operation&& operation) {
+  try {
+    operation();
+  } catch (const FatalError& error) {
+    return error.text();
+  }
+  return "(no error)";
+}
+
+}  // namespace quorl::testing
+
+#endif  // QUORL_TESTS_FATAL_TEXT_H_

@@ -1,0 +1,210 @@
+#include "test_support.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace quorl::testing {
+
+namespace fs = std::filesystem;
+
+std::string DataDir() { return QUORL_TEST_DATA_DIR; }
+std::string QuorlProgram() { return QUORL_PROGRAM; }
+std::string QuorlsetProgram() { return QUORLSET_PROGRAM; }
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+bool Exists(const std::string& path) { return fs::exists(fs::symlink_status(path)); }
+
+std::vector<std::string> ListNames(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::string DropFile(const std::string& caller) {
+  return CrLf({"COM1:", "38400", "8", "1", "38400", "Y", "Y", "Y", "Y", caller, "Springfield, IL"});
+}
+
+TempBoard::TempBoard() {
+  std::string pattern = (fs::temp_directory_path() / "quorl-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  dir_ = pattern;
+}
+
+TempBoard::~TempBoard() {
+  std::error_code ignored;
+  // Give back write permission that a test may have taken away.
+  for (auto it = fs::recursive_directory_iterator(dir_, ignored);
+       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+  }
+  fs::remove_all(dir_, ignored);
+}
+
+void TempBoard::Write(const std::string& relative, const std::string& bytes) const {
+  fs::create_directories(fs::path(Path(relative)).parent_path());
+  WriteBytes(Path(relative), bytes);
+}
+
+void TempBoard::MakeDir(const std::string& relative) const { fs::create_directories(Path(relative)); }
+
+void TempBoard::CopyFrom(const std::string& fixture_dir) const {
+  fs::copy(fixture_dir, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+void TempBoard::SetUp(const std::vector<std::string>& door_names, const std::string& caller) {
+  std::vector<std::string> lines = {"quorl test board", "BBS", std::to_string(door_names.size())};
+  lines.insert(lines.end(), door_names.begin(), door_names.end());
+  Write("QUORL.CFG", CrLf(lines));
+  MakeDir("BBS/DISP");
+  SetCaller(caller);
+}
+
+void TempBoard::SetCaller(const std::string& caller) const {
+  Write("BBS/WCWORK/NODE1/DOOR.SYS", DropFile(caller));
+}
+
+namespace {
+
+// Writes half of the bytes it is given, then fails.
+class FailingFile : public WritableFile {
+ public:
+  FailingFile(std::unique_ptr<WritableFile> real, int fault)
+      : real_(std::move(real)), fault_(fault) {}
+  int Append(std::string_view bytes) override {
+    real_->Append(bytes.substr(0, bytes.size() / 2));
+    return fault_;
+  }
+  int Sync() override { return real_->Sync(); }
+  int Close() override { return real_->Close(); }
+
+ private:
+  std::unique_ptr<WritableFile> real_;
+  int fault_;
+};
+
+}  // namespace
+
+TestHost::TestHost(const std::string& board_dir) : real_(NewPosixHost(board_dir)) {}
+
+int TestHost::ReadFile(const std::string& path, std::string* contents) {
+  return real_->ReadFile(path, contents);
+}
+EntryInfo TestHost::Inspect(const std::string& path) { return real_->Inspect(path); }
+int TestHost::ListDirectory(const std::string& dir, std::vector<std::string>* names) {
+  return real_->ListDirectory(dir, names);
+}
+int TestHost::CreateTempFile(const std::string& dir, std::string* path,
+                             std::unique_ptr<WritableFile>* file) {
+  int err = real_->CreateTempFile(dir, path, file);
+  if (err == 0 && ++writes_ == fail_write) {
+    *file = std::make_unique<FailingFile>(std::move(*file), fault);
+  }
+  return err;
+}
+int TestHost::SetMode(const std::string& path, unsigned mode) { return real_->SetMode(path, mode); }
+int TestHost::Rename(const std::string& from, const std::string& to) {
+  return real_->Rename(from, to);
+}
+int TestHost::Remove(const std::string& path) { return real_->Remove(path); }
+unsigned TestHost::NewFileMode() { return real_->NewFileMode(); }
+Date TestHost::Today() {
+  if (on_today) on_today(today);
+  return today;
+}
+std::optional<std::string> TestHost::GetEnv(const std::string& name) {
+  auto it = env.find(name);
+  if (it == env.end()) return std::nullopt;
+  return it->second;
+}
+
+namespace {
+
+std::string Drain(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  return bytes;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& dir, const std::map<std::string, std::string>& env) {
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string entry = *e;
+    if (!env.contains(entry.substr(0, entry.find('=')))) environment.push_back(entry);
+  }
+  for (const auto& [name, value] : env) {
+    if (!value.empty()) environment.push_back(name + "=" + value);
+  }
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  int out[2], err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, err[0]);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  pid_t pid;
+  int spawn_error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  ::close(err[1]);
+  if (spawn_error != 0) throw std::runtime_error("cannot start " + program);
+
+  ProcessResult result;
+  std::thread err_reader([&] { result.err = Drain(err[0]); });
+  result.out = Drain(out[0]);
+  err_reader.join();
+  int status;
+  ::waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace quorl::testing

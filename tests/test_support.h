@@ -1,0 +1,108 @@
+#ifndef QUORL_TESTS_TEST_SUPPORT_H_
+#define QUORL_TESTS_TEST_SUPPORT_H_
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+namespace quorl::testing {
+
+// The directory of the fixture files.
+std::string DataDir();
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+bool Exists(const std::string& path);
+// The names in a directory, sorted.
+std::vector<std::string> ListNames(const std::string& dir);
+
+// Lines joined with CR LF, each line ended.
+std::string CrLf(const std::vector<std::string>& lines);
+
+// A scratch board: a directory that is removed with everything in it.
+class TempBoard {
+ public:
+  TempBoard();
+  ~TempBoard();
+  TempBoard(const TempBoard&) = delete;
+  TempBoard& operator=(const TempBoard&) = delete;
+
+  const std::string& dir() const { return dir_; }
+  std::string Path(const std::string& relative) const { return dir_ + "/" + relative; }
+  std::string Read(const std::string& relative) const { return ReadBytes(Path(relative)); }
+  // Writes a file, creating the directories on its way.
+  void Write(const std::string& relative, const std::string& bytes) const;
+  void MakeDir(const std::string& relative) const;
+  // Copies a fixture directory's contents into the board.
+  void CopyFrom(const std::string& fixture_dir) const;
+
+  // A board with QUORL.CFG (board root "BBS"), the display directory and a
+  // drop file naming `caller`; no statistics file.
+  void SetUp(const std::vector<std::string>& door_names, const std::string& caller = "Jane Doe");
+  void SetCaller(const std::string& caller) const;
+
+ private:
+  std::string dir_;
+};
+
+// A ten-line drop file whose 10th line is `caller`.
+std::string DropFile(const std::string& caller);
+
+// The host of a test: the real file system below a board directory, a fixed
+// date that tests can change, and faults on demand.
+class TestHost : public Host {
+ public:
+  explicit TestHost(const std::string& board_dir);
+
+  Date today{1994, 3, 7};
+  // Called before every reading of the date, so a test can move it.
+  std::function<void(Date&)> on_today;
+  std::map<std::string, std::string> env;
+  // The file written as the `fail_write`th of the run (1 for the first)
+  // fails with `fault` after half of its bytes reached the disk.
+  int fail_write = 0;
+  int fault = 0;
+
+  int ReadFile(const std::string& path, std::string* contents) override;
+  EntryInfo Inspect(const std::string& path) override;
+  int ListDirectory(const std::string& dir, std::vector<std::string>* names) override;
+  int CreateTempFile(const std::string& dir, std::string* path,
+                     std::unique_ptr<WritableFile>* file) override;
+  int SetMode(const std::string& path, unsigned mode) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int Remove(const std::string& path) override;
+  unsigned NewFileMode() override;
+  Date Today() override;
+  std::optional<std::string> GetEnv(const std::string& name) override;
+  bool ConsoleAttached() override { return false; }
+  void WaitForKey() override {}
+
+ private:
+  std::unique_ptr<Host> real_;
+  int writes_ = 0;
+};
+
+// A finished process: its exit status and what it wrote.
+struct ProcessResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs a program with its working directory set to `dir`, standard input
+// from /dev/null, and `env` added to (or, for an empty value, removed from)
+// the environment.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& dir, const std::map<std::string, std::string>& env = {});
+
+// The paths of the built programs.
+std::string QuorlProgram();
+std::string QuorlsetProgram();
+
+}  // namespace quorl::testing
+
+#endif  // QUORL_TESTS_TEST_SUPPORT_H_
