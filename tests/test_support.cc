@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 extern char** environ;
 
 namespace quorl::testing {
@@ -45,6 +47,31 @@ std::vector<std::string> ListNames(const std::string& dir) {
   for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (entry.is_regular_file()) {
+      files[fs::relative(entry.path(), dir).string()] = ReadBytes(entry.path().string());
+    }
+  }
+  return files;
+}
+
+void ExpectGoldenFiles(const std::string& golden_dir, const std::string& dir) {
+  const char* update = std::getenv("QUORL_UPDATE_GOLDEN");
+  for (const auto& [name, expected] : Snapshot(golden_dir)) {
+    std::string actual_path = dir + "/" + name;
+    if (!Exists(actual_path)) {
+      ADD_FAILURE() << name << " was not written";
+    } else if (update != nullptr && std::string(update) == "1") {
+      WriteBytes(golden_dir + "/" + name, ReadBytes(actual_path));
+    } else {
+      EXPECT_TRUE(ReadBytes(actual_path) == expected)
+          << name << " differs from " << golden_dir << "/" << name;
+    }
+  }
 }
 
 std::string CrLf(const std::vector<std::string>& lines) {

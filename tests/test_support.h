@@ -20,6 +20,9 @@ bool Exists(const std::string& path);
 // The names in a directory, sorted.
 std::vector<std::string> ListNames(const std::string& dir);
 
+// Every file below a directory, by its path relative to it, with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& dir);
+
 // Lines joined with CR LF, each line ended.
 std::string CrLf(const std::vector<std::string>& lines);
 
@@ -102,6 +105,11 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 // The paths of the built programs.
 std::string QuorlProgram();
 std::string QuorlsetProgram();
+
+// Compares the files of a golden directory with the same files below `dir`.
+// With QUORL_UPDATE_GOLDEN=1 in the environment it writes them instead, for
+// a developer to review.
+void ExpectGoldenFiles(const std::string& golden_dir, const std::string& dir);
 
 }  // namespace quorl::testing
 

@@ -1,0 +1,334 @@
+// The recorder run on scratch boards, in process, with the date fixed at
+// 7 March 1994 and faults injected through the test host.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "caller_name.h"
+#include "fatal_text.h"
+#include "recorder_run.h"
+#include "test_support.h"
+#include "text_reader.h"
+
+namespace quorl::testing {
+namespace {
+
+std::string Fixture(const std::string& name) { return DataDir() + "/" + name; }
+
+TEST(RecorderTest, GoldenBoards) {
+  const struct {
+    const char* board;
+    const char* command;
+  } cases[] = {
+      {"small_board", "2"},        // one use of door 2 on a board of three doors
+      {"edge_board", "11"},        // the column edge cases of the door lists
+      {"empty_board", ""},         // no doors, no argument
+      {"reconcile_added", "2"},    // a door renamed, two added at the end
+      {"reconcile_removed", "1"},  // a door removed from the middle
+      {"hand_edited", "4"},        // reading rules and number forms
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.board);
+    TempBoard board;
+    board.CopyFrom(Fixture(c.board));
+    TestHost host(board.dir());
+    RecordDoorUse(host, c.command);
+    ExpectGoldenFiles(Fixture(std::string(c.board) + ".expected"), board.dir());
+    // Nothing is left behind but the files the run replaced.
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : Snapshot(board.dir())) names.insert(name);
+    for (const auto& [name, bytes] : Snapshot(Fixture(c.board))) names.erase(name);
+    for (const char* written : {"BBS/DISP/DOORS.BBS", "BBS/DISP/DOORS.RIP"}) names.erase(written);
+    EXPECT_TRUE(names.empty()) << *names.begin();
+  }
+}
+
+TEST(RecorderTest, RecordsTheCallerAndCountsUses) {
+  TempBoard board;
+  board.SetUp({"Legend of the Red Dragon", "Trade Wars 2002"}, "First Caller");
+  board.Write("QUORL.STA", "");
+  TestHost host(board.dir());
+  RecordDoorUse(host, "2");
+  board.SetCaller("Second Caller");
+  host.today = {1994, 3, 8};
+  RecordDoorUse(host, "2");
+  EXPECT_EQ(board.Read("QUORL.STA"),
+            CrLf({"Legend of the Red Dragon", "MIRROWEN SOFTWARE", "03-07-1994", " 0 ",
+                  "Trade Wars 2002", "Second Caller", "03-08-1994", " 2 "}));
+  EXPECT_NE(board.Read("BBS/DISP/DOORS.BBS").find("Second Caller     @0F@\xB3@74@ 03-08-1994"),
+            std::string::npos);
+  EXPECT_NE(board.Read("BBS/DISP/DOORS.RIP").find("Second Caller     @0F@\xB3@74@ 03-08-1994"),
+            std::string::npos);
+}
+
+TEST(RecorderTest, DoorNumbers) {
+  const struct {
+    const char* command;
+    const char* counts;  // the uses of doors 1 to 3 after the run
+  } cases[] = {
+      {"1", "100"}, {"2.6", "001"}, {"2.5", "010"}, {"&H3", "001"}, {"", "000"},
+      {"ABC", "000"}, {"0", "000"}, {"-0.4", "000"}, {"3.4", "001"},
+  };
+  for (const auto& c : cases) {
+    TempBoard board;
+    board.SetUp({"One", "Two", "Three"});
+    board.Write("QUORL.STA", "");
+    TestHost host(board.dir());
+    RecordDoorUse(host, c.command);
+    std::string counts;
+    TextReader file(board.Read("QUORL.STA"));
+    for (int door = 1; door <= 3; ++door) {
+      for (int line = 1; line <= 3; ++line) file.ReadLine();
+      counts += std::to_string(static_cast<int>(file.ReadNumberItem()));
+    }
+    EXPECT_EQ(counts, c.counts) << '"' << c.command << '"';
+  }
+}
+
+TEST(RecorderTest, CommandText) {
+  using Args = std::vector<std::string>;
+  EXPECT_EQ(CommandText(Args{}), "");
+  EXPECT_EQ(CommandText(Args{"3"}), "3");
+  EXPECT_EQ(CommandText(Args{"3", "4"}), "3 4");  // door 34
+  EXPECT_EQ(CommandText(Args{"  &h1f  "}), "&H1F  ");
+  EXPECT_EQ(CommandText(Args{"12\r34"}), "12");
+  EXPECT_EQ(CommandText(Args{"", "", "7"}), "7");
+}
+
+TEST(RecorderTest, CallerNames) {
+  const struct {
+    std::string line;
+    std::string shown;
+  } cases[] = {
+      {"Maria Gonzales", "Maria Gonzales"},
+      {"Exactly17Letters!", "Exactly17Letters!"},
+      {"Eighteen letters!!", "Eighteen letters!"},
+      {"Trailing blanks           ", "Trailing blanks  "},
+      {"J\xFCrgen M\x81ller", "J\xFCrgen M\x81ller"},  // code page 437 letters stay
+      // Display codes and terminal controls of a caller's making are defused.
+      {"@CLS@Boo", "?CLS?Boo"},
+      {"Evil\x1B[2J\x07\x7F", "Evil?[2J??"},
+      {"Tab\tName", "Tab?Name"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownCallerName(c.line), c.shown) << c.line;
+}
+
+TEST(RecorderTest, AnEmptyCallerNameGetsTheDefault) {
+  TempBoard board;
+  board.SetUp({"One"}, "");
+  board.Write("QUORL.STA", "");
+  TestHost host(board.dir());
+  RecordDoorUse(host, "1");
+  EXPECT_EQ(board.Read("QUORL.STA"), CrLf({"One", "MIRROWEN SOFTWARE", "03-07-1994", " 1 "}));
+}
+
+// A failure before anything is written leaves every file as it was.
+TEST(RecorderTest, FailuresBeforeWriting) {
+  const struct {
+    const char* what;
+    std::function<void(TempBoard&, TestHost&)> setup;
+    const char* command;
+    const char* error;
+  } cases[] = {
+      {"no configuration", [](TempBoard& b, TestHost&) { std::filesystem::remove(b.Path("QUORL.CFG")); },
+       "1", "File not found"},
+      {"fewer names than doors",
+       [](TempBoard& b, TestHost&) { b.Write("QUORL.CFG", CrLf({"c", "BBS", "4", "A", "B", "C"})); },
+       "1", "Input past end of file"},
+      {"no door count", [](TempBoard& b, TestHost&) { b.Write("QUORL.CFG", CrLf({"c", "BBS"})); },
+       "1", "Input past end of file"},
+      {"negative door count",
+       [](TempBoard& b, TestHost&) { b.Write("QUORL.CFG", CrLf({"c", "BBS", "-1"})); }, "1",
+       "Subscript out of range"},
+      {"too many doors",
+       [](TempBoard& b, TestHost&) { b.Write("QUORL.CFG", CrLf({"c", "BBS", "16383.5"})); }, "1",
+       "Subscript out of range"},
+      {"door count beyond 16 bits",
+       [](TempBoard& b, TestHost&) { b.Write("QUORL.CFG", CrLf({"c", "BBS", "40000"})); }, "1",
+       "Overflow"},
+      {"a name too long for a text",
+       [](TempBoard& b, TestHost&) {
+         b.Write("QUORL.CFG", CrLf({"c", "BBS", "1", std::string(32768, 'x')}));
+       },
+       "1", "Illegal function call"},
+      {"no drop file",
+       [](TempBoard& b, TestHost&) { std::filesystem::remove(b.Path("BBS/WCWORK/NODE1/DOOR.SYS")); },
+       "1", "File not found"},
+      {"no drop file directory",
+       [](TempBoard& b, TestHost&) { std::filesystem::remove_all(b.Path("BBS/WCWORK")); }, "1",
+       "Path not found"},
+      {"a short drop file",
+       [](TempBoard& b, TestHost&) {
+         b.Write("BBS/WCWORK/NODE1/DOOR.SYS", CrLf({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+       },
+       "1", "Input past end of file"},
+      {"a drop file with LF line ends",
+       [](TempBoard& b, TestHost&) {
+         b.Write("BBS/WCWORK/NODE1/DOOR.SYS", "1\n2\n3\n4\n5\n6\n7\n8\n9\nName\n");
+       },
+       "1", "Input past end of file"},
+      {"no statistics", [](TempBoard& b, TestHost&) { std::filesystem::remove(b.Path("QUORL.STA")); },
+       "1", "File not found"},
+      {"statistics cut inside a record",
+       [](TempBoard& b, TestHost&) {
+         b.Write("QUORL.STA", CrLf({"Legend of the Red Dragon", "Kim", "11-30-1993", " 4 ",
+                                    "Trade Wars 2002", "Alex"}));
+       },
+       "1", "Input past end of file"},
+      {"statistics ending in an empty line",
+       [](TempBoard& b, TestHost&) {
+         b.Write("QUORL.STA", CrLf({"Legend of the Red Dragon", "Kim", "11-30-1993", " 4 ", ""}));
+       },
+       "1", "Input past end of file"},
+      {"statistics file is a directory",
+       [](TempBoard& b, TestHost&) {
+         std::filesystem::remove(b.Path("QUORL.STA"));
+         b.MakeDir("QUORL.STA");
+       },
+       "1", "Path/File access error"},
+      {"door number beyond 16 bits", nullptr, "40000", "Overflow"},
+      {"door number beyond a number", nullptr, "1E39", "Overflow"},
+      {"door number below the table", nullptr, "-1", "Subscript out of range"},
+      {"door number above the table", nullptr, "4", "Subscript out of range"},
+      {"door number rounding above the table", nullptr, "3.5", "Subscript out of range"},
+      {"a board root the board cannot name",
+       [](TempBoard& b, TestHost&) { b.Write("QUORL.CFG", CrLf({"c", "BB<S", "1", "A"})); }, "1",
+       "Bad file name"},
+      {"a drive without its variable",
+       [](TempBoard& b, TestHost&) { b.Write("QUORL.CFG", CrLf({"c", "C:\\BBS", "1", "A"})); },
+       "1", "Path not found"},
+  };
+  for (const auto& c : cases) {
+    TempBoard board;
+    board.CopyFrom(Fixture("small_board"));
+    TestHost host(board.dir());
+    if (c.setup) c.setup(board, host);
+    auto before = Snapshot(board.dir());
+    EXPECT_EQ(FatalText([&] { RecordDoorUse(host, c.command); }), c.error) << c.what;
+    EXPECT_TRUE(Snapshot(board.dir()) == before) << c.what << ": a file was written";
+  }
+}
+
+// Writing fails: every file written before stays whole, the file being
+// written keeps its previous bytes, and no scratch file is left behind.
+TEST(RecorderTest, FailuresWhileWriting) {
+  const struct {
+    const char* what;
+    std::function<void(TempBoard&, TestHost&)> setup;
+    const char* error;
+    int files_written;  // of QUORL.STA, DOORS.BBS and DOORS.RIP, in that order
+  } cases[] = {
+      {"full disk on the statistics", [](TempBoard&, TestHost& h) { h.fail_write = 1, h.fault = ENOSPC; },
+       "Disk full", 0},
+      {"full disk on the door list screen",
+       [](TempBoard&, TestHost& h) { h.fail_write = 2, h.fault = ENOSPC; }, "Disk full", 1},
+      {"full disk on the RIP list", [](TempBoard&, TestHost& h) { h.fail_write = 3, h.fault = ENOSPC; },
+       "Disk full", 2},
+      {"quota exceeded", [](TempBoard&, TestHost& h) { h.fail_write = 1, h.fault = EDQUOT; },
+       "Disk full", 0},
+      {"device failure", [](TempBoard&, TestHost& h) { h.fail_write = 1, h.fault = EIO; },
+       "Device I/O error", 0},
+      {"write-protected disk", [](TempBoard&, TestHost& h) { h.fail_write = 2, h.fault = EROFS; },
+       "Permission denied", 1},
+      {"no display directory",
+       [](TempBoard& b, TestHost&) { std::filesystem::remove_all(b.Path("BBS/DISP")); },
+       "Path not found", 1},
+      {"door list screen is a directory",
+       [](TempBoard& b, TestHost&) {
+         std::filesystem::remove(b.Path("BBS/DISP/DOORS.BBS"));
+         b.MakeDir("BBS/DISP/DOORS.BBS");
+       },
+       "Path/File access error", 1},
+      {"read-only door list screen",
+       [](TempBoard& b, TestHost&) { ::chmod(b.Path("BBS/DISP/DOORS.BBS").c_str(), 0444); },
+       "Path/File access error", 1},
+      {"read-only RIP list",
+       [](TempBoard& b, TestHost&) {
+         b.Write("BBS/DISP/DOORS.RIP", "old RIP list\r\n");
+         ::chmod(b.Path("BBS/DISP/DOORS.RIP").c_str(), 0444);
+       },
+       "Path/File access error", 2},
+  };
+  const char* outputs[] = {"QUORL.STA", "BBS/DISP/DOORS.BBS", "BBS/DISP/DOORS.RIP"};
+  TempBoard reference;  // the same run without a fault
+  reference.CopyFrom(Fixture("small_board"));
+  TestHost reference_host(reference.dir());
+  RecordDoorUse(reference_host, "2");
+
+  for (const auto& c : cases) {
+    TempBoard board;
+    board.CopyFrom(Fixture("small_board"));
+    TestHost host(board.dir());
+    c.setup(board, host);
+    auto before = Snapshot(board.dir());
+    EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "2"); }), c.error) << c.what;
+    auto after = Snapshot(board.dir());
+    for (int i = 0; i < 3; ++i) {
+      if (i < c.files_written) {
+        EXPECT_EQ(after[outputs[i]], reference.Read(outputs[i])) << c.what << ": " << outputs[i];
+      } else {
+        EXPECT_EQ(after.count(outputs[i]), before.count(outputs[i])) << c.what << ": " << outputs[i];
+        if (before.count(outputs[i])) {
+          EXPECT_EQ(after[outputs[i]], before[outputs[i]]) << c.what << ": " << outputs[i];
+        }
+      }
+    }
+    before.erase(outputs[0]), after.erase(outputs[0]);
+    before.erase(outputs[1]), after.erase(outputs[1]);
+    before.erase(outputs[2]), after.erase(outputs[2]);
+    EXPECT_TRUE(after == before) << c.what << ": a scratch file was left behind";
+  }
+}
+
+TEST(RecorderTest, ReplacingKeepsPermissions) {
+  TempBoard board;
+  board.CopyFrom(Fixture("small_board"));
+  ::chmod(board.Path("QUORL.STA").c_str(), 0640);
+  TestHost host(board.dir());
+  RecordDoorUse(host, "1");
+  struct stat st;
+  ASSERT_EQ(::stat(board.Path("QUORL.STA").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  ASSERT_EQ(::stat(board.Path("BBS/DISP/DOORS.RIP").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, host.NewFileMode());
+}
+
+TEST(RecorderTest, BoardOnADrive) {
+  TempBoard board;
+  board.CopyFrom(Fixture("small_board"));
+  board.Write("QUORL.CFG", CrLf({"c", "C:\\NIGHTOWL", "1", "Legend of the Red Dragon"}));
+  std::filesystem::rename(board.Path("BBS"), board.Path("NIGHTOWL"));
+  TestHost host(board.dir());
+  host.env["QUORL_DRIVE_C"] = board.dir();
+  RecordDoorUse(host, "1");
+  EXPECT_TRUE(Exists(board.Path("NIGHTOWL/DISP/DOORS.RIP")));
+}
+
+// Names are matched ignoring case, as DOS matches them: files that exist
+// under other spellings are replaced, never joined by a second file.
+TEST(RecorderTest, NamesOnDiskInOtherCases) {
+  TempBoard board;
+  board.CopyFrom(Fixture("small_board"));
+  namespace fs = std::filesystem;
+  fs::rename(board.Path("QUORL.CFG"), board.Path("quorl.cfg"));
+  fs::rename(board.Path("QUORL.STA"), board.Path("Quorl.Sta"));
+  fs::rename(board.Path("BBS/DISP/DOORS.BBS"), board.Path("BBS/DISP/doors.bbs"));
+  fs::rename(board.Path("BBS/DISP"), board.Path("BBS/disp"));
+  fs::rename(board.Path("BBS/WCWORK/NODE1"), board.Path("BBS/WCWORK/node1"));
+  fs::rename(board.Path("BBS/WCWORK/node1/DOOR.SYS"), board.Path("BBS/WCWORK/node1/door.sys"));
+  fs::rename(board.Path("BBS"), board.Path("bbs"));
+  TestHost host(board.dir());
+  RecordDoorUse(host, "2");
+  EXPECT_EQ(ListNames(board.dir()), (std::vector<std::string>{"Quorl.Sta", "bbs", "quorl.cfg"}));
+  EXPECT_EQ(ListNames(board.Path("bbs/disp")), (std::vector<std::string>{"DOORS.RIP", "doors.bbs"}));
+  EXPECT_NE(board.Read("Quorl.Sta").find("Maria Gonzales"), std::string::npos);
+  EXPECT_NE(board.Read("bbs/disp/doors.bbs").find("Maria Gonzales"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorl::testing
