@@ -32,7 +32,7 @@ std::optional<Colour> ColourCodeAt(std::string_view rest) {
 std::size_t NumberMarkerAt(std::string_view rest) {
   if (rest.size() < 2 || rest[0] != kMarker) return 0;
   if (rest[1] != '1' && rest[1] != '2') return 0;
-  std::size_t n = rest[1] - '0';
+  const auto n = static_cast<std::size_t>(rest[1] - '0');
   if (rest.size() < 2 + 2 * n) return 0;
   std::string_view first = rest.substr(2, n);
   std::string_view second = rest.substr(2 + n, n);
@@ -83,6 +83,8 @@ bool IsRipFile(std::string_view bytes) {
 }
 
 Screen ParseDisplayFile(std::string_view bytes) {
+  // DOS's end-of-file mark ends the screen; a SAUCE record may follow it.
+  bytes = bytes.substr(0, bytes.find('\x1a'));
   const bool rip = IsRipFile(bytes);
   if (rip) {
     std::size_t end = bytes.find('\n');

@@ -45,7 +45,8 @@ struct Screen {
 bool IsRipFile(std::string_view bytes);
 
 // Colour codes and @CLS@ become segment attributes; unknown @...@ codes stay
-// as text. Lines end at CR LF (or a bare LF); a bare CR is dropped. In a RIP
+// as text. Lines end at CR LF (or a bare LF); a bare CR is dropped, and the
+// screen ends at a 0x1A (DOS's end-of-file mark), if there is one. In a RIP
 // screen the command line and the 0x14 door number markers are left out.
 Screen ParseDisplayFile(std::string_view bytes);
 

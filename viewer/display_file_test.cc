@@ -55,6 +55,10 @@ TEST(DisplayFile, ReadsCodesAndLines) {
       {"empty lines", "\r\n\r\n", "\n\n"},
       {"trailing code, no text", "a\r\n@07@", "{--}a\n"},
       {"empty file", "", ""},
+      {"0x1A ends the screen",
+       "a\r\nb\x1a"
+       "SAUCE00\r\n",
+       "{--}a\n{--}b"},
       {"0x14 is text outside RIP",
        "a\x14"
        "111",

@@ -10,44 +10,42 @@
 #include <cstring>
 #include <filesystem>
 
+#include "viewer/files.h"
+
 namespace quorlview {
 namespace {
 
 // libansilove reads its input from a file, so the screen goes through a
-// temporary one, removed again as soon as the library has it.
+// temporary one, removed again once the picture is drawn.
 class TempFile {
  public:
+  TempFile() = default;
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() {
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+
   bool Create(std::string_view contents, std::string& error) {
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
     if (ec) dir = "/tmp";
-    path_ = (dir / "quorlview-XXXXXX").string();
-    const int fd = mkstemp(path_.data());
+    std::string path = (dir / "quorlview-XXXXXX").string();
+    const int fd = mkstemp(path.data());
     if (fd < 0) {
-      error = "cannot create a temporary file in " + dir.string() + ": " + std::strerror(errno);
-      path_.clear();
+      error = "cannot make a temporary file in " + dir.string() + ": " + std::strerror(errno);
       return false;
     }
-    const char* data = contents.data();
-    std::size_t left = contents.size();
-    while (left > 0) {
-      const ssize_t n = write(fd, data, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error = "cannot write " + path_ + ": " + std::strerror(errno);
-        close(fd);
-        return false;
-      }
-      data += n;
-      left -= static_cast<std::size_t>(n);
-    }
     close(fd);
+    path_ = path;
+    if (!WriteWholeFile(path_, contents, error)) {
+      error = "cannot write " + path_ + ": " + error;
+      return false;
+    }
     return true;
   }
+
   const std::string& path() const { return path_; }
-  ~TempFile() {
-    if (!path_.empty()) unlink(path_.c_str());
-  }
 
  private:
   std::string path_;
