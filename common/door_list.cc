@@ -7,7 +7,9 @@ namespace quorl {
 
 constexpr size_t kNameColumns = 25;
 
-std::string Blanks(int count) { return std::string(count > 0 ? count : 0, ' '); }
+std::string Blanks(int count) {
+  return std::string(count > 0 ? count : 0, ' ');
+}
 
 std::string Line(int count) {
   std::string line;
@@ -27,7 +29,9 @@ std::string DoorNumberDigits(int door) {
   return text.substr(text.size() - std::min(count, text.size()));
 }
 
-std::string DoorNumberCell(int door) { return (door < 10 ? "0" : "") + DoorNumberDigits(door); }
+std::string DoorNumberCell(int door) {
+  return (door < 10 ? "0" : "") + DoorNumberDigits(door);
+}
 
 std::string_view ShownName(const std::string& name) {
   return std::string_view(name).substr(0, kNameColumns);

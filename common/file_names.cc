@@ -9,13 +9,19 @@ namespace {
 constexpr size_t kMaxNameLength = 129;
 constexpr std::string_view kForbidden = "\"+,:;<=>[]|";
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-bool HasDrive(std::string_view name) { return name.size() >= 2 && IsLetter(name[0]) && name[1] == ':'; }
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+bool HasDrive(std::string_view name) {
+  return name.size() >= 2 && IsLetter(name[0]) && name[1] == ':';
+}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
 // The entry of `dir` named `part` ignoring case, or "" when there is none.
@@ -26,7 +32,8 @@ std::string MatchIgnoringCase(Host& host, const std::string& dir, const std::str
   std::sort(names.begin(), names.end());  // the same choice on every run
   for (const std::string& name : names) {
     if (!SameIgnoringCase(name, part)) continue;
-    if (!want_directory || host.Inspect(dir + "/" + name).kind == EntryInfo::kDirectory) return name;
+    if (!want_directory || host.Inspect(dir + "/" + name).kind == EntryInfo::kDirectory)
+      return name;
   }
   return "";
 }

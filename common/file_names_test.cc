@@ -25,10 +25,10 @@ TEST(FileNamesTest, NamesTheBoardCannotUse) {
     EXPECT_EQ(FatalText([&] { CheckFileName(name, site::kOpenForReading); }), "(no error)") << name;
   }
   const std::string bad[] = {
-      "C:\\B+B\\DOORS.BBS", "C:\\BBS<\\DOORS.BBS", "C:\\B,B\\DOORS.BBS", "C:\\B;B\\DOORS.BBS",
-      "C:\\B=B\\DOORS.BBS", "C:\\B>B\\DOORS.BBS", "C:\\[B]\\DOORS.BBS",  "C:\\B|B\\DOORS.BBS",
-      "C:\\B\"B\\DOORS.BBS", "C:C:\\DOORS.BBS",   "BBS:\\DOORS.BBS",      "C:\\B\tB\\DOORS.BBS",
-      "DISP\\DOORS.*",      "DISP\\DOORS?.BBS",   std::string(130, 'A'),
+      "C:\\B+B\\DOORS.BBS",  "C:\\BBS<\\DOORS.BBS", "C:\\B,B\\DOORS.BBS",  "C:\\B;B\\DOORS.BBS",
+      "C:\\B=B\\DOORS.BBS",  "C:\\B>B\\DOORS.BBS",  "C:\\[B]\\DOORS.BBS",  "C:\\B|B\\DOORS.BBS",
+      "C:\\B\"B\\DOORS.BBS", "C:C:\\DOORS.BBS",     "BBS:\\DOORS.BBS",     "C:\\B\tB\\DOORS.BBS",
+      "DISP\\DOORS.*",       "DISP\\DOORS?.BBS",    std::string(130, 'A'),
   };
   for (const std::string& name : bad) {
     EXPECT_EQ(FatalText([&] { CheckFileName(name, site::kOpenForReading); }), "Bad file name")

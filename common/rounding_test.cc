@@ -12,11 +12,12 @@ TEST(RoundingTest, NearestIntegerTiesToEven) {
     float value;
     int integer;
   } cases[] = {
-      {2.5f, 2},   {3.5f, 4},   {2.6f, 3},   {-2.5f, -2}, {-0.5f, 0},         {0.5f, 0},
-      {1.5f, 2},   {2.4f, 2},   {32767, 32767}, {32767.4f, 32767}, {-32768, -32768},
-      {-32768.5f, -32768},
+      {2.5f, 2},      {3.5f, 4},         {2.6f, 3},        {-2.5f, -2},
+      {-0.5f, 0},     {0.5f, 0},         {1.5f, 2},        {2.4f, 2},
+      {32767, 32767}, {32767.4f, 32767}, {-32768, -32768}, {-32768.5f, -32768},
   };
-  for (const auto& c : cases) EXPECT_EQ(ToInteger(c.value, site::kIntegerConversion), c.integer) << c.value;
+  for (const auto& c : cases)
+    EXPECT_EQ(ToInteger(c.value, site::kIntegerConversion), c.integer) << c.value;
 }
 
 TEST(RoundingTest, OutsideSixteenBitsOverflows) {

@@ -25,13 +25,17 @@ std::vector<std::string> Lines(const std::string& bytes) {
 TEST(TextReaderTest, LineEnds) {
   using L = std::vector<std::string>;
   EXPECT_EQ(Lines("a\r\nb\r\n"), (L{"a", "b"}));
-  EXPECT_EQ(Lines("a\rb"), (L{"a", "b"}));              // a lone CR ends a line, so does the end
-  EXPECT_EQ(Lines("a\nb\nc\r\n"), (L{"a\nb\nc"}));       // LF-only lines read as one
+  EXPECT_EQ(Lines("a\rb"), (L{"a", "b"}));          // a lone CR ends a line, so does the end
+  EXPECT_EQ(Lines("a\nb\nc\r\n"), (L{"a\nb\nc"}));  // LF-only lines read as one
   EXPECT_EQ(Lines("a\n\rb\r\rc"), (L{"a\n\rb", "", "c"}));  // a CR after LFs stays in the text
-  EXPECT_EQ(Lines("a\0b\r\n\0"s), (L{"ab", ""}));       // NUL bytes are dropped
+  EXPECT_EQ(Lines("a\0b\r\n\0"s), (L{"ab", ""}));           // NUL bytes are dropped
   EXPECT_EQ(Lines("\r\n\r\n"), (L{"", ""}));
-  EXPECT_EQ(Lines("a\r\n\x1A" "b\r\n"), (L{"a"}));       // 0x1A ends the file for good
-  EXPECT_EQ(Lines("ab\x1A" "cd"), (L{"ab"}));
+  EXPECT_EQ(Lines("a\r\n\x1A"
+                  "b\r\n"),
+            (L{"a"}));  // 0x1A ends the file for good
+  EXPECT_EQ(Lines("ab\x1A"
+                  "cd"),
+            (L{"ab"}));
   EXPECT_EQ(Lines(""), (L{}));
 }
 
@@ -43,7 +47,9 @@ TEST(TextReaderTest, ReadingPastTheEndFails) {
   EXPECT_TRUE(file.AtEnd());
   EXPECT_EQ(FatalText([&] { file.ReadLine(); }), "Input past end of file");
   EXPECT_EQ(FatalText([&] { file.ReadNumberItem(); }), "Input past end of file");
-  TextReader hidden("\x1A" "5\r\n");
+  TextReader hidden(
+      "\x1A"
+      "5\r\n");
   EXPECT_TRUE(hidden.AtEnd());
   EXPECT_EQ(FatalText([&] { hidden.ReadNumberItem(); }), "Input past end of file");
   TextReader blanks("   ");
@@ -78,7 +84,9 @@ TEST(TextReaderTest, NumberItems) {
       {"\n\r5,next", 5, "next"},
       {"-1 \r\nnext", -1, "next"},
       {" 1E+07 \r\nnext", 1e7f, "next"},
-      {"5\0" "0,next"s, 50, "next"},
+      {"5\0"
+       "0,next"s,
+       50, "next"},
   };
   for (const auto& c : cases) {
     TextReader file(c.bytes);

@@ -35,10 +35,18 @@ void WriteInitialScreen(Host& host, const Configuration& config) {
   TextWriter file;
   for (const std::string& header : InitialScreenHeaders()) file.WriteLine(header);
   ForEachDoor(config.doorCount, [&](int i) {
-    file.WriteLine(Row({kRowStart, DoorNumberCell(i), " - ", NameCell(config.doors[i]), "  ",
-                        kWhite, kVertical, kLightGreen, kRedOnGrey, "Mirrowen Software", " ",
-                        kWhite, kVertical, kRedOnGrey, " ", DateText(host), "  ", kWhite,
-                        kVertical, kBlueOnGrey, " 0000 ", kWhite, kVertical}));
+    file.WriteLine(Row({kRowStart,  DoorNumberCell(i),
+                        " - ",      NameCell(config.doors[i]),
+                        "  ",       kWhite,
+                        kVertical,  kLightGreen,
+                        kRedOnGrey, "Mirrowen Software",
+                        " ",        kWhite,
+                        kVertical,  kRedOnGrey,
+                        " ",        DateText(host),
+                        "  ",       kWhite,
+                        kVertical,  kBlueOnGrey,
+                        " 0000 ",   kWhite,
+                        kVertical}));
   });
   file.WriteLine(InitialScreenFooter());
   ReplaceFile(host, config.boardRoot + kDoorScreenPath, file.bytes());

@@ -28,23 +28,26 @@ const std::array<std::string, 5>& DoorScreenHeaders() {
       Row({Blanks(2), kWhite, kTopLeft, Line(21), kUpTee, Line(30), kUpTee, Line(22), kTopRight}),
       Row({Blanks(2), kWhite, kVertical, kWhiteOnBlue, "  Door Name", Blanks(24), "Last User",
            Blanks(11), "Date", Blanks(9), "# Uses ", kWhite, kVertical}),
-      Row({Blanks(2), kWhite, kLeftTee, Line(33), kDownTee, Line(18), kDownTee, Line(13),
-           kDownTee, Line(8), kRightTee}),
+      Row({Blanks(2), kWhite, kLeftTee, Line(33), kDownTee, Line(18), kDownTee, Line(13), kDownTee,
+           Line(8), kRightTee}),
   };
   return headers;
 }
 
 const std::string& DoorScreenFooter() {
-  static const std::string footer = Row({Blanks(2), kWhite, kBottomLeft, Line(33), kUpTee,
-                                         Line(18), kUpTee, Line(13), kUpTee, Line(8), kBottomRight});
+  static const std::string footer = Row({Blanks(2), kWhite, kBottomLeft, Line(33), kUpTee, Line(18),
+                                         kUpTee, Line(13), kUpTee, Line(8), kBottomRight});
   return footer;
 }
 
 std::string DoorRowTail(const DoorEntry& door) {
-  return Row({" ", kWhite, kVertical, kRedOnGrey, door.lastUser,
-              Blanks(ToInteger(door.userPad, site::kIntegerConversion)), " ", kWhite, kVertical,
-              kRedOnGrey, " ", door.lastDate, "  ", kWhite, kVertical, kBlueOnGrey, " ",
-              UsesCell(door.uses), " ", kWhite, kVertical});
+  return Row({" ",         kWhite,        kVertical,
+              kRedOnGrey,  door.lastUser, Blanks(ToInteger(door.userPad, site::kIntegerConversion)),
+              " ",         kWhite,        kVertical,
+              kRedOnGrey,  " ",           door.lastDate,
+              "  ",        kWhite,        kVertical,
+              kBlueOnGrey, " ",           UsesCell(door.uses),
+              " ",         kWhite,        kVertical});
 }
 
 void WriteDoorScreen(Host& host, Configuration& config) {

@@ -20,9 +20,9 @@ void WriteRipList(Host& host, const Configuration& config) {
   for (const std::string& header : DoorScreenHeaders()) file.WriteLine(header);
   ForEachDoor(config.doorCount, [&](int i) {
     const DoorEntry& door = config.doors[i];
-    file.WriteLine(Row({kRowStart, MarkedNumberAndName(i, door.name),
-                        Blanks(ToInteger(door.namePad, site::kIntegerConversion)),
-                        DoorRowTail(door)}));
+    file.WriteLine(
+        Row({kRowStart, MarkedNumberAndName(i, door.name),
+             Blanks(ToInteger(door.namePad, site::kIntegerConversion)), DoorRowTail(door)}));
   });
   file.WriteLine(DoorScreenFooter());
   ReplaceFile(host, config.boardRoot + kRipListPath, file.bytes());

@@ -35,8 +35,8 @@ std::vector<size_t> RuleColumns(const std::string& visible) {
   std::vector<size_t> columns;
   for (size_t i = 0; i < visible.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(visible[i]);
-    if (c == 0xB3 || c == 0xDA || c == 0xBF || c == 0xC0 || c == 0xD9 || c == 0xC3 ||
-        c == 0xB4 || c == 0xC2 || c == 0xC1) {
+    if (c == 0xB3 || c == 0xDA || c == 0xBF || c == 0xC0 || c == 0xD9 || c == 0xC3 || c == 0xB4 ||
+        c == 0xC2 || c == 0xC1) {
       columns.push_back(i + 1);
     }
   }
@@ -46,8 +46,8 @@ std::vector<size_t> RuleColumns(const std::string& visible) {
 class DoorListLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<std::string> names = {"Legend of the Red Dragon", "A name of 25 characters..",
-                                      "", "X"};
+    std::vector<std::string> names = {"Legend of the Red Dragon", "A name of 25 characters..", "",
+                                      "X"};
     for (int i = 5; i <= 120; ++i) names.push_back("Door number " + std::to_string(i));
     board_.SetUp(names, "A caller of 17 ch");
     std::string statistics;

@@ -15,7 +15,9 @@
 namespace quorl::testing {
 namespace {
 
-std::string Fixture(const std::string& name) { return DataDir() + "/" + name; }
+std::string Fixture(const std::string& name) {
+  return DataDir() + "/" + name;
+}
 
 TEST(InitialiserTest, GoldenBoards) {
   for (const char* name : {"init_board", "init_short", "init_empty"}) {
@@ -36,7 +38,8 @@ TEST(InitialiserTest, ScreenRowsAre78ColumnsWide) {
   std::string screen = board.Read("BBS/DISP/DOORS.BBS");
   static const std::regex codes("@(CLS|[0-9A-F]{2})@");
   std::vector<size_t> widths;
-  for (size_t start = 0, end; (end = screen.find("\r\n", start)) != std::string::npos; start = end + 2) {
+  for (size_t start = 0, end; (end = screen.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
     widths.push_back(std::regex_replace(screen.substr(start, end - start), codes, "").size());
   }
   EXPECT_EQ(widths, (std::vector<size_t>{56, 56, 78, 78, 78, 78, 78, 78, 78}));
@@ -56,7 +59,8 @@ TEST(InitialiserTest, TheDateIsReadForEveryRow) {
   std::string screen = board.Read("BBS/DISP/DOORS.BBS");
   const std::string user_and_date = "@0F@\xB3@0A@@74@Mirrowen Software @0F@\xB3@74@ ";
   EXPECT_NE(screen.find("01 - One" + Blanks(24) + user_and_date + "03-07-1994"), std::string::npos);
-  EXPECT_NE(screen.find("03 - Three" + Blanks(22) + user_and_date + "03-08-1994"), std::string::npos);
+  EXPECT_NE(screen.find("03 - Three" + Blanks(22) + user_and_date + "03-08-1994"),
+            std::string::npos);
 }
 
 TEST(InitialiserTest, Failures) {
@@ -99,7 +103,7 @@ TEST(InitialiserTest, ProgramStatuses) {
     int status;
     bool usage_on_stdout;
   } cases[] = {
-      {{"--help"}, 0, true}, {{"-h"}, 0, true},      {{"/?"}, 0, true},
+      {{"--help"}, 0, true},     {{"-h"}, 0, true}, {{"/?"}, 0, true},
       {{"--version"}, 0, false}, {{"3"}, 2, false}, {{"--help", "now"}, 2, false},
   };
   for (const auto& c : cases) {
@@ -141,13 +145,14 @@ TEST(InitialiserTest, FreshInstallation) {
   host.today = {1994, 3, 10};
   board.SetCaller("Dana Lee");
   RecordDoorUse(host, "3");
-  EXPECT_EQ(board.Read("QUORL.STA"),
-            CrLf({"Legend of the Red Dragon", "Alex Chen", "03-09-1994", " 2 ",
-                  "Trade Wars 2002 Gold", "MIRROWEN SOFTWARE", "03-10-1994", " 0 ", "Usurper",
-                  "Dana Lee", "03-10-1994", " 1 "}));
+  EXPECT_EQ(
+      board.Read("QUORL.STA"),
+      CrLf({"Legend of the Red Dragon", "Alex Chen", "03-09-1994", " 2 ", "Trade Wars 2002 Gold",
+            "MIRROWEN SOFTWARE", "03-10-1994", " 0 ", "Usurper", "Dana Lee", "03-10-1994", " 1 "}));
   RecordDoorUse(host, "2");
   std::string screen = board.Read("BBS/DISP/DOORS.BBS");
-  EXPECT_NE(screen.find("02 - Trade Wars 2002 Gold      @0F@\xB3@74@Dana Lee          @0F@\xB3@74@ 03-10-1994  @0F@\xB3@71@     1  @0F@\xB3"),
+  EXPECT_NE(screen.find("02 - Trade Wars 2002 Gold      @0F@\xB3@74@Dana Lee          @0F@\xB3@74@ "
+                        "03-10-1994  @0F@\xB3@71@     1  @0F@\xB3"),
             std::string::npos);
   EXPECT_EQ(board.Read("BBS/DISP/DOORS.RIP").rfind("!|*|1K|w0000270N12|#|#|#\r\n@CLS@", 0), 0u);
 }

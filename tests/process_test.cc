@@ -91,7 +91,8 @@ TEST(ProcessTest, DriveVariable) {
   EXPECT_EQ(unset.out.find("\r\nPath not found in module QUORL "), 0u);
   EXPECT_TRUE(Snapshot(board.dir()) == before);
 
-  ProcessResult set = RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_DRIVE_C", board.dir()}});
+  ProcessResult set =
+      RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_DRIVE_C", board.dir()}});
   EXPECT_EQ(set.status, 0) << set.out;
   EXPECT_NE(board.Read("BBS/DISP/DOORS.BBS").find("Maria Gonzales"), std::string::npos);
 }
@@ -135,7 +136,8 @@ TEST(ProcessTest, KeyWaitOnATerminal) {
   std::string output;
   bool answered = false;
   int status = RunOnTerminal(QuorlProgram(), board.dir(), &output, [&](const std::string& out) {
-    if (answered || out.find("Hit any key to return to system") == std::string::npos) return std::string();
+    if (answered || out.find("Hit any key to return to system") == std::string::npos)
+      return std::string();
     answered = true;
     // Give the program time to discard keys typed ahead before pressing one.
     ::usleep(600'000);

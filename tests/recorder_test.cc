@@ -18,7 +18,9 @@
 namespace quorl::testing {
 namespace {
 
-std::string Fixture(const std::string& name) { return DataDir() + "/" + name; }
+std::string Fixture(const std::string& name) {
+  return DataDir() + "/" + name;
+}
 
 TEST(RecorderTest, GoldenBoards) {
   const struct {
@@ -71,8 +73,8 @@ TEST(RecorderTest, DoorNumbers) {
     const char* command;
     const char* counts;  // the uses of doors 1 to 3 after the run
   } cases[] = {
-      {"1", "100"}, {"2.6", "001"}, {"2.5", "010"}, {"&H3", "001"}, {"", "000"},
-      {"ABC", "000"}, {"0", "000"}, {"-0.4", "000"}, {"3.4", "001"},
+      {"1", "100"},   {"2.6", "001"}, {"2.5", "010"},  {"&H3", "001"}, {"", "000"},
+      {"ABC", "000"}, {"0", "000"},   {"-0.4", "000"}, {"3.4", "001"},
   };
   for (const auto& c : cases) {
     TempBoard board;
@@ -135,29 +137,43 @@ TEST(RecorderTest, FailuresBeforeWriting) {
     const char* command;
     const char* error;
   } cases[] = {
-      {"no configuration", [](TempBoard& b, TestHost&) { std::filesystem::remove(b.Path("QUORL.CFG")); },
-       "1", "File not found"},
+      {"no configuration",
+       [](TempBoard& b, TestHost&) { std::filesystem::remove(b.Path("QUORL.CFG")); }, "1",
+       "File not found"},
       {"fewer names than doors",
-       [](TempBoard& b, TestHost&) { b.Write("QUORL.CFG", CrLf({"c", "BBS", "4", "A", "B", "C"})); },
+       [](TempBoard& b, TestHost&) {
+         b.Write("QUORL.CFG", CrLf({"c", "BBS", "4", "A", "B", "C"}));
+       },
        "1", "Input past end of file"},
-      {"no door count", [](TempBoard& b, TestHost&) { b.Write("QUORL.CFG", CrLf({"c", "BBS"})); },
+      {"no door count",
+       [](TempBoard& b, TestHost&) {
+         b.Write("QUORL.CFG", CrLf({"c", "BBS"}));
+       },
        "1", "Input past end of file"},
       {"negative door count",
-       [](TempBoard& b, TestHost&) { b.Write("QUORL.CFG", CrLf({"c", "BBS", "-1"})); }, "1",
-       "Subscript out of range"},
+       [](TempBoard& b, TestHost&) {
+         b.Write("QUORL.CFG", CrLf({"c", "BBS", "-1"}));
+       },
+       "1", "Subscript out of range"},
       {"too many doors",
-       [](TempBoard& b, TestHost&) { b.Write("QUORL.CFG", CrLf({"c", "BBS", "16383.5"})); }, "1",
-       "Subscript out of range"},
+       [](TempBoard& b, TestHost&) {
+         b.Write("QUORL.CFG", CrLf({"c", "BBS", "16383.5"}));
+       },
+       "1", "Subscript out of range"},
       {"door count beyond 16 bits",
-       [](TempBoard& b, TestHost&) { b.Write("QUORL.CFG", CrLf({"c", "BBS", "40000"})); }, "1",
-       "Overflow"},
+       [](TempBoard& b, TestHost&) {
+         b.Write("QUORL.CFG", CrLf({"c", "BBS", "40000"}));
+       },
+       "1", "Overflow"},
       {"a name too long for a text",
        [](TempBoard& b, TestHost&) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS", "1", std::string(32768, 'x')}));
        },
        "1", "Illegal function call"},
       {"no drop file",
-       [](TempBoard& b, TestHost&) { std::filesystem::remove(b.Path("BBS/WCWORK/NODE1/DOOR.SYS")); },
+       [](TempBoard& b, TestHost&) {
+         std::filesystem::remove(b.Path("BBS/WCWORK/NODE1/DOOR.SYS"));
+       },
        "1", "File not found"},
       {"no drop file directory",
        [](TempBoard& b, TestHost&) { std::filesystem::remove_all(b.Path("BBS/WCWORK")); }, "1",
@@ -172,8 +188,9 @@ TEST(RecorderTest, FailuresBeforeWriting) {
          b.Write("BBS/WCWORK/NODE1/DOOR.SYS", "1\n2\n3\n4\n5\n6\n7\n8\n9\nName\n");
        },
        "1", "Input past end of file"},
-      {"no statistics", [](TempBoard& b, TestHost&) { std::filesystem::remove(b.Path("QUORL.STA")); },
-       "1", "File not found"},
+      {"no statistics",
+       [](TempBoard& b, TestHost&) { std::filesystem::remove(b.Path("QUORL.STA")); }, "1",
+       "File not found"},
       {"statistics cut inside a record",
        [](TempBoard& b, TestHost&) {
          b.Write("QUORL.STA", CrLf({"Legend of the Red Dragon", "Kim", "11-30-1993", " 4 ",
@@ -197,10 +214,14 @@ TEST(RecorderTest, FailuresBeforeWriting) {
       {"door number above the table", nullptr, "4", "Subscript out of range"},
       {"door number rounding above the table", nullptr, "3.5", "Subscript out of range"},
       {"a board root the board cannot name",
-       [](TempBoard& b, TestHost&) { b.Write("QUORL.CFG", CrLf({"c", "BB<S", "1", "A"})); }, "1",
-       "Bad file name"},
+       [](TempBoard& b, TestHost&) {
+         b.Write("QUORL.CFG", CrLf({"c", "BB<S", "1", "A"}));
+       },
+       "1", "Bad file name"},
       {"a drive without its variable",
-       [](TempBoard& b, TestHost&) { b.Write("QUORL.CFG", CrLf({"c", "C:\\BBS", "1", "A"})); },
+       [](TempBoard& b, TestHost&) {
+         b.Write("QUORL.CFG", CrLf({"c", "C:\\BBS", "1", "A"}));
+       },
        "1", "Path not found"},
   };
   for (const auto& c : cases) {
@@ -223,12 +244,12 @@ TEST(RecorderTest, FailuresWhileWriting) {
     const char* error;
     int files_written;  // of QUORL.STA, DOORS.BBS and DOORS.RIP, in that order
   } cases[] = {
-      {"full disk on the statistics", [](TempBoard&, TestHost& h) { h.fail_write = 1, h.fault = ENOSPC; },
-       "Disk full", 0},
+      {"full disk on the statistics",
+       [](TempBoard&, TestHost& h) { h.fail_write = 1, h.fault = ENOSPC; }, "Disk full", 0},
       {"full disk on the door list screen",
        [](TempBoard&, TestHost& h) { h.fail_write = 2, h.fault = ENOSPC; }, "Disk full", 1},
-      {"full disk on the RIP list", [](TempBoard&, TestHost& h) { h.fail_write = 3, h.fault = ENOSPC; },
-       "Disk full", 2},
+      {"full disk on the RIP list",
+       [](TempBoard&, TestHost& h) { h.fail_write = 3, h.fault = ENOSPC; }, "Disk full", 2},
       {"quota exceeded", [](TempBoard&, TestHost& h) { h.fail_write = 1, h.fault = EDQUOT; },
        "Disk full", 0},
       {"device failure", [](TempBoard&, TestHost& h) { h.fail_write = 1, h.fault = EIO; },
@@ -272,7 +293,8 @@ TEST(RecorderTest, FailuresWhileWriting) {
       if (i < c.files_written) {
         EXPECT_EQ(after[outputs[i]], reference.Read(outputs[i])) << c.what << ": " << outputs[i];
       } else {
-        EXPECT_EQ(after.count(outputs[i]), before.count(outputs[i])) << c.what << ": " << outputs[i];
+        EXPECT_EQ(after.count(outputs[i]), before.count(outputs[i]))
+            << c.what << ": " << outputs[i];
         if (before.count(outputs[i])) {
           EXPECT_EQ(after[outputs[i]], before[outputs[i]]) << c.what << ": " << outputs[i];
         }
@@ -325,7 +347,8 @@ TEST(RecorderTest, NamesOnDiskInOtherCases) {
   TestHost host(board.dir());
   RecordDoorUse(host, "2");
   EXPECT_EQ(ListNames(board.dir()), (std::vector<std::string>{"Quorl.Sta", "bbs", "quorl.cfg"}));
-  EXPECT_EQ(ListNames(board.Path("bbs/disp")), (std::vector<std::string>{"DOORS.RIP", "doors.bbs"}));
+  EXPECT_EQ(ListNames(board.Path("bbs/disp")),
+            (std::vector<std::string>{"DOORS.RIP", "doors.bbs"}));
   EXPECT_NE(board.Read("Quorl.Sta").find("Maria Gonzales"), std::string::npos);
   EXPECT_NE(board.Read("bbs/disp/doors.bbs").find("Maria Gonzales"), std::string::npos);
 }

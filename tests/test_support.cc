@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,17 +15,21 @@
 #include <stdexcept>
 #include <thread>
 
-#include <gtest/gtest.h>
-
 extern char** environ;
 
 namespace quorl::testing {
 
 namespace fs = std::filesystem;
 
-std::string DataDir() { return QUORL_TEST_DATA_DIR; }
-std::string QuorlProgram() { return QUORL_PROGRAM; }
-std::string QuorlsetProgram() { return QUORLSET_PROGRAM; }
+std::string DataDir() {
+  return QUORL_TEST_DATA_DIR;
+}
+std::string QuorlProgram() {
+  return QUORL_PROGRAM;
+}
+std::string QuorlsetProgram() {
+  return QUORLSET_PROGRAM;
+}
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -40,7 +45,9 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-bool Exists(const std::string& path) { return fs::exists(fs::symlink_status(path)); }
+bool Exists(const std::string& path) {
+  return fs::exists(fs::symlink_status(path));
+}
 
 std::vector<std::string> ListNames(const std::string& dir) {
   std::vector<std::string> names;
@@ -105,7 +112,9 @@ void TempBoard::Write(const std::string& relative, const std::string& bytes) con
   WriteBytes(Path(relative), bytes);
 }
 
-void TempBoard::MakeDir(const std::string& relative) const { fs::create_directories(Path(relative)); }
+void TempBoard::MakeDir(const std::string& relative) const {
+  fs::create_directories(Path(relative));
+}
 
 void TempBoard::CopyFrom(const std::string& fixture_dir) const {
   fs::copy(fixture_dir, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -149,7 +158,9 @@ TestHost::TestHost(const std::string& board_dir) : real_(NewPosixHost(board_dir)
 int TestHost::ReadFile(const std::string& path, std::string* contents) {
   return real_->ReadFile(path, contents);
 }
-EntryInfo TestHost::Inspect(const std::string& path) { return real_->Inspect(path); }
+EntryInfo TestHost::Inspect(const std::string& path) {
+  return real_->Inspect(path);
+}
 int TestHost::ListDirectory(const std::string& dir, std::vector<std::string>* names) {
   return real_->ListDirectory(dir, names);
 }
@@ -161,12 +172,18 @@ int TestHost::CreateTempFile(const std::string& dir, std::string* path,
   }
   return err;
 }
-int TestHost::SetMode(const std::string& path, unsigned mode) { return real_->SetMode(path, mode); }
+int TestHost::SetMode(const std::string& path, unsigned mode) {
+  return real_->SetMode(path, mode);
+}
 int TestHost::Rename(const std::string& from, const std::string& to) {
   return real_->Rename(from, to);
 }
-int TestHost::Remove(const std::string& path) { return real_->Remove(path); }
-unsigned TestHost::NewFileMode() { return real_->NewFileMode(); }
+int TestHost::Remove(const std::string& path) {
+  return real_->Remove(path);
+}
+unsigned TestHost::NewFileMode() {
+  return real_->NewFileMode();
+}
 Date TestHost::Today() {
   if (on_today) on_today(today);
   return today;
@@ -218,7 +235,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   posix_spawn_file_actions_addclose(&actions, err[0]);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   pid_t pid;
-  int spawn_error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  int spawn_error =
+      ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
   ::close(err[1]);

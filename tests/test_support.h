@@ -100,7 +100,8 @@ struct ProcessResult {
 // from /dev/null, and `env` added to (or, for an empty value, removed from)
 // the environment.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& dir, const std::map<std::string, std::string>& env = {});
+                         const std::string& dir,
+                         const std::map<std::string, std::string>& env = {});
 
 // The paths of the built programs.
 std::string QuorlProgram();
