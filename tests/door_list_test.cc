@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,12 +21,6 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   }
   EXPECT_EQ(start, bytes.size()) << "the file does not end with a line end";
   return lines;
-}
-
-// What a caller sees of a line: display codes take no column.
-std::string Visible(const std::string& line) {
-  static const std::regex codes("@(CLS|[0-9A-F]{2})@");
-  return std::regex_replace(line, codes, "");
 }
 
 // The columns (from 1) that hold box characters.
@@ -89,15 +82,20 @@ TEST_F(DoorListLayoutTest, RipRowsAreScreenRowsWithMarkers) {
   ASSERT_EQ(rip_.size(), screen_.size() + 1);
   EXPECT_EQ(rip_[0], "!|*|1K|w0000270N12|#|#|#");
   // The marker: 0x14, the count of digits, the digits, then the same digits
-  // shown; after the name a second 0x14.
-  static const std::regex marker("\x14([12])(\\d+?)(\\2) - ([^\x14]*)\x14");
+  // shown; after the name a second 0x14. Setting it aside leaves the screen row.
   for (size_t i = 0; i < screen_.size(); ++i) {
     std::string row = rip_[i + 1];
-    std::smatch m;
     if (i >= 5 && i + 1 < screen_.size()) {
-      ASSERT_TRUE(std::regex_search(row, m, marker)) << "row " << i;
-      EXPECT_EQ(m[1].str(), std::to_string(m[2].length()));
-      row = m.prefix().str() + m[3].str() + " - " + m[4].str() + m.suffix().str();
+      size_t open = row.find('\x14');
+      ASSERT_NE(open, std::string::npos) << "row " << i;
+      size_t count = static_cast<size_t>(row[open + 1] - '0');
+      ASSERT_TRUE(count == 1 || count == 2) << "row " << i;
+      std::string digits = row.substr(open + 2, count);
+      EXPECT_EQ(row.substr(open + 2 + count, count), digits) << "row " << i;
+      row.erase(open, 2 + count);
+      size_t close = row.find('\x14', open);
+      ASSERT_NE(close, std::string::npos) << "row " << i;
+      row.erase(close, 1);
     }
     EXPECT_EQ(row, screen_[i]) << "row " << i;
   }

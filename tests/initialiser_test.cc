@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "door_list.h"
 #include "fatal_text.h"
@@ -36,11 +35,10 @@ TEST(InitialiserTest, ScreenRowsAre78ColumnsWide) {
   TestHost host(board.dir());
   InitialiseStatistics(host);
   std::string screen = board.Read("BBS/DISP/DOORS.BBS");
-  static const std::regex codes("@(CLS|[0-9A-F]{2})@");
   std::vector<size_t> widths;
   for (size_t start = 0, end; (end = screen.find("\r\n", start)) != std::string::npos;
        start = end + 2) {
-    widths.push_back(std::regex_replace(screen.substr(start, end - start), codes, "").size());
+    widths.push_back(Visible(screen.substr(start, end - start)).size());
   }
   EXPECT_EQ(widths, (std::vector<size_t>{56, 56, 78, 78, 78, 78, 78, 78, 78}));
 }

@@ -81,6 +81,22 @@ void ExpectGoldenFiles(const std::string& golden_dir, const std::string& dir) {
   }
 }
 
+std::string Visible(const std::string& line) {
+  auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+  std::string visible;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line.compare(i, 5, "@CLS@") == 0) {
+      i += 4;
+    } else if (line[i] == '@' && i + 3 < line.size() && hex(line[i + 1]) && hex(line[i + 2]) &&
+               line[i + 3] == '@') {
+      i += 3;
+    } else {
+      visible += line[i];
+    }
+  }
+  return visible;
+}
+
 std::string CrLf(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";

@@ -23,6 +23,10 @@ std::vector<std::string> ListNames(const std::string& dir);
 // Every file below a directory, by its path relative to it, with its bytes.
 std::map<std::string, std::string> Snapshot(const std::string& dir);
 
+// What a caller sees of a door list line: the display codes (@CLS@ and
+// colour codes such as @0F@) take no column.
+std::string Visible(const std::string& line);
+
 // Lines joined with CR LF, each line ended.
 std::string CrLf(const std::vector<std::string>& lines);
 
