@@ -172,6 +172,7 @@ class FailingFile : public WritableFile {
 TestHost::TestHost(const std::string& board_dir) : real_(NewPosixHost(board_dir)) {}
 
 int TestHost::ReadFile(const std::string& path, std::string* contents) {
+  if (read_fault != 0) return read_fault;
   return real_->ReadFile(path, contents);
 }
 EntryInfo TestHost::Inspect(const std::string& path) {

@@ -73,6 +73,8 @@ class TestHost : public Host {
   // fails with `fault` after half of its bytes reached the disk.
   int fail_write = 0;
   int fault = 0;
+  // Opening any file for reading fails with this errno value when set.
+  int read_fault = 0;
 
   int ReadFile(const std::string& path, std::string* contents) override;
   EntryInfo Inspect(const std::string& path) override;
