@@ -8,6 +8,7 @@
 #include "fatal_report.h"
 #include "host.h"
 #include "initialiser_run.h"
+#include "program_info.h"
 
 namespace {
 
@@ -29,14 +30,7 @@ constexpr const char kUsage[] =
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "/?")) {
-    std::fputs(kUsage, stdout);
-    return quorl::kExitOk;
-  }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::puts("quorlset " QUORL_VERSION);
-    return quorl::kExitOk;
-  }
+  if (quorl::AnswerInfoRequest(args, "quorlset", kUsage)) return quorl::kExitOk;
   if (!args.empty()) {
     std::fputs(kUsage, stderr);
     return quorl::kExitUsage;

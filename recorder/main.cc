@@ -7,6 +7,7 @@
 
 #include "fatal_report.h"
 #include "host.h"
+#include "program_info.h"
 #include "recorder_run.h"
 
 namespace {
@@ -29,14 +30,7 @@ constexpr const char kUsage[] =
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "/?")) {
-    std::fputs(kUsage, stdout);
-    return quorl::kExitOk;
-  }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::puts("quorl " QUORL_VERSION);
-    return quorl::kExitOk;
-  }
+  if (quorl::AnswerInfoRequest(args, "quorl", kUsage)) return quorl::kExitOk;
   std::unique_ptr<quorl::Host> host = quorl::NewPosixHost();
   return quorl::RunProgram("QUORL", *host,
                            [&] { quorl::RecordDoorUse(*host, quorl::CommandText(args)); });
