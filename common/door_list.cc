@@ -1,5 +1,7 @@
 #include "door_list.h"
 
+#include <algorithm>
+
 #include "number_text.h"
 #include "rounding.h"
 

@@ -9,12 +9,6 @@
 namespace quorl {
 namespace {
 
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 [[noreturn]] void Fail(int err, FileOp op, Location where) {
   throw FatalError(ErrorTextForErrno(err, op), where);
 }

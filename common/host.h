@@ -61,6 +61,9 @@ class Host {
   virtual void WaitForKey() = 0;
 };
 
+// The directory part of a path: "." for a bare name, "/" for a file in the root.
+std::string DirectoryOf(const std::string& path);
+
 // The host of the running process. Relative paths are taken from `base_dir`
 // when it is given, from the current directory otherwise.
 std::unique_ptr<Host> NewPosixHost(std::string base_dir = "");

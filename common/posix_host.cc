@@ -42,13 +42,6 @@ class PosixWritableFile : public WritableFile {
   int fd_;
 };
 
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 class PosixHost : public Host {
  public:
   explicit PosixHost(std::string base_dir) : base_(std::move(base_dir)) {}
@@ -181,6 +174,12 @@ class PosixHost : public Host {
 };
 
 }  // namespace
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 std::unique_ptr<Host> NewPosixHost(std::string base_dir) {
   return std::make_unique<PosixHost>(std::move(base_dir));

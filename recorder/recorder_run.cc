@@ -17,8 +17,8 @@ std::string CommandText(const std::vector<std::string>& args) {
     if (&arg != &args.front()) text += ' ';
     text += arg;
   }
-  text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
-                                                                 : text.find_first_not_of(' '));
+  size_t first = text.find_first_not_of(' ');
+  text.erase(0, first == std::string::npos ? text.size() : first);
   text = text.substr(0, text.find_first_of(std::string_view("\r\0", 2)));
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
