@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
+#include "door_list.h"
 #include "files.h"
 
 namespace quorl {
-
-float NamePadding(const std::string& name) {
-  return static_cast<float>(std::max(0, 25 - static_cast<int>(name.size())));
-}
 
 Configuration ReadConfiguration(Host& host, NameLines names) {
   TextReader file = OpenForReading(host, kConfigurationFile);

@@ -32,9 +32,6 @@ enum class NameLines {
 
 Configuration ReadConfiguration(Host& host, NameLines names);
 
-// Blanks that follow a name in the door lists: 25 less its length, at least 0.
-float NamePadding(const std::string& name);
-
 }  // namespace quorl
 
 #endif  // QUORL_COMMON_CONFIGURATION_H_

@@ -7,7 +7,9 @@
 
 namespace quorl {
 
-constexpr size_t kNameColumns = 25;
+float Padding(std::string_view text, int columns) {
+  return static_cast<float>(std::max(0, columns - static_cast<int>(text.size())));
+}
 
 std::string Blanks(int count) {
   return std::string(count > 0 ? count : 0, ' ');

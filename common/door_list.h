@@ -43,6 +43,19 @@ inline constexpr std::string_view kUpTee = "\xC1";        // ┴
 // The title shown in a box 30 columns wide at columns 25 to 56.
 inline constexpr std::string_view kTitle = "    Door Usage Statistics     ";
 
+// Widths of the name column and the last-user column.
+inline constexpr int kNameColumns = 25;
+inline constexpr int kLastUserColumns = 17;
+
+// Blanks that fill a text out to a column width: at least 0, so a longer text
+// is not cut here and makes its row wider.
+float Padding(std::string_view text, int columns);
+
+// Blanks that follow a name in the door lists (`namePad`).
+inline float NamePadding(std::string_view name) {
+  return Padding(name, kNameColumns);
+}
+
 // Every door row starts with these bytes, up to the door number.
 inline constexpr std::string_view kRowStart = "@07@  @0F@\xB3@71@  ";
 

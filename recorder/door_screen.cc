@@ -1,8 +1,5 @@
 #include "door_screen.h"
 
-#include <algorithm>
-
-#include "caller_name.h"
 #include "door_list.h"
 #include "files.h"
 #include "number_text.h"
@@ -59,8 +56,7 @@ void WriteDoorScreen(Host& host, Configuration& config) {
   ForEachDoor(config.doorCount, [&](int i) {
     DoorEntry& door = config.doors[i];
     door.namePad = NamePadding(door.name);
-    door.userPad = static_cast<float>(
-        std::max(0, static_cast<int>(kCallerNameLength) - static_cast<int>(door.lastUser.size())));
+    door.userPad = Padding(door.lastUser, kLastUserColumns);
     file.WriteLine(Row({kRowStart, DoorNumberCell(i), " - ", NameCell(door), DoorRowTail(door)}));
   });
   file.WriteLine(DoorScreenFooter());
