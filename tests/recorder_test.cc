@@ -133,102 +133,89 @@ TEST(RecorderTest, AnEmptyCallerNameGetsTheDefault) {
 TEST(RecorderTest, FailuresBeforeWriting) {
   const struct {
     const char* what;
-    std::function<void(TempBoard&, TestHost&)> setup;
+    std::function<void(TempBoard&)> setup;
     const char* command;
     const char* error;
   } cases[] = {
-      {"no configuration",
-       [](TempBoard& b, TestHost&) { std::filesystem::remove(b.Path("QUORL.CFG")); }, "1",
+      {"no configuration", [](TempBoard& b) { std::filesystem::remove(b.Path("QUORL.CFG")); }, "1",
        "File not found"},
       {"fewer names than doors",
-       [](TempBoard& b, TestHost&) {
+       [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS", "4", "A", "B", "C"}));
        },
        "1", "Input past end of file"},
       {"no door count",
-       [](TempBoard& b, TestHost&) {
+       [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS"}));
        },
        "1", "Input past end of file"},
       {"negative door count",
-       [](TempBoard& b, TestHost&) {
+       [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS", "-1"}));
        },
        "1", "Subscript out of range"},
       {"too many doors",
-       [](TempBoard& b, TestHost&) {
+       [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS", "16383.5"}));
        },
        "1", "Subscript out of range"},
       {"door count beyond 16 bits",
-       [](TempBoard& b, TestHost&) {
+       [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS", "40000"}));
        },
        "1", "Overflow"},
       {"a name too long for a text",
-       [](TempBoard& b, TestHost&) {
+       [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS", "1", std::string(32768, 'x')}));
        },
        "1", "Illegal function call"},
       {"no drop file",
-       [](TempBoard& b, TestHost&) {
-         std::filesystem::remove(b.Path("BBS/WCWORK/NODE1/DOOR.SYS"));
-       },
-       "1", "File not found"},
+       [](TempBoard& b) { std::filesystem::remove(b.Path("BBS/WCWORK/NODE1/DOOR.SYS")); }, "1",
+       "File not found"},
       {"no drop file directory",
-       [](TempBoard& b, TestHost&) { std::filesystem::remove_all(b.Path("BBS/WCWORK")); }, "1",
+       [](TempBoard& b) { std::filesystem::remove_all(b.Path("BBS/WCWORK")); }, "1",
        "Path not found"},
       {"a short drop file",
-       [](TempBoard& b, TestHost&) {
+       [](TempBoard& b) {
          b.Write("BBS/WCWORK/NODE1/DOOR.SYS", CrLf({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
        },
        "1", "Input past end of file"},
       {"a drop file with LF line ends",
-       [](TempBoard& b, TestHost&) {
+       [](TempBoard& b) {
          b.Write("BBS/WCWORK/NODE1/DOOR.SYS", "1\n2\n3\n4\n5\n6\n7\n8\n9\nName\n");
        },
        "1", "Input past end of file"},
-      {"no statistics",
-       [](TempBoard& b, TestHost&) { std::filesystem::remove(b.Path("QUORL.STA")); }, "1",
+      {"no statistics", [](TempBoard& b) { std::filesystem::remove(b.Path("QUORL.STA")); }, "1",
        "File not found"},
       {"statistics cut inside a record",
-       [](TempBoard& b, TestHost&) {
+       [](TempBoard& b) {
          b.Write("QUORL.STA", CrLf({"Legend of the Red Dragon", "Kim", "11-30-1993", " 4 ",
                                     "Trade Wars 2002", "Alex"}));
        },
        "1", "Input past end of file"},
       {"statistics ending in an empty line",
-       [](TempBoard& b, TestHost&) {
+       [](TempBoard& b) {
          b.Write("QUORL.STA", CrLf({"Legend of the Red Dragon", "Kim", "11-30-1993", " 4 ", ""}));
        },
        "1", "Input past end of file"},
       {"statistics file is a directory",
-       [](TempBoard& b, TestHost&) {
+       [](TempBoard& b) {
          std::filesystem::remove(b.Path("QUORL.STA"));
          b.MakeDir("QUORL.STA");
        },
        "1", "Path/File access error"},
-      {"no file handle left", [](TempBoard&, TestHost& h) { h.read_fault = EMFILE; }, "1",
-       "Too many files"},
-      {"access refused", [](TempBoard&, TestHost& h) { h.read_fault = EACCES; }, "1",
-       "Path/File access error"},
-      {"locked by another program", [](TempBoard&, TestHost& h) { h.read_fault = EBUSY; }, "1",
-       "Permission denied"},
-      {"unreadable medium", [](TempBoard&, TestHost& h) { h.read_fault = EIO; }, "1",
-       "Device I/O error"},
-      {"no memory", [](TempBoard&, TestHost& h) { h.read_fault = ENOMEM; }, "1", "Out of memory"},
       {"door number beyond 16 bits", nullptr, "40000", "Overflow"},
       {"door number beyond a number", nullptr, "1E39", "Overflow"},
       {"door number below the table", nullptr, "-1", "Subscript out of range"},
       {"door number above the table", nullptr, "4", "Subscript out of range"},
       {"door number rounding above the table", nullptr, "3.5", "Subscript out of range"},
       {"a board root the board cannot name",
-       [](TempBoard& b, TestHost&) {
+       [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BB<S", "1", "A"}));
        },
        "1", "Bad file name"},
       {"a drive without its variable",
-       [](TempBoard& b, TestHost&) {
+       [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "C:\\BBS", "1", "A"}));
        },
        "1", "Path not found"},
@@ -237,10 +224,32 @@ TEST(RecorderTest, FailuresBeforeWriting) {
     TempBoard board;
     board.CopyFrom(Fixture("small_board"));
     TestHost host(board.dir());
-    if (c.setup) c.setup(board, host);
+    if (c.setup) c.setup(board);
     auto before = Snapshot(board.dir());
     EXPECT_EQ(FatalText([&] { RecordDoorUse(host, c.command); }), c.error) << c.what;
     EXPECT_TRUE(Snapshot(board.dir()) == before) << c.what << ": a file was written";
+  }
+}
+
+// An operating-system error on opening a file maps onto its error text, and
+// the run stops before writing anything.
+TEST(RecorderTest, ReadFaults) {
+  const struct {
+    int fault;
+    const char* error;
+  } cases[] = {
+      {EMFILE, "Too many files"},   {ENFILE, "Too many files"}, {EACCES, "Path/File access error"},
+      {EBUSY, "Permission denied"}, {EIO, "Device I/O error"},  {ENOMEM, "Out of memory"},
+      {ENXIO, "Disk not ready"},    {ELOOP, "File not found"},
+  };
+  for (const auto& c : cases) {
+    TempBoard board;
+    board.CopyFrom(Fixture("small_board"));
+    TestHost host(board.dir());
+    host.read_fault = c.fault;
+    auto before = Snapshot(board.dir());
+    EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "1"); }), c.error) << c.fault;
+    EXPECT_TRUE(Snapshot(board.dir()) == before) << c.fault;
   }
 }
 
@@ -249,36 +258,31 @@ TEST(RecorderTest, FailuresBeforeWriting) {
 TEST(RecorderTest, FailuresWhileWriting) {
   const struct {
     const char* what;
-    std::function<void(TempBoard&, TestHost&)> setup;
+    int fail_write;  // the file, counted from 1, whose writing fails with `fault`
+    int fault;
+    std::function<void(TempBoard&)> setup;
     const char* error;
     int files_written;  // of QUORL.STA, DOORS.BBS and DOORS.RIP, in that order
   } cases[] = {
-      {"full disk on the statistics",
-       [](TempBoard&, TestHost& h) { h.fail_write = 1, h.fault = ENOSPC; }, "Disk full", 0},
-      {"full disk on the door list screen",
-       [](TempBoard&, TestHost& h) { h.fail_write = 2, h.fault = ENOSPC; }, "Disk full", 1},
-      {"full disk on the RIP list",
-       [](TempBoard&, TestHost& h) { h.fail_write = 3, h.fault = ENOSPC; }, "Disk full", 2},
-      {"quota exceeded", [](TempBoard&, TestHost& h) { h.fail_write = 1, h.fault = EDQUOT; },
-       "Disk full", 0},
-      {"device failure", [](TempBoard&, TestHost& h) { h.fail_write = 1, h.fault = EIO; },
-       "Device I/O error", 0},
-      {"write-protected disk", [](TempBoard&, TestHost& h) { h.fail_write = 2, h.fault = EROFS; },
-       "Permission denied", 1},
-      {"no display directory",
-       [](TempBoard& b, TestHost&) { std::filesystem::remove_all(b.Path("BBS/DISP")); },
-       "Path not found", 1},
-      {"door list screen is a directory",
-       [](TempBoard& b, TestHost&) {
+      {"full disk on the statistics", 1, ENOSPC, nullptr, "Disk full", 0},
+      {"full disk on the door list screen", 2, ENOSPC, nullptr, "Disk full", 1},
+      {"full disk on the RIP list", 3, ENOSPC, nullptr, "Disk full", 2},
+      {"quota exceeded", 1, EDQUOT, nullptr, "Disk full", 0},
+      {"device failure", 1, EIO, nullptr, "Device I/O error", 0},
+      {"write-protected disk", 2, EROFS, nullptr, "Permission denied", 1},
+      {"no display directory", 0, 0,
+       [](TempBoard& b) { std::filesystem::remove_all(b.Path("BBS/DISP")); }, "Path not found", 1},
+      {"door list screen is a directory", 0, 0,
+       [](TempBoard& b) {
          std::filesystem::remove(b.Path("BBS/DISP/DOORS.BBS"));
          b.MakeDir("BBS/DISP/DOORS.BBS");
        },
        "Path/File access error", 1},
-      {"read-only door list screen",
-       [](TempBoard& b, TestHost&) { ::chmod(b.Path("BBS/DISP/DOORS.BBS").c_str(), 0444); },
+      {"read-only door list screen", 0, 0,
+       [](TempBoard& b) { ::chmod(b.Path("BBS/DISP/DOORS.BBS").c_str(), 0444); },
        "Path/File access error", 1},
-      {"read-only RIP list",
-       [](TempBoard& b, TestHost&) {
+      {"read-only RIP list", 0, 0,
+       [](TempBoard& b) {
          b.Write("BBS/DISP/DOORS.RIP", "old RIP list\r\n");
          ::chmod(b.Path("BBS/DISP/DOORS.RIP").c_str(), 0444);
        },
@@ -294,7 +298,9 @@ TEST(RecorderTest, FailuresWhileWriting) {
     TempBoard board;
     board.CopyFrom(Fixture("small_board"));
     TestHost host(board.dir());
-    c.setup(board, host);
+    host.fail_write = c.fail_write;
+    host.fault = c.fault;
+    if (c.setup) c.setup(board);
     auto before = Snapshot(board.dir());
     EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "2"); }), c.error) << c.what;
     auto after = Snapshot(board.dir());
@@ -309,9 +315,7 @@ TEST(RecorderTest, FailuresWhileWriting) {
         }
       }
     }
-    before.erase(outputs[0]), after.erase(outputs[0]);
-    before.erase(outputs[1]), after.erase(outputs[1]);
-    before.erase(outputs[2]), after.erase(outputs[2]);
+    for (const char* output : outputs) before.erase(output), after.erase(output);
     EXPECT_TRUE(after == before) << c.what << ": a scratch file was left behind";
   }
 }
