@@ -1,9 +1,9 @@
-#include "initial_screen.h"
+#include "initialiser/initial_screen.h"
 
-#include "date_text.h"
-#include "door_list.h"
-#include "files.h"
-#include "text_writer.h"
+#include "util/date_text.h"
+#include "board/door_list.h"
+#include "util/files.h"
+#include "util/text_writer.h"
 
 namespace quorl {
 

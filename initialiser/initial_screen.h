@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "configuration.h"
-#include "host.h"
+#include "board/configuration.h"
+#include "host/host.h"
 
 namespace quorl {
 

@@ -1,8 +1,8 @@
-#include "initialiser_run.h"
+#include "initialiser/initialiser_run.h"
 
-#include "configuration.h"
-#include "initial_screen.h"
-#include "statistics.h"
+#include "board/configuration.h"
+#include "initialiser/initial_screen.h"
+#include "board/statistics.h"
 
 namespace quorl {
 

@@ -1,7 +1,7 @@
 #ifndef QUORL_INITIALISER_INITIALISER_RUN_H_
 #define QUORL_INITIALISER_INITIALISER_RUN_H_
 
-#include "host.h"
+#include "host/host.h"
 
 namespace quorl {
 

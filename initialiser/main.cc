@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "fatal_report.h"
-#include "host.h"
-#include "initialiser_run.h"
-#include "program_info.h"
+#include "util/fatal_report.h"
+#include "host/host.h"
+#include "initialiser/initialiser_run.h"
+#include "util/program_info.h"
 
 namespace {
 

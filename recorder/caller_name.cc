@@ -1,7 +1,7 @@
-#include "caller_name.h"
+#include "recorder/caller_name.h"
 
-#include "configuration.h"
-#include "files.h"
+#include "board/configuration.h"
+#include "util/files.h"
 
 namespace quorl {
 

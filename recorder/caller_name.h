@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host.h"
+#include "host/host.h"
 
 namespace quorl {
 

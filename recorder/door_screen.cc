@@ -1,10 +1,10 @@
-#include "door_screen.h"
+#include "recorder/door_screen.h"
 
-#include "door_list.h"
-#include "files.h"
-#include "number_text.h"
-#include "rounding.h"
-#include "text_writer.h"
+#include "board/door_list.h"
+#include "util/files.h"
+#include "util/format_number.h"
+#include "util/rounding.h"
+#include "util/text_writer.h"
 
 namespace quorl {
 namespace {
@@ -16,7 +16,7 @@ using namespace box;
 // number item. Larger counts are shown whole, one column wider.
 std::string UsesCell(float uses) {
   int blanks = (uses < 10) + (uses < 100) + (uses < 1000);
-  return Blanks(blanks) + NumberText(uses) + " ";
+  return Blanks(blanks) + FormatNumber(uses) + " ";
 }
 
 }  // namespace

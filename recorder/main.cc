@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "fatal_report.h"
-#include "host.h"
-#include "program_info.h"
-#include "recorder_run.h"
+#include "util/fatal_report.h"
+#include "host/host.h"
+#include "util/program_info.h"
+#include "recorder/recorder_run.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "recorder_run.h"
+#include "recorder/recorder_run.h"
 
-#include "caller_name.h"
-#include "configuration.h"
-#include "date_text.h"
-#include "door_screen.h"
-#include "numeric_text.h"
-#include "rip_list.h"
-#include "rounding.h"
-#include "statistics.h"
+#include "recorder/caller_name.h"
+#include "board/configuration.h"
+#include "util/date_text.h"
+#include "recorder/door_screen.h"
+#include "util/parse_number.h"
+#include "recorder/rip_list.h"
+#include "util/rounding.h"
+#include "board/statistics.h"
 
 namespace quorl {
 
@@ -27,7 +27,7 @@ std::string CommandText(const std::vector<std::string>& args) {
 }
 
 void RecordDoorUse(Host& host, std::string_view command_text) {
-  float door_number = NumericValue(command_text);
+  float door_number = ParseNumber(command_text);
   Configuration config = ReadConfiguration(host, NameLines::kRequired);
   std::string caller = ReadCallerName(host, config.boardRoot);
   LoadStatistics(host, config);

@@ -1,10 +1,10 @@
-#include "rip_list.h"
+#include "recorder/rip_list.h"
 
-#include "door_list.h"
-#include "door_screen.h"
-#include "files.h"
-#include "rounding.h"
-#include "text_writer.h"
+#include "board/door_list.h"
+#include "recorder/door_screen.h"
+#include "util/files.h"
+#include "util/rounding.h"
+#include "util/text_writer.h"
 
 namespace quorl {
 

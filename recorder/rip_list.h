@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "configuration.h"
-#include "host.h"
+#include "board/configuration.h"
+#include "host/host.h"
 
 namespace quorl {
 

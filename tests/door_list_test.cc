@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "recorder_run.h"
-#include "test_support.h"
+#include "recorder/recorder_run.h"
+#include "tests/test_support.h"
 
 namespace quorl::testing {
 namespace {

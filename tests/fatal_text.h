@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "fatal_error.h"
+#include "util/fatal_error.h"
 
 namespace quorl::testing {
 

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "door_list.h"
-#include "fatal_text.h"
-#include "initialiser_run.h"
-#include "recorder_run.h"
-#include "test_support.h"
+#include "board/door_list.h"
+#include "tests/fatal_text.h"
+#include "initialiser/initialiser_run.h"
+#include "recorder/recorder_run.h"
+#include "tests/test_support.h"
 
 namespace quorl::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "test_support.h"
+#include "tests/test_support.h"
 
 namespace quorl::testing {
 namespace {

@@ -9,11 +9,11 @@
 #include <functional>
 #include <set>
 
-#include "caller_name.h"
-#include "fatal_text.h"
-#include "recorder_run.h"
-#include "test_support.h"
-#include "text_reader.h"
+#include "recorder/caller_name.h"
+#include "tests/fatal_text.h"
+#include "recorder/recorder_run.h"
+#include "tests/test_support.h"
+#include "util/text_reader.h"
 
 namespace quorl::testing {
 namespace {

@@ -64,7 +64,7 @@ class ScreenBuilder {
 
   Screen Finish() {
     if (!line_.segments.empty()) {
-      line_.ends_with_break = false;
+      line_.endsWithBreak = false;
       EndLine();
     }
     return std::move(screen_);

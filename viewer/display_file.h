@@ -32,7 +32,7 @@ struct Segment {
 struct Line {
   std::vector<Segment> segments;
   // False for a last line that the file does not end with a line break.
-  bool ends_with_break = true;
+  bool endsWithBreak = true;
   bool operator==(const Line&) const = default;
 };
 

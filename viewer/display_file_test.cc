@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "viewer/files.h"
+#include "viewer/file_io.h"
 
 namespace quorlview {
 namespace {
@@ -27,7 +27,7 @@ std::string Describe(const Screen& screen) {
       }
       out += colour + segment.text;
     }
-    if (line.ends_with_break) out += "\n";
+    if (line.endsWithBreak) out += "\n";
   }
   return out;
 }

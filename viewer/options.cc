@@ -25,7 +25,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         options.action = Options::Action::kAnsi;
       } else if (i + 1 < args.size()) {
         options.action = Options::Action::kPng;
-        options.png_path = args[++i];
+        options.pngPath = args[++i];
       } else {
         error = "--png needs the name of the PNG file to write";
         return std::nullopt;

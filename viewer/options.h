@@ -24,7 +24,7 @@ struct Options {
   enum class Action { kShow, kAnsi, kPng, kHelp, kVersion };
   Action action = Action::kShow;
   std::string file;
-  std::string png_path;
+  std::string pngPath;
 };
 
 // The arguments after the program name. Returns nothing for bad usage and

@@ -12,7 +12,7 @@ TEST(Options, Accepted) {
     std::vector<std::string> args;
     Action action;
     std::string file;
-    std::string png_path;
+    std::string pngPath;
   } cases[] = {
       {{"DOORS.BBS"}, Action::kShow, "DOORS.BBS", ""},
       {{"--ansi", "DOORS.RIP"}, Action::kAnsi, "DOORS.RIP", ""},
@@ -29,7 +29,7 @@ TEST(Options, Accepted) {
     ASSERT_TRUE(options) << c.args[0] << ": " << error;
     EXPECT_EQ(options->action, c.action) << c.args[0];
     EXPECT_EQ(options->file, c.file) << c.args[0];
-    EXPECT_EQ(options->png_path, c.png_path) << c.args[0];
+    EXPECT_EQ(options->pngPath, c.pngPath) << c.args[0];
   }
 }
 

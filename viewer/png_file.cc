@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "viewer/files.h"
+#include "viewer/file_io.h"
 
 namespace quorlview {
 namespace {

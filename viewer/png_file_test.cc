@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "viewer/display_file.h"
-#include "viewer/files.h"
+#include "viewer/file_io.h"
 #include "viewer/render.h"
 
 #ifdef QUORLVIEW_TEST_HAVE_LIBPNG

@@ -35,7 +35,7 @@ std::string Render(const Screen& screen, const Form& form) {
       out += form.text(segment.text);
     }
     out += kReset;
-    if (line.ends_with_break) out += form.line_break;
+    if (line.endsWithBreak) out += form.line_break;
   }
   return out;
 }

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "viewer/display_file.h"
-#include "viewer/files.h"
+#include "viewer/file_io.h"
 #include "viewer/options.h"
 #include "viewer/png_file.h"
 #include "viewer/render.h"
@@ -38,7 +38,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << "quorlview: " << kPngNotBuiltIn << "\n";
         return kExitFailure;
       }
-      if (SameFile(options->png_path, options->file)) {
+      if (SameFile(options->pngPath, options->file)) {
         err << "quorlview: will not write the PNG over " << options->file << "\n";
         return kExitUsage;
       }
@@ -65,8 +65,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       err << "quorlview: cannot draw " << options->file << ": " << error << "\n";
       return kExitFailure;
     }
-    if (!WriteWholeFile(options->png_path, *png, error)) {
-      err << "quorlview: cannot write " << options->png_path << ": " << error << "\n";
+    if (!WriteWholeFile(options->pngPath, *png, error)) {
+      err << "quorlview: cannot write " << options->pngPath << ": " << error << "\n";
       return kExitFailure;
     }
   }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "viewer/files.h"
+#include "viewer/file_io.h"
 #include "viewer/png_file.h"
 
 namespace quorlview {

@@ -1,0 +1,37 @@
+#ifndef QUORL_BOARD_CONFIGURATION_H_
+#define QUORL_BOARD_CONFIGURATION_H_
+
+#include <string>
+#include <vector>
+
+#include "board/door_table.h"
+#include "host/host.h"
+
+namespace quorl {
+
+inline constexpr const char kConfigurationFile[] = "QUORL.CFG";
+
+// The board's files, named by the board root followed by these paths.
+inline constexpr const char kDropFilePath[] = "\\WCWORK\\NODE1\\DOOR.SYS";
+inline constexpr const char kDoorScreenPath[] = "\\DISP\\DOORS.BBS";
+inline constexpr const char kRipListPath[] = "\\DISP\\DOORS.RIP";
+
+// QUORL.CFG, in the current directory: a comment line, the board root, the
+// number of doors N as a number item, then one door name per line.
+struct Configuration {
+  std::string boardRoot;  // put in front of the board paths, taken whole
+  float doorCount = 0;    // N as read, not rounded
+  std::vector<DoorEntry> doors;
+};
+
+enum class NameLines {
+  kRequired,  // the recorder: a missing name line is "Input past end of file"
+  kOptional   // the initialiser: doors past the end of the file keep an empty
+              // name; every name read gets its name padding
+};
+
+Configuration ReadConfiguration(Host& host, NameLines names);
+
+}  // namespace quorl
+
+#endif  // QUORL_BOARD_CONFIGURATION_H_

@@ -1,0 +1,52 @@
+#include "board/statistics.h"
+
+#include "util/date_text.h"
+#include "util/files.h"
+#include "util/text_writer.h"
+
+namespace quorl {
+
+void LoadStatistics(Host& host, Configuration& config) {
+  TextReader file = OpenForReading(host, kStatisticsFile);
+  bool at_end = false;
+  ForEachDoor(config.doorCount, [&](int i) {
+    if (at_end || (at_end = file.AtEnd())) return;
+    DoorEntry& door = config.doors[i];
+    door.storedName = file.ReadLine();
+    door.lastUser = file.ReadLine();
+    door.lastDate = file.ReadLine();
+    door.uses = file.ReadNumberItem();
+    if (door.name != door.storedName) {
+      door.uses = 0;
+      door.lastUser = kDefaultLastUser;
+      door.lastDate = DateText(host);
+    }
+  });
+}
+
+void SaveStatistics(Host& host, Configuration& config) {
+  TextWriter file;
+  ForEachDoor(config.doorCount, [&](int i) {
+    DoorEntry& door = config.doors[i];
+    if (door.lastUser.empty()) door.lastUser = kDefaultLastUser;
+    if (door.lastDate.empty()) door.lastDate = DateText(host);
+    file.WriteLine(door.name);
+    file.WriteLine(door.lastUser);
+    file.WriteLine(door.lastDate);
+    file.WriteNumberItemLine(door.uses);
+  });
+  ReplaceFile(host, kStatisticsFile, file.bytes());
+}
+
+void WriteFreshStatistics(Host& host, const Configuration& config) {
+  TextWriter file;
+  ForEachDoor(config.doorCount, [&](int i) {
+    file.WriteLine(config.doors[i].name);
+    file.WriteLine(kDefaultLastUser);
+    file.WriteLine(DateText(host));
+    file.WriteLine("0000");
+  });
+  ReplaceFile(host, kStatisticsFile, file.bytes());
+}
+
+}  // namespace quorl

@@ -1,0 +1,31 @@
+#ifndef QUORL_BOARD_STATISTICS_H_
+#define QUORL_BOARD_STATISTICS_H_
+
+#include "board/configuration.h"
+#include "host/host.h"
+
+namespace quorl {
+
+inline constexpr const char kStatisticsFile[] = "QUORL.STA";
+
+// QUORL.STA, in the current directory, keeps one four-line record per door,
+// in door order: the door's name when the record was written, the last user,
+// the date of the last use, and the count of uses.
+
+// Fills the stored name, last user, date and uses of every door that has a
+// record, and resets every door whose stored name differs from its configured
+// name in any way: no uses, the default last user, today's date. Records past
+// N are never read; doors past the last record keep empty values.
+void LoadStatistics(Host& host, Configuration& config);
+
+// Writes every door's record under its configured name. An empty last user or
+// date gets its default, in the table too, so the door lists show it.
+void SaveStatistics(Host& host, Configuration& config);
+
+// Writes a record with no uses, the default last user and today's date for
+// every door.
+void WriteFreshStatistics(Host& host, const Configuration& config);
+
+}  // namespace quorl
+
+#endif  // QUORL_BOARD_STATISTICS_H_

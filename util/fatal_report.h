@@ -1,0 +1,31 @@
+#ifndef QUORL_UTIL_FATAL_REPORT_H_
+#define QUORL_UTIL_FATAL_REPORT_H_
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "util/fatal_error.h"
+#include "host/host.h"
+
+namespace quorl {
+
+// Exit statuses of both programs.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFatal = 1;
+inline constexpr int kExitUsage = 2;
+
+// The report line: CR LF, the error text, " in module ", the module name as
+// an 8-character field, " at address ", the location as SSSS:OOOO, CR LF.
+std::string FatalReportText(const FatalError& error, std::string_view module);
+
+// Runs a program's body. A fatal error (or a failed memory request) becomes
+// the report on `out`; when the console is attached the report ends with
+// "Hit any key to return to system" and a key wait. Gives the exit status.
+int RunProgram(std::string_view module, Host& host, const std::function<void()>& body,
+               std::FILE* out = stdout);
+
+}  // namespace quorl
+
+#endif  // QUORL_UTIL_FATAL_REPORT_H_

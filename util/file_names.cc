@@ -1,0 +1,110 @@
+#include "util/file_names.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quorl {
+namespace {
+
+constexpr size_t kMaxNameLength = 129;
+constexpr std::string_view kForbidden = "\"+,:;<=>[]|";
+
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+bool HasDrive(std::string_view name) {
+  return name.size() >= 2 && IsLetter(name[0]) && name[1] == ':';
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+// The entry of `dir` named `part` ignoring case, or "" when there is none.
+std::string MatchIgnoringCase(Host& host, const std::string& dir, const std::string& part,
+                              bool want_directory) {
+  std::vector<std::string> names;
+  if (host.ListDirectory(dir, &names) != 0) return "";
+  std::sort(names.begin(), names.end());  // the same choice on every run
+  for (const std::string& name : names) {
+    if (!SameIgnoringCase(name, part)) continue;
+    if (!want_directory || host.Inspect(dir + "/" + name).kind == EntryInfo::kDirectory)
+      return name;
+  }
+  return "";
+}
+
+}  // namespace
+
+void CheckFileName(std::string_view name, Location where) {
+  size_t last_part = name.find_last_of("\\/");
+  last_part = last_part == std::string_view::npos ? 0 : last_part + 1;
+  size_t first_checked = HasDrive(name) ? 2 : 0;
+  bool bad = name.size() > kMaxNameLength;
+  for (size_t i = first_checked; i < name.size() && !bad; ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    bad = c < 0x20 || kForbidden.find(name[i]) != std::string_view::npos ||
+          (i >= last_part && (c == '*' || c == '?'));
+  }
+  if (bad) throw FatalError(error_text::kBadFileName, where);
+}
+
+std::string MapDrive(Host& host, std::string_view name, Location where) {
+  std::string path;
+  if (HasDrive(name)) {
+    std::optional<std::string> drive = host.GetEnv(std::string("QUORL_DRIVE_") + Upper(name[0]));
+    if (!drive || drive->empty()) throw FatalError(error_text::kPathNotFound, where);
+    path = *drive;
+    name.remove_prefix(2);
+    // "C:BBS" names BBS in the drive's directory, as "C:\BBS" does its root.
+    if (!name.empty() && name[0] != '\\' && name[0] != '/' && path.back() != '/') path += '/';
+  }
+  path += name;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+std::string ResolvePath(Host& host, const std::string& path, Location where) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t slash = path.find('/', start);
+    parts.push_back(path.substr(start, slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+
+  std::string resolved;  // the directory reached so far, "" for the current one
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    const bool last = i + 1 == parts.size();
+    std::string dir = resolved.empty() ? "." : resolved;
+    std::string exact = resolved + part;
+    std::string chosen = part;
+    if (part.empty() || part == "." || part == "..") {
+      // the root, a doubled slash, or a relative step: kept as written
+    } else if (last) {
+      if (host.Inspect(exact).kind == EntryInfo::kNone) {
+        std::string match = MatchIgnoringCase(host, dir, part, false);
+        if (!match.empty()) chosen = match;
+      }
+    } else if (host.Inspect(exact).kind != EntryInfo::kDirectory) {
+      chosen = MatchIgnoringCase(host, dir, part, true);
+      if (chosen.empty()) throw FatalError(error_text::kPathNotFound, where);
+    }
+    resolved += chosen;
+    if (!last) resolved += '/';
+  }
+  return resolved;
+}
+
+std::string HostPath(Host& host, std::string_view name, Location where) {
+  CheckFileName(name, where);
+  return ResolvePath(host, MapDrive(host, name, where), where);
+}
+
+}  // namespace quorl

@@ -1,0 +1,41 @@
+#ifndef QUORL_UTIL_FILE_NAMES_H_
+#define QUORL_UTIL_FILE_NAMES_H_
+
+#include <string>
+#include <string_view>
+
+#include "util/fatal_error.h"
+#include "host/host.h"
+
+namespace quorl {
+
+// The system names its files as the board does: "QUORL.STA" in the current
+// directory, or a board path such as "C:\BBS\DISP\DOORS.BBS". These functions
+// turn such a name into a path on this machine:
+// - every backslash becomes "/";
+// - a leading drive "C:" becomes the value of the environment variable
+//   QUORL_DRIVE_C (the letter upper-cased); when it is unset the name is
+//   "Path not found";
+// - a part of the path that does not exist under its exact name matches an
+//   existing entry whose name equals it ignoring case, as DOS matches names.
+
+// Fails with "Bad file name" for a name the board could not use: one holding
+// "+,:;<=>[]| or a control character, a * or ? in its last part, or longer
+// than 129 characters. A drive colon is allowed.
+void CheckFileName(std::string_view name, Location where);
+
+// The name with the drive replaced and backslashes turned into slashes.
+std::string MapDrive(Host& host, std::string_view name, Location where);
+
+// The path of an existing entry that the mapped path names, matching each
+// part ignoring case where the exact name is absent. A last part that matches
+// nothing is kept as spelled (for a file about to be created); a directory
+// part that matches nothing is "Path not found".
+std::string ResolvePath(Host& host, const std::string& path, Location where);
+
+// All three steps: the host path of a name as the system spells it.
+std::string HostPath(Host& host, std::string_view name, Location where);
+
+}  // namespace quorl
+
+#endif  // QUORL_UTIL_FILE_NAMES_H_

@@ -1,0 +1,88 @@
+#include "util/file_names.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "tests/fatal_text.h"
+
+namespace quorl {
+namespace {
+
+using testing::FatalText;
+
+TEST(FileNamesTest, NamesTheBoardCannotUse) {
+  const std::string good[] = {
+      "QUORL.STA",
+      "C:\\BBS\\DISP\\DOORS.BBS",
+      "c:\\DISP\\DOORS.BBS",
+      "/srv/bbs\\DISP\\DOORS.BBS",
+      "BB*S\\DISP\\DOORS.BBS",  // a wildcard in a directory is no file name fault
+      std::string(129, 'A'),
+  };
+  for (const std::string& name : good) {
+    EXPECT_EQ(FatalText([&] { CheckFileName(name, site::kOpenForReading); }), "(no error)") << name;
+  }
+  const std::string bad[] = {
+      "C:\\B+B\\DOORS.BBS",  "C:\\BBS<\\DOORS.BBS", "C:\\B,B\\DOORS.BBS",  "C:\\B;B\\DOORS.BBS",
+      "C:\\B=B\\DOORS.BBS",  "C:\\B>B\\DOORS.BBS",  "C:\\[B]\\DOORS.BBS",  "C:\\B|B\\DOORS.BBS",
+      "C:\\B\"B\\DOORS.BBS", "C:C:\\DOORS.BBS",     "BBS:\\DOORS.BBS",     "C:\\B\tB\\DOORS.BBS",
+      "DISP\\DOORS.*",       "DISP\\DOORS?.BBS",    std::string(130, 'A'),
+  };
+  for (const std::string& name : bad) {
+    EXPECT_EQ(FatalText([&] { CheckFileName(name, site::kOpenForReading); }), "Bad file name")
+        << name;
+  }
+}
+
+class EnvHost : public Host {
+ public:
+  std::map<std::string, std::string> env;
+  std::optional<std::string> GetEnv(const std::string& name) override {
+    auto it = env.find(name);
+    return it == env.end() ? std::nullopt : std::optional(it->second);
+  }
+  int ReadFile(const std::string&, std::string*) override { return 0; }
+  EntryInfo Inspect(const std::string&) override { return {}; }
+  int ListDirectory(const std::string&, std::vector<std::string>*) override { return 0; }
+  int CreateTempFile(const std::string&, std::string*, std::unique_ptr<WritableFile>*) override {
+    return 0;
+  }
+  int SetMode(const std::string&, unsigned) override { return 0; }
+  int Rename(const std::string&, const std::string&) override { return 0; }
+  int Remove(const std::string&) override { return 0; }
+  unsigned NewFileMode() override { return 0644; }
+  Date Today() override { return {}; }
+  bool ConsoleAttached() override { return false; }
+  void WaitForKey() override {}
+};
+
+TEST(FileNamesTest, DrivesAndBackslashes) {
+  EnvHost host;
+  host.env = {{"QUORL_DRIVE_C", "/srv/c"}, {"QUORL_DRIVE_D", "/mnt/d/"}};
+  const struct {
+    const char* name;
+    const char* path;
+  } cases[] = {
+      {"C:\\BBS\\DISP\\DOORS.BBS", "/srv/c/BBS/DISP/DOORS.BBS"},
+      {"c:\\BBS\\DISP\\DOORS.BBS", "/srv/c/BBS/DISP/DOORS.BBS"},
+      {"C:\\DISP\\DOORS.BBS", "/srv/c/DISP/DOORS.BBS"},
+      {"C:BBS\\DISP\\DOORS.BBS", "/srv/c/BBS/DISP/DOORS.BBS"},
+      {"D:BBS\\DISP", "/mnt/d/BBS/DISP"},
+      {"/srv/bbs\\DISP\\DOORS.BBS", "/srv/bbs/DISP/DOORS.BBS"},
+      {"BBS\\DISP\\DOORS.BBS", "BBS/DISP/DOORS.BBS"},
+      {"QUORL.STA", "QUORL.STA"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MapDrive(host, c.name, site::kOpenForReading), c.path) << c.name;
+  }
+  EXPECT_EQ(FatalText([&] { MapDrive(host, "E:\\BBS\\DISP", site::kOpenForReading); }),
+            "Path not found");
+  host.env["QUORL_DRIVE_E"] = "";
+  EXPECT_EQ(FatalText([&] { MapDrive(host, "E:\\BBS\\DISP", site::kOpenForReading); }),
+            "Path not found");
+}
+
+}  // namespace
+}  // namespace quorl

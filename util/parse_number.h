@@ -1,0 +1,23 @@
+#ifndef QUORL_UTIL_PARSE_NUMBER_H_
+#define QUORL_UTIL_PARSE_NUMBER_H_
+
+#include <string_view>
+
+namespace quorl {
+
+enum class InnerBlanks {
+  kPassOver,  // "1 2" gives 12: a command line or a text turned into a number
+  kEndNumber  // "1 2" gives 1: a number item read from a file
+};
+
+// Turns a text into a number: an optional sign, digits with at most one
+// point and an optional E or D exponent, or an &H hexadecimal or &O / &
+// octal integer (a signed 16-bit value). The number ends at the first
+// character that cannot continue it; a text without digits gives 0. Only the
+// first 255 characters are examined and the first 18 significant digits
+// count. A magnitude too large for a number is the fatal error "Overflow".
+float ParseNumber(std::string_view text, InnerBlanks blanks = InnerBlanks::kPassOver);
+
+}  // namespace quorl
+
+#endif  // QUORL_UTIL_PARSE_NUMBER_H_

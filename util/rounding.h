@@ -1,0 +1,16 @@
+#ifndef QUORL_UTIL_ROUNDING_H_
+#define QUORL_UTIL_ROUNDING_H_
+
+#include "util/fatal_error.h"
+
+namespace quorl {
+
+// A number used as a table index, a table size or a count of blanks: rounded
+// to the nearest integer, halfway values to the even neighbour (2.5 gives 2,
+// 3.5 gives 4). A result outside -32768 to 32767 is the fatal error
+// "Overflow", reported at `where`.
+int ToInteger(float value, Location where);
+
+}  // namespace quorl
+
+#endif  // QUORL_UTIL_ROUNDING_H_

@@ -1,0 +1,41 @@
+#ifndef QUORL_UTIL_TEXT_READER_H_
+#define QUORL_UTIL_TEXT_READER_H_
+
+#include <cstddef>
+#include <string>
+
+namespace quorl {
+
+// Longest text the system holds; a longer one is "Illegal function call".
+inline constexpr size_t kMaxTextLength = 32767;
+
+// Reads a text file from start to end by lines and number items.
+//
+// Line ends are CR or CR LF; a LF alone stays in the text, and so does a CR
+// that directly follows LFs. NUL bytes are dropped. A 0x1A byte ends the file
+// for good: nothing after it can be read.
+class TextReader {
+ public:
+  explicit TextReader(std::string bytes) : bytes_(std::move(bytes)) {}
+
+  // True when no byte is left or the next byte is 0x1A.
+  bool AtEnd() const { return pos_ >= bytes_.size() || bytes_[pos_] == '\x1A'; }
+
+  // The next line; fails with "Input past end of file" at the end.
+  std::string ReadLine();
+
+  // The next number item: blanks skipped, then the bytes up to a blank, a
+  // comma or a line end turned into a number. Fails with "Input past end of
+  // file" when only blanks are left.
+  float ReadNumberItem();
+
+ private:
+  bool Next(char c) const { return !AtEnd() && bytes_[pos_] == c; }
+
+  std::string bytes_;
+  size_t pos_ = 0;
+};
+
+}  // namespace quorl
+
+#endif  // QUORL_UTIL_TEXT_READER_H_

@@ -1,0 +1,12 @@
+#include "util/text_writer.h"
+
+#include "util/format_number.h"
+
+namespace quorl {
+
+void TextWriter::WriteNumberItem(float value) {
+  bytes_ += FormatNumber(value);
+  bytes_ += ' ';
+}
+
+}  // namespace quorl

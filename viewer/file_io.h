@@ -1,0 +1,16 @@
+// Whole-file reads and writes, with the system's reason on failure.
+#ifndef QUORL_VIEWER_FILE_IO_H_
+#define QUORL_VIEWER_FILE_IO_H_
+
+#include <string>
+#include <string_view>
+
+namespace quorlview {
+
+// On failure these return false and put the reason (strerror) in `error`.
+bool ReadWholeFile(const std::string& path, std::string& contents, std::string& error);
+bool WriteWholeFile(const std::string& path, std::string_view contents, std::string& error);
+
+}  // namespace quorlview
+
+#endif  // QUORL_VIEWER_FILE_IO_H_
