@@ -20,7 +20,7 @@ inline constexpr const char kRipListPath[] = "\\DISP\\DOORS.RIP";
 // number of doors N as a number item, then one door name per line.
 struct Configuration {
   std::string boardRoot;  // put in front of the board paths, taken whole
-  float doorCount = 0;    // N as read, not rounded
+  Number doorCount = 0;   // N as read, not rounded
   std::vector<DoorEntry> doors;
 };
 

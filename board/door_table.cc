@@ -2,7 +2,7 @@
 
 namespace quorl {
 
-std::vector<DoorEntry> NewDoorTable(float door_count) {
+std::vector<DoorEntry> NewDoorTable(Number door_count) {
   int last = ToInteger(door_count, site::kCreateDoorTable);
   if (last < 0 || last > kMaxDoorIndex) {
     throw FatalError(error_text::kSubscriptOutOfRange, site::kCreateDoorTable);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "util/fatal_error.h"
+#include "util/number.h"
 #include "util/rounding.h"
 
 namespace quorl {
@@ -21,23 +22,23 @@ inline constexpr int kMaxDoorIndex = 16383;
 struct DoorEntry {
   std::string name;        // from the configuration file
   std::string storedName;  // found at this position in the statistics file
-  float namePad = 0;       // blanks after the name in the door lists
-  float userPad = 0;       // blanks after the last user in the door lists
+  Number namePad = 0;      // blanks after the name in the door lists
+  Number userPad = 0;      // blanks after the last user in the door lists
   std::string lastUser;
   std::string lastDate;
-  float uses = 0;
+  Number uses = 0;
 };
 
 // Entries 0 to N rounded. N rounding below 0 or above 16383 is "Subscript out
 // of range".
-std::vector<DoorEntry> NewDoorTable(float door_count);
+std::vector<DoorEntry> NewDoorTable(Number door_count);
 
 // Runs `body` with the table index of every door: a counter runs from 1 up in
 // steps of 1 while it is not greater than N as read (N of 2.6 gives doors 1
 // and 2, N of 0 or less none).
 template <typename Body>
-void ForEachDoor(float door_count, Body body) {
-  for (float i = 1; i <= door_count; i += 1) body(ToInteger(i, site::kIntegerConversion));
+void ForEachDoor(Number door_count, Body body) {
+  for (Number i = 1; i <= door_count; i += 1) body(ToInteger(i, site::kIntegerConversion));
 }
 
 }  // namespace quorl

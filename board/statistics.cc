@@ -24,12 +24,18 @@ void LoadStatistics(Host& host, Configuration& config) {
   });
 }
 
-void SaveStatistics(Host& host, Configuration& config) {
-  TextWriter file;
+void FillInDefaults(Host& host, Configuration& config) {
   ForEachDoor(config.doorCount, [&](int i) {
     DoorEntry& door = config.doors[i];
     if (door.lastUser.empty()) door.lastUser = kDefaultLastUser;
     if (door.lastDate.empty()) door.lastDate = DateText(host);
+  });
+}
+
+void SaveStatistics(Host& host, const Configuration& config) {
+  TextWriter file;
+  ForEachDoor(config.doorCount, [&](int i) {
+    const DoorEntry& door = config.doors[i];
     file.WriteLine(door.name);
     file.WriteLine(door.lastUser);
     file.WriteLine(door.lastDate);

@@ -18,9 +18,14 @@ inline constexpr const char kStatisticsFile[] = "QUORL.STA";
 // N are never read; doors past the last record keep empty values.
 void LoadStatistics(Host& host, Configuration& config);
 
-// Writes every door's record under its configured name. An empty last user or
-// date gets its default, in the table too, so the door lists show it.
-void SaveStatistics(Host& host, Configuration& config);
+// Gives every door with an empty last user the default last user, and every
+// door with an empty date today's date (read once for each such door). These
+// doors had no record in the statistics file, or a caller without a name;
+// both the saved statistics and the door lists show the defaults.
+void FillInDefaults(Host& host, Configuration& config);
+
+// Writes every door's record under its configured name.
+void SaveStatistics(Host& host, const Configuration& config);
 
 // Writes a record with no uses, the default last user and today's date for
 // every door.

@@ -20,8 +20,7 @@ namespace quorl {
 //  │  07 - Name    │Last User │ Date  │  Uses │
 //  └───────────────┴──────────┴───────┴───────┘
 //
-// Columns: number and name 33 wide, last user 18, date 13, uses 8; the
-// rules stand at columns 37, 56 and 70, the frame at 3 and 79.
+// The column widths are kRecorderColumns (board/door_list.h).
 
 // The five header rows and the footer, without line ends.
 const std::array<std::string, 5>& DoorScreenHeaders();
@@ -30,9 +29,9 @@ const std::string& DoorScreenFooter();
 // The part of a door's row after its name cell: last user, date and uses.
 std::string DoorRowTail(const DoorEntry& door);
 
-// Writes DOORS.BBS in the board's display directory. Sets `namePad` and
-// `userPad` of every door, which the RIP list reuses.
-void WriteDoorScreen(Host& host, Configuration& config);
+// Writes DOORS.BBS in the board's display directory, with the padding that
+// WorkOutListPadding set.
+void WriteDoorScreen(Host& host, const Configuration& config);
 
 }  // namespace quorl
 

@@ -1,13 +1,14 @@
 #include "recorder/recorder_run.h"
 
-#include "recorder/caller_name.h"
 #include "board/configuration.h"
-#include "util/date_text.h"
-#include "recorder/door_screen.h"
-#include "util/parse_number.h"
-#include "recorder/rip_list.h"
-#include "util/rounding.h"
+#include "board/door_list.h"
 #include "board/statistics.h"
+#include "recorder/caller_name.h"
+#include "recorder/door_screen.h"
+#include "recorder/rip_list.h"
+#include "util/date_text.h"
+#include "util/parse_number.h"
+#include "util/rounding.h"
 
 namespace quorl {
 
@@ -27,7 +28,7 @@ std::string CommandText(const std::vector<std::string>& args) {
 }
 
 void RecordDoorUse(Host& host, std::string_view command_text) {
-  float door_number = ParseNumber(command_text);
+  Number door_number = ParseNumber(command_text);
   Configuration config = ReadConfiguration(host, NameLines::kRequired);
   std::string caller = ReadCallerName(host, config.boardRoot);
   LoadStatistics(host, config);
@@ -41,7 +42,9 @@ void RecordDoorUse(Host& host, std::string_view command_text) {
   door.lastDate = DateText(host);
   door.uses += 1;
 
+  FillInDefaults(host, config);
   SaveStatistics(host, config);
+  WorkOutListPadding(config);
   WriteDoorScreen(host, config);
   WriteRipList(host, config);
 }

@@ -8,11 +8,18 @@
 
 namespace quorl {
 
+namespace {
+
+// A door's number and name with the RIP number marker: 0x14, how many digits
+// follow, the digits, the digits again, " - ", the shown name, 0x14. Doors
+// below 10 keep their leading "0" in front of the marker.
 std::string MarkedNumberAndName(int door, const std::string& name) {
   std::string digits = DoorNumberDigits(door);
   return Row({door < 10 ? "0" : "", std::string_view(&kRipMarker, 1), std::to_string(digits.size()),
               digits, digits, " - ", ShownName(name), std::string_view(&kRipMarker, 1)});
 }
+
+}  // namespace
 
 void WriteRipList(Host& host, const Configuration& config) {
   TextWriter file;

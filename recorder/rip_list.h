@@ -14,17 +14,9 @@ namespace quorl {
 // which the lines are shown as text.
 inline constexpr const char kRipCommandLine[] = "!|*|1K|w0000270N12|#|#|#";
 
-// The marker byte (control-T) around a door's number and name.
-inline constexpr char kRipMarker = '\x14';
-
-// A door's number and name with the RIP number marker: 0x14, how many digits
-// follow, the digits, the digits again, " - ", the shown name, 0x14. Doors
-// below 10 keep their leading "0" in front of the marker.
-std::string MarkedNumberAndName(int door, const std::string& name);
-
 // Writes DOORS.RIP in the board's display directory: the RIPscrip line, then
-// the door list screen with the number markers. Uses the name and user
-// padding that the door list screen set.
+// the door list screen with the number markers, with the padding that
+// WorkOutListPadding set.
 void WriteRipList(Host& host, const Configuration& config);
 
 }  // namespace quorl

@@ -50,7 +50,7 @@ TEST(InitialiserTest, TheDateIsReadForEveryRow) {
   int readings = 0;
   // Three readings for the statistics, then the rows: midnight passes after
   // the first row.
-  host.on_today = [&](Date& today) {
+  host.onToday = [&](Date& today) {
     if (++readings == 5) today = {1994, 3, 8};
   };
   InitialiseStatistics(host);
@@ -81,7 +81,7 @@ TEST(InitialiserTest, Failures) {
     TempBoard board;  // a full disk leaves the old statistics whole
     board.CopyFrom(Fixture("init_board"));
     TestHost host(board.dir());
-    host.fail_write = 1;
+    host.failWrite = 1;
     host.fault = ENOSPC;
     auto before = Snapshot(board.dir());
     EXPECT_EQ(FatalText([&] { InitialiseStatistics(host); }), "Disk full");

@@ -246,7 +246,7 @@ TEST(RecorderTest, ReadFaults) {
     TempBoard board;
     board.CopyFrom(Fixture("small_board"));
     TestHost host(board.dir());
-    host.read_fault = c.fault;
+    host.readFault = c.fault;
     auto before = Snapshot(board.dir());
     EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "1"); }), c.error) << c.fault;
     EXPECT_TRUE(Snapshot(board.dir()) == before) << c.fault;
@@ -258,7 +258,7 @@ TEST(RecorderTest, ReadFaults) {
 TEST(RecorderTest, FailuresWhileWriting) {
   const struct {
     const char* what;
-    int fail_write;  // the file, counted from 1, whose writing fails with `fault`
+    int failWrite;  // the file, counted from 1, whose writing fails with `fault`
     int fault;
     std::function<void(TempBoard&)> setup;
     const char* error;
@@ -298,7 +298,7 @@ TEST(RecorderTest, FailuresWhileWriting) {
     TempBoard board;
     board.CopyFrom(Fixture("small_board"));
     TestHost host(board.dir());
-    host.fail_write = c.fail_write;
+    host.failWrite = c.failWrite;
     host.fault = c.fault;
     if (c.setup) c.setup(board);
     auto before = Snapshot(board.dir());

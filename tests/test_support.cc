@@ -172,7 +172,7 @@ class FailingFile : public WritableFile {
 TestHost::TestHost(const std::string& board_dir) : real_(NewPosixHost(board_dir)) {}
 
 int TestHost::ReadFile(const std::string& path, std::string* contents) {
-  if (read_fault != 0) return read_fault;
+  if (readFault != 0) return readFault;
   return real_->ReadFile(path, contents);
 }
 EntryInfo TestHost::Inspect(const std::string& path) {
@@ -184,7 +184,7 @@ int TestHost::ListDirectory(const std::string& dir, std::vector<std::string>* na
 int TestHost::CreateTempFile(const std::string& dir, std::string* path,
                              std::unique_ptr<WritableFile>* file) {
   int err = real_->CreateTempFile(dir, path, file);
-  if (err == 0 && ++writes_ == fail_write) {
+  if (err == 0 && ++writes_ == failWrite) {
     *file = std::make_unique<FailingFile>(std::move(*file), fault);
   }
   return err;
@@ -202,7 +202,7 @@ unsigned TestHost::NewFileMode() {
   return real_->NewFileMode();
 }
 Date TestHost::Today() {
-  if (on_today) on_today(today);
+  if (onToday) onToday(today);
   return today;
 }
 std::optional<std::string> TestHost::GetEnv(const std::string& name) {

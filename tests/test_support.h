@@ -67,14 +67,14 @@ class TestHost : public Host {
 
   Date today{1994, 3, 7};
   // Called before every reading of the date, so a test can move it.
-  std::function<void(Date&)> on_today;
+  std::function<void(Date&)> onToday;
   std::map<std::string, std::string> env;
-  // The file written as the `fail_write`th of the run (1 for the first)
+  // The file written as the `failWrite`th of the run (1 for the first)
   // fails with `fault` after half of its bytes reached the disk.
-  int fail_write = 0;
+  int failWrite = 0;
   int fault = 0;
   // Opening any file for reading fails with this errno value when set.
-  int read_fault = 0;
+  int readFault = 0;
 
   int ReadFile(const std::string& path, std::string* contents) override;
   EntryInfo Inspect(const std::string& path) override;

@@ -45,7 +45,6 @@ inline constexpr Location kIntegerConversion{0x1000, 0x0070};
 inline constexpr Location kCreateDoorTable{0x1000, 0x0080};
 inline constexpr Location kMemory{0x1000, 0x0090};
 // Recorder steps.
-inline constexpr Location kDoorNumber{0x2000, 0x0010};
 inline constexpr Location kRecordUse{0x2000, 0x0020};
 }  // namespace site
 

@@ -67,7 +67,7 @@ std::string Digits(float magnitude) {
 
 }  // namespace
 
-std::string FormatNumber(float value) {
+std::string FormatNumber(Number value) {
   return (value < 0 ? "-" : " ") + Digits(std::fabs(value));
 }
 

@@ -3,13 +3,15 @@
 
 #include <string>
 
+#include "util/number.h"
+
 namespace quorl {
 
 // The text form of a number: the sign position (a blank, or "-" for negative
 // values) and at most seven significant digits, rounded half-up from the
 // exact decimal value, in fixed form (" 12", " .5", "-1") or exponent form
 // (" 1E+07", " 1.234568E+07", " 1E-08").
-std::string FormatNumber(float value);
+std::string FormatNumber(Number value);
 
 }  // namespace quorl
 

@@ -46,7 +46,7 @@ float RadixValue(std::string_view text) {
 
 }  // namespace
 
-float ParseNumber(std::string_view text, InnerBlanks blanks) {
+Number ParseNumber(std::string_view text, InnerBlanks blanks) {
   text = text.substr(0, kExaminedCharacters);
   size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "util/number.h"
+
 namespace quorl {
 
 enum class InnerBlanks {
@@ -16,7 +18,7 @@ enum class InnerBlanks {
 // character that cannot continue it; a text without digits gives 0. Only the
 // first 255 characters are examined and the first 18 significant digits
 // count. A magnitude too large for a number is the fatal error "Overflow".
-float ParseNumber(std::string_view text, InnerBlanks blanks = InnerBlanks::kPassOver);
+Number ParseNumber(std::string_view text, InnerBlanks blanks = InnerBlanks::kPassOver);
 
 }  // namespace quorl
 

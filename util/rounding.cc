@@ -4,8 +4,8 @@
 
 namespace quorl {
 
-int ToInteger(float value, Location where) {
-  float rounded = std::nearbyint(value);  // the default rounding mode: ties to even
+int ToInteger(Number value, Location where) {
+  Number rounded = std::nearbyint(value);  // the default rounding mode: ties to even
   if (!(rounded >= -32768.0f && rounded <= 32767.0f)) {
     throw FatalError(error_text::kOverflow, where);
   }

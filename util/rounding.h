@@ -2,6 +2,7 @@
 #define QUORL_UTIL_ROUNDING_H_
 
 #include "util/fatal_error.h"
+#include "util/number.h"
 
 namespace quorl {
 
@@ -9,7 +10,7 @@ namespace quorl {
 // to the nearest integer, halfway values to the even neighbour (2.5 gives 2,
 // 3.5 gives 4). A result outside -32768 to 32767 is the fatal error
 // "Overflow", reported at `where`.
-int ToInteger(float value, Location where);
+int ToInteger(Number value, Location where);
 
 }  // namespace quorl
 

@@ -32,7 +32,7 @@ std::string TextReader::ReadLine() {
   return line;
 }
 
-float TextReader::ReadNumberItem() {
+Number TextReader::ReadNumberItem() {
   if (AtEnd()) throw FatalError(error_text::kInputPastEnd, site::kReadNumberItem);
   while (Next(' ')) ++pos_;
   if (AtEnd()) throw FatalError(error_text::kInputPastEnd, site::kReadNumberItem);

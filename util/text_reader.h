@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "util/number.h"
+
 namespace quorl {
 
 // Longest text the system holds; a longer one is "Illegal function call".
@@ -27,7 +29,7 @@ class TextReader {
   // The next number item: blanks skipped, then the bytes up to a blank, a
   // comma or a line end turned into a number. Fails with "Input past end of
   // file" when only blanks are left.
-  float ReadNumberItem();
+  Number ReadNumberItem();
 
  private:
   bool Next(char c) const { return !AtEnd() && bytes_[pos_] == c; }

@@ -4,7 +4,7 @@
 
 namespace quorl {
 
-void TextWriter::WriteNumberItem(float value) {
+void TextWriter::WriteNumberItem(Number value) {
   bytes_ += FormatNumber(value);
   bytes_ += ' ';
 }

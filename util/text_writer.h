@@ -4,21 +4,21 @@
 #include <string>
 #include <string_view>
 
+#include "util/number.h"
+
 namespace quorl {
 
 // Builds the bytes of a text file in memory, so that the file can be replaced
 // whole in one step. Lines end with CR LF; no line is ever broken.
 class TextWriter {
  public:
-  void Write(std::string_view text) { bytes_ += text; }
-  void WriteBlanks(int count) { bytes_.append(count > 0 ? count : 0, ' '); }
   void WriteLine(std::string_view text) {
     bytes_ += text;
     bytes_ += "\r\n";
   }
   // The number text and one blank: 5 gives " 5 ", -1 gives "-1 ".
-  void WriteNumberItem(float value);
-  void WriteNumberItemLine(float value) {
+  void WriteNumberItem(Number value);
+  void WriteNumberItemLine(Number value) {
     WriteNumberItem(value);
     bytes_ += "\r\n";
   }

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
+#include "board/door_list.h"
+
 namespace quorlview {
 namespace {
-
-constexpr char kMarker = '\x14';
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -30,7 +30,7 @@ std::optional<Colour> ColourCodeAt(std::string_view rest) {
 // A door number marker at the start of `rest`: 0x14, a digit count n (1 or
 // 2), n digits, then the same n digits again. Returns n, or 0 if there is none.
 std::size_t NumberMarkerAt(std::string_view rest) {
-  if (rest.size() < 2 || rest[0] != kMarker) return 0;
+  if (rest.size() < 2 || rest[0] != quorl::kRipMarker) return 0;
   if (rest[1] != '1' && rest[1] != '2') return 0;
   const auto n = static_cast<std::size_t>(rest[1] - '0');
   if (rest.size() < 2 + 2 * n) return 0;
@@ -109,7 +109,7 @@ Screen ParseDisplayFile(std::string_view bytes) {
     } else if (rest.starts_with("@CLS@")) {
       builder.ClearScreen();
       i += 5;
-    } else if (rip && c == kMarker) {
+    } else if (rip && c == quorl::kRipMarker) {
       // The menu shows only the second copy of the digits; a 0x14 that
       // closes a marker, or opens none, is not shown at all.
       std::size_t digits = in_marker ? 0 : NumberMarkerAt(rest);
