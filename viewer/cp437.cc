@@ -31,6 +31,13 @@ Table MakeUpperHalf() {
   return table;
 }
 
+// The VGA font's pictures for 0x00-0x1F.
+constexpr std::string_view kControlGlyphs[32] = {
+    " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
+    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
+};
+constexpr std::string_view kDeleteGlyph = "⌂";
+
 }  // namespace
 
 std::string Cp437ToUtf8(std::string_view cp437) {
@@ -43,6 +50,22 @@ std::string Cp437ToUtf8(std::string_view cp437) {
       utf8.push_back(c);
     } else {
       utf8.append(upper_half[byte - 0x80]);
+    }
+  }
+  return utf8;
+}
+
+std::string Cp437GlyphsToUtf8(std::string_view cp437) {
+  std::string utf8;
+  utf8.reserve(cp437.size());
+  for (char c : cp437) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20) {
+      utf8.append(kControlGlyphs[byte]);
+    } else if (byte == 0x7F) {
+      utf8.append(kDeleteGlyph);
+    } else {
+      utf8.append(Cp437ToUtf8(std::string_view(&c, 1)));
     }
   }
   return utf8;

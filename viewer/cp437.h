@@ -13,6 +13,11 @@ namespace quorlview {
 // cannot map becomes U+FFFD.
 std::string Cp437ToUtf8(std::string_view cp437);
 
+// The same, but every byte as the VGA font draws it: the control bytes
+// 0x00-0x1F and 0x7F become their pictures ("☺", "♥", "→", "⌂", ...; 0x00 a
+// blank), so nothing a terminal or a page would act on is left.
+std::string Cp437GlyphsToUtf8(std::string_view cp437);
+
 }  // namespace quorlview
 
 #endif  // QUORL_VIEWER_CP437_H_

@@ -24,5 +24,12 @@ TEST(Cp437, ToUtf8) {
   }
 }
 
+TEST(Cp437, GlyphsToUtf8ShowsControlBytes) {
+  using namespace std::string_literals;
+  EXPECT_EQ(Cp437GlyphsToUtf8("\x01\x03\x1a\x1b\x7f"), "☺♥→←⌂");
+  EXPECT_EQ(Cp437GlyphsToUtf8("\0\t\r\n"s), " ○♪◙");
+  EXPECT_EQ(Cp437GlyphsToUtf8("<a>\xDA\x81"), "<a>┌ü");
+}
+
 }  // namespace
 }  // namespace quorlview

@@ -1,5 +1,6 @@
 #include "viewer/display_file.h"
 
+#include <cctype>
 #include <cstddef>
 
 #include "board/door_list.h"
@@ -127,6 +128,29 @@ Screen ParseDisplayFile(std::string_view bytes) {
     }
   }
   return builder.Finish();
+}
+
+std::string ScreenTitle(const Screen& screen) {
+  for (const Line& line : screen.lines) {
+    std::string title;
+    bool has_word = false;
+    for (const Segment& segment : line.segments) {
+      for (char c : segment.text) {
+        const bool printable = c > ' ' && c < '\x7f';
+        has_word = has_word || std::isalnum(static_cast<unsigned char>(c));
+        if (printable) {
+          title.push_back(c);
+        } else if (!title.empty() && title.back() != ' ') {
+          title.push_back(' ');
+        }
+      }
+    }
+    if (has_word) {
+      if (title.back() == ' ') title.pop_back();
+      return title;
+    }
+  }
+  return "";
 }
 
 }  // namespace quorlview

@@ -50,6 +50,13 @@ bool IsRipFile(std::string_view bytes);
 // screen the command line and the 0x14 door number markers are left out.
 Screen ParseDisplayFile(std::string_view bytes);
 
+// The screen's title, for the .ANS file's SAUCE record and the web page: the
+// text of the first line that holds a letter or a digit (in a door list, the
+// title box), with box characters and other bytes outside printable ASCII
+// taken as blanks, runs of blanks as one, and the ends trimmed. Empty when
+// no line holds a letter or digit.
+std::string ScreenTitle(const Screen& screen);
+
 }  // namespace quorlview
 
 #endif  // QUORL_VIEWER_DISPLAY_FILE_H_

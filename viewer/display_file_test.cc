@@ -121,6 +121,28 @@ TEST(DisplayFile, RecognisesRipByFirstLine) {
   EXPECT_FALSE(IsRipFile(""));
 }
 
+TEST(DisplayFile, Title) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string title;
+  } cases[] = {
+      {"first line with words", "\xDA\xC4\xBF\r\n\xB3@4F@  Door  Usage \xB3\r\nNext\r\n",
+       "Door Usage"},
+      {"digits count", "@0F@  42  ", "42"},
+      {"punctuation is kept", "  <Night Owl> & co.  ", "<Night Owl> & co."},
+      {"control bytes and CP437 letters are blanks",
+       "a\tb\x81"
+       "c\x1b[0m",
+       "a b c [0m"},
+      {"no words", "\xDA\xC4\xBF\r\n -- \r\n", ""},
+      {"empty file", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScreenTitle(ParseDisplayFile(c.bytes)), c.title) << c.name;
+  }
+}
+
 TEST(DisplayFile, RipMenuReadsLikeTheBbsMenu) {
   std::string bbs, rip, error;
   ASSERT_TRUE(ReadWholeFile(QUORLVIEW_TEST_DATA "/doors.bbs", bbs, error)) << error;
@@ -130,6 +152,7 @@ TEST(DisplayFile, RipMenuReadsLikeTheBbsMenu) {
   EXPECT_EQ(ParseDisplayFile(rip), screen);
   EXPECT_EQ(screen.lines.size(), 10u);
   EXPECT_EQ(screen.lines[6].segments[2].text, "  01 - Legend of the Red Dragon  ");
+  EXPECT_EQ(ScreenTitle(screen), "Door Usage Statistics");
 }
 
 }  // namespace

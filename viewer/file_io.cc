@@ -1,10 +1,12 @@
 #include "viewer/file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace quorlview {
 namespace {
@@ -54,6 +56,16 @@ bool WriteWholeFile(const std::string& path, std::string_view contents, std::str
   }
   if (close(fd) != 0) return Fail(error);
   return true;
+}
+
+std::string ModificationDate(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return "";
+  std::tm local{};
+  if (localtime_r(&status.st_mtim.tv_sec, &local) == nullptr) return "";
+  char date[16];
+  if (std::strftime(date, sizeof date, "%Y%m%d", &local) != 8) return "";
+  return date;
 }
 
 }  // namespace quorlview

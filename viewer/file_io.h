@@ -11,6 +11,10 @@ namespace quorlview {
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string& error);
 bool WriteWholeFile(const std::string& path, std::string_view contents, std::string& error);
 
+// The day the file was last changed, local time, as CCYYMMDD; empty when it
+// cannot be told.
+std::string ModificationDate(const std::string& path);
+
 }  // namespace quorlview
 
 #endif  // QUORL_VIEWER_FILE_IO_H_

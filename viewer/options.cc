@@ -16,18 +16,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return Options{Options::Action::kHelp, "", ""};
     } else if (arg == "--version") {
       return Options{Options::Action::kVersion, "", ""};
-    } else if (arg == "--ansi" || arg == "--png") {
+    } else if (arg == "--ansi" || arg == "--png" || arg == "--html") {
       if (options.action != Options::Action::kShow) {
-        error = "choose one of --ansi and --png";
+        error = "choose one of --ansi, --png and --html";
         return std::nullopt;
       }
       if (arg == "--ansi") {
         options.action = Options::Action::kAnsi;
       } else if (i + 1 < args.size()) {
-        options.action = Options::Action::kPng;
-        options.pngPath = args[++i];
+        options.action = arg == "--png" ? Options::Action::kPng : Options::Action::kHtml;
+        options.outputPath = args[++i];
       } else {
-        error = "--png needs the name of the PNG file to write";
+        error = arg == "--png" ? "--png needs the name of the PNG file to write"
+                               : "--html needs the name of the HTML file to write (- for "
+                                 "standard output)";
         return std::nullopt;
       }
     } else {

@@ -9,7 +9,7 @@
 namespace quorlview {
 
 inline constexpr const char* kUsage =
-    "usage: quorlview [--ansi | --png OUT.png] FILE\n"
+    "usage: quorlview [--ansi | --png OUT.png | --html OUT.html] FILE\n"
     "       quorlview --help | --version\n"
     "\n"
     "Shows a board display file such as DOORS.BBS or DOORS.RIP.\n"
@@ -17,14 +17,20 @@ inline constexpr const char* kUsage =
     "  (no option)    show FILE in this terminal, in colour\n"
     "  --ansi         write FILE as a classic .ANS file (CP437) to standard output\n"
     "  --png OUT.png  draw FILE as an 80-column VGA screen into OUT.png\n"
+    "  --html OUT.html\n"
+    "                 write FILE as a self-contained web page (- for standard output)\n"
     "  -h, --help     show this help\n"
-    "  --version      show the version\n";
+    "  --version      show the version\n"
+    "\n"
+    "Colour codes @BF@ set background B and foreground F (hex digits 0-F, PC\n"
+    "palette). Backgrounds 8-F are bright in every form, as in ANSI art tools\n"
+    "(iCE colours); the .ANS file says so in its SAUCE record.\n";
 
 struct Options {
-  enum class Action { kShow, kAnsi, kPng, kHelp, kVersion };
+  enum class Action { kShow, kAnsi, kPng, kHtml, kHelp, kVersion };
   Action action = Action::kShow;
   std::string file;
-  std::string pngPath;
+  std::string outputPath;  // --png or --html; "-" for --html is standard output
 };
 
 // The arguments after the program name. Returns nothing for bad usage and

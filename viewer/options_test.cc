@@ -12,12 +12,14 @@ TEST(Options, Accepted) {
     std::vector<std::string> args;
     Action action;
     std::string file;
-    std::string pngPath;
+    std::string outputPath;
   } cases[] = {
       {{"DOORS.BBS"}, Action::kShow, "DOORS.BBS", ""},
       {{"--ansi", "DOORS.RIP"}, Action::kAnsi, "DOORS.RIP", ""},
       {{"DOORS.BBS", "--ansi"}, Action::kAnsi, "DOORS.BBS", ""},
       {{"--png", "out.png", "DOORS.BBS"}, Action::kPng, "DOORS.BBS", "out.png"},
+      {{"--html", "-", "DOORS.BBS"}, Action::kHtml, "DOORS.BBS", "-"},
+      {{"DOORS.RIP", "--html", "doors.html"}, Action::kHtml, "DOORS.RIP", "doors.html"},
       {{"--", "--odd-name"}, Action::kShow, "--odd-name", ""},
       {{"--help"}, Action::kHelp, "", ""},
       {{"-h", "--bogus"}, Action::kHelp, "", ""},
@@ -29,7 +31,7 @@ TEST(Options, Accepted) {
     ASSERT_TRUE(options) << c.args[0] << ": " << error;
     EXPECT_EQ(options->action, c.action) << c.args[0];
     EXPECT_EQ(options->file, c.file) << c.args[0];
-    EXPECT_EQ(options->pngPath, c.pngPath) << c.args[0];
+    EXPECT_EQ(options->outputPath, c.outputPath) << c.args[0];
   }
 }
 
@@ -42,7 +44,10 @@ TEST(Options, Refused) {
       {{"A.BBS", "B.BBS"}, "only one file can be shown at a time"},
       {{"--bogus", "A.BBS"}, "unknown option --bogus"},
       {{"A.BBS", "--png"}, "--png needs the name of the PNG file to write"},
-      {{"--ansi", "--png", "x.png", "A.BBS"}, "choose one of --ansi and --png"},
+      {{"A.BBS", "--html"},
+       "--html needs the name of the HTML file to write (- for standard output)"},
+      {{"--ansi", "--png", "x.png", "A.BBS"}, "choose one of --ansi, --png and --html"},
+      {{"--html", "-", "--ansi", "A.BBS"}, "choose one of --ansi, --png and --html"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -40,10 +40,12 @@ std::string Render(const Screen& screen, const Form& form) {
   return out;
 }
 
+// Every colour starts from a reset, so nothing of the previous one (a bold
+// that a terminal took for "bright", say) carries over.
 std::string TerminalSgr(Colour colour) {
   const int fg = kAnsiColour[colour.foreground % 8] + (colour.foreground < 8 ? 30 : 90);
   const int bg = kAnsiColour[colour.background % 8] + (colour.background < 8 ? 40 : 100);
-  return "\x1b[" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
+  return "\x1b[0;" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
 }
 
 std::string AnsSgr(Colour colour) {

@@ -11,7 +11,8 @@
 
 namespace quorlview {
 
-// UTF-8 text and "\n" line breaks. Bright foregrounds are 90-97 and bright
+// UTF-8 text and "\n" line breaks. Each colour is a reset followed by the
+// foreground and background; bright foregrounds are 90-97 and bright
 // backgrounds 100-107.
 std::string RenderForTerminal(const Screen& screen);
 

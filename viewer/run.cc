@@ -5,9 +5,11 @@
 
 #include "viewer/display_file.h"
 #include "viewer/file_io.h"
+#include "viewer/html_page.h"
 #include "viewer/options.h"
 #include "viewer/png_file.h"
 #include "viewer/render.h"
+#include "viewer/sauce.h"
 
 namespace quorlview {
 namespace {
@@ -15,6 +17,17 @@ namespace {
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   return std::filesystem::equivalent(a, b, ec);
+}
+
+// The screen's own title, or else the file's name (its printable ASCII).
+std::string TitleOf(const Screen& screen, const std::string& file) {
+  std::string title = ScreenTitle(screen);
+  if (title.empty()) {
+    for (char c : std::filesystem::path(file).filename().string()) {
+      if (c >= ' ' && c < '\x7f') title.push_back(c);
+    }
+  }
+  return title;
 }
 
 }  // namespace
@@ -26,6 +39,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     err << "quorlview: " << error << "\n" << kUsage;
     return kExitUsage;
   }
+  const bool to_stdout = options->action == Options::Action::kHtml && options->outputPath == "-";
   switch (options->action) {
     case Options::Action::kHelp:
       out << kUsage;
@@ -38,8 +52,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << "quorlview: " << kPngNotBuiltIn << "\n";
         return kExitFailure;
       }
-      if (SameFile(options->pngPath, options->file)) {
-        err << "quorlview: will not write the PNG over " << options->file << "\n";
+      [[fallthrough]];
+    case Options::Action::kHtml:
+      if (!to_stdout && SameFile(options->outputPath, options->file)) {
+        err << "quorlview: will not write the "
+            << (options->action == Options::Action::kPng ? "PNG" : "page") << " over "
+            << options->file << "\n";
         return kExitUsage;
       }
       break;
@@ -55,20 +73,40 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   const Screen screen = ParseDisplayFile(bytes);
 
-  if (options->action == Options::Action::kShow) {
-    out << RenderForTerminal(screen);
-  } else if (options->action == Options::Action::kAnsi) {
-    out << RenderAnsFile(screen);
-  } else {
-    const std::optional<std::string> png = RenderPng(RenderAnsFile(screen), error);
-    if (!png) {
-      err << "quorlview: cannot draw " << options->file << ": " << error << "\n";
-      return kExitFailure;
+  const bool to_file = options->action == Options::Action::kPng ||
+                       (options->action == Options::Action::kHtml && !to_stdout);
+  std::string contents;  // of the file to write
+  switch (options->action) {
+    case Options::Action::kShow:
+      out << RenderForTerminal(screen);
+      break;
+    case Options::Action::kAnsi: {
+      const std::string ans = RenderAnsFile(screen);
+      out << ans
+          << SauceTail({TitleOf(screen, options->file), ModificationDate(options->file), ans.size(),
+                        screen.lines.size()});
+      break;
     }
-    if (!WriteWholeFile(options->pngPath, *png, error)) {
-      err << "quorlview: cannot write " << options->pngPath << ": " << error << "\n";
-      return kExitFailure;
+    case Options::Action::kHtml:
+      contents = RenderHtmlPage(screen, TitleOf(screen, options->file));
+      if (to_stdout) out << contents;
+      break;
+    case Options::Action::kPng: {
+      std::optional<std::string> png = RenderPng(RenderAnsFile(screen), error);
+      if (!png) {
+        err << "quorlview: cannot draw " << options->file << ": " << error << "\n";
+        return kExitFailure;
+      }
+      contents = std::move(*png);
+      break;
     }
+    case Options::Action::kHelp:
+    case Options::Action::kVersion:
+      break;  // answered above
+  }
+  if (to_file && !WriteWholeFile(options->outputPath, contents, error)) {
+    err << "quorlview: cannot write " << options->outputPath << ": " << error << "\n";
+    return kExitFailure;
   }
   out.flush();
   if (!out) {

@@ -1,13 +1,16 @@
 #include "viewer/run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 
 #include "viewer/file_io.h"
 #include "viewer/png_file.h"
+#include "viewer/sauce.h"
 
 namespace quorlview {
 namespace {
@@ -43,17 +46,41 @@ std::string ScratchDir() {
   return dir.string();
 }
 
+// A copy of a fixture, dated 13 December 2026 at noon local time, the date
+// the golden .ANS file's SAUCE record holds.
+std::string DatedCopy(const std::string& fixture, const std::string& dir) {
+  const std::string copy = dir + "/" + fixture;
+  fs::copy_file(kData + "/" + fixture, copy);
+  std::tm noon{};
+  noon.tm_year = 2026 - 1900;
+  noon.tm_mon = 11;
+  noon.tm_mday = 13;
+  noon.tm_hour = 12;
+  noon.tm_isdst = -1;
+  const std::time_t when = std::mktime(&noon);
+  const timespec times[2] = {{when, 0}, {when, 0}};
+  EXPECT_EQ(utimensat(AT_FDCWD, copy.c_str(), times, 0), 0) << copy;
+  return copy;
+}
+
 TEST(Run, ShowsTheMenuInEachForm) {
-  for (const std::string file : {"doors.bbs", "doors.rip"}) {
-    const Result shown = RunWith({kData + "/" + file});
+  const std::string dir = ScratchDir();
+  for (const std::string fixture : {"doors.bbs", "doors.rip"}) {
+    const std::string file = DatedCopy(fixture, dir);
+    const Result shown = RunWith({file});
     EXPECT_EQ(shown.status, kExitOk) << file;
     EXPECT_EQ(shown.out, Contents(kData + "/doors.term")) << file;
     EXPECT_EQ(shown.err, "") << file;
 
-    const Result ans = RunWith({"--ansi", kData + "/" + file});
+    const Result ans = RunWith({"--ansi", file});
     EXPECT_EQ(ans.status, kExitOk) << file;
     EXPECT_EQ(ans.out, Contents(kData + "/doors.ans")) << file;
     EXPECT_EQ(ans.err, "") << file;
+
+    const Result html = RunWith({"--html", "-", file});
+    EXPECT_EQ(html.status, kExitOk) << file;
+    EXPECT_EQ(html.out, Contents(kData + "/doors.html")) << file;
+    EXPECT_EQ(html.err, "") << file;
   }
 }
 
@@ -119,6 +146,35 @@ TEST(Run, WritesThePng) {
   EXPECT_EQ(failed.err, "quorlview: cannot write " + nowhere + ": No such file or directory\n");
 }
 
+TEST(Run, WritesThePage) {
+  const std::string dir = ScratchDir();
+  const std::string page = dir + "/doors.html";
+  const Result result = RunWith({"--html", page, kData + "/doors.rip"});
+  EXPECT_EQ(result.status, kExitOk) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(Contents(page), Contents(kData + "/doors.html"));
+
+  const std::string nowhere = dir + "/no/such/dir/doors.html";
+  const Result failed = RunWith({"--html", nowhere, kData + "/doors.bbs"});
+  EXPECT_EQ(failed.status, kExitFailure);
+  EXPECT_EQ(failed.err, "quorlview: cannot write " + nowhere + ": No such file or directory\n");
+}
+
+// A screen without words is named after its file, in the SAUCE record and
+// the page's title.
+TEST(Run, UntitledScreenTakesTheFileName) {
+  const std::string dir = ScratchDir();
+  const std::string file = dir + "/BOX<1>.BBS";
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(file, "\xDA\xBF\r\n\xC0\xD9\r\n", error)) << error;
+  const Result ans = RunWith({"--ansi", file});
+  ASSERT_EQ(ans.status, kExitOk);
+  ASSERT_GE(ans.out.size(), kSauceSize);
+  EXPECT_EQ(ans.out.substr(ans.out.size() - kSauceSize + 7, 12), "BOX<1>.BBS  ");
+  const Result html = RunWith({"--html", "-", file});
+  EXPECT_NE(html.out.find("<title>BOX&lt;1&gt;.BBS</title>"), std::string::npos);
+}
+
 TEST(Run, LeavesTheShownFileAlone) {
   const std::string dir = ScratchDir();
   const std::string file = dir + "/DOORS.BBS";
@@ -129,8 +185,11 @@ TEST(Run, LeavesTheShownFileAlone) {
   RunWith({file});
   RunWith({"--ansi", file});
   RunWith({"--png", dir + "/DOORS.png", file});
-  const Result over_itself = RunWith({"--png", file, file});
-  EXPECT_NE(over_itself.status, kExitOk);
+  RunWith({"--html", dir + "/DOORS.html", file});
+  for (const char* form : {"--png", "--html"}) {
+    const Result over_itself = RunWith({form, file, file});
+    EXPECT_NE(over_itself.status, kExitOk) << form;
+  }
 
   struct stat after {};
   ASSERT_EQ(stat(file.c_str(), &after), 0);
