@@ -62,7 +62,7 @@ std::string ModificationDate(const std::string& path) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) return "";
   std::tm local{};
-  if (localtime_r(&status.st_mtim.tv_sec, &local) == nullptr) return "";
+  if (localtime_r(&status.st_mtime, &local) == nullptr) return "";
   char date[16];
   if (std::strftime(date, sizeof date, "%Y%m%d", &local) != 8) return "";
   return date;
