@@ -6,6 +6,19 @@
 #include "util/files.h"
 
 namespace quorl {
+namespace {
+
+// A name line that ends in LF bytes without CR (a line appended to a CR LF
+// file with a Unix tool) would be written to the statistics file as the name,
+// LF, CR LF, and the CR after the LF would not end the line when it is read
+// back. A door name never ends in LF: those bytes are dropped, so the name
+// reads back as written and still matches on the next run.
+std::string DoorName(std::string line) {
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  return line;
+}
+
+}  // namespace
 
 Configuration ReadConfiguration(Host& host, NameLines names) {
   TextReader file = OpenForReading(host, kConfigurationFile);
@@ -16,9 +29,12 @@ Configuration ReadConfiguration(Host& host, NameLines names) {
   config.doors = NewDoorTable(config.doorCount);
   bool at_end = false;
   ForEachDoor(config.doorCount, [&](int i) {
-    if (names == NameLines::kOptional && (at_end || (at_end = file.AtEnd()))) return;
+    if (names == NameLines::kOptional && (at_end || (at_end = file.AtEnd()))) {
+      ++config.missingNames;
+      return;
+    }
     DoorEntry& door = config.doors[i];
-    door.name = file.ReadLine();
+    door.name = DoorName(file.ReadLine());
     if (names == NameLines::kOptional) door.namePad = NamePadding(door.name);
   });
   return config;

@@ -22,6 +22,7 @@ struct Configuration {
   std::string boardRoot;  // put in front of the board paths, taken whole
   Number doorCount = 0;   // N as read, not rounded
   std::vector<DoorEntry> doors;
+  int missingNames = 0;  // the initialiser's form: doors whose name line the file lacks
 };
 
 enum class NameLines {

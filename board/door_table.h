@@ -41,6 +41,15 @@ void ForEachDoor(Number door_count, Body body) {
   for (Number i = 1; i <= door_count; i += 1) body(ToInteger(i, site::kIntegerConversion));
 }
 
+// The last door that ForEachDoor reaches, and so the last door the statistics
+// file and the door lists hold: N as read with any fraction dropped (2.6 gives
+// 2, while the table has entries up to 3), 0 when N is below 1, and never
+// more than the largest table holds.
+inline int LastDoor(Number door_count) {
+  if (!(door_count >= 1)) return 0;
+  return door_count >= kMaxDoorIndex ? kMaxDoorIndex : static_cast<int>(door_count);
+}
+
 }  // namespace quorl
 
 #endif  // QUORL_BOARD_DOOR_TABLE_H_

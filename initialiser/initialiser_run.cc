@@ -1,13 +1,15 @@
 #include "initialiser/initialiser_run.h"
 
 #include "board/configuration.h"
-#include "initialiser/initial_screen.h"
 #include "board/statistics.h"
+#include "initialiser/initial_screen.h"
+#include "initialiser/setup_warnings.h"
 
 namespace quorl {
 
-void InitialiseStatistics(Host& host) {
+void InitialiseStatistics(Host& host, std::ostream& warnings) {
   Configuration config = ReadConfiguration(host, NameLines::kOptional);
+  WarnOfRecorderFailures(host, config, warnings);
   WriteFreshStatistics(host, config);
   WriteInitialScreen(host, config);
 }

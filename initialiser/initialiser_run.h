@@ -1,13 +1,16 @@
 #ifndef QUORL_INITIALISER_INITIALISER_RUN_H_
 #define QUORL_INITIALISER_INITIALISER_RUN_H_
 
+#include <iostream>
+
 #include "host/host.h"
 
 namespace quorl {
 
-// One run of the initialiser: reads QUORL.CFG, writes a fresh QUORL.STA with
-// every door at no uses, then the first door list screen.
-void InitialiseStatistics(Host& host);
+// One run of the initialiser: reads QUORL.CFG, warns on `warnings` of what
+// in it will stop every recorder run, writes a fresh QUORL.STA with every
+// door at no uses, then the first door list screen.
+void InitialiseStatistics(Host& host, std::ostream& warnings = std::cerr);
 
 }  // namespace quorl
 

@@ -11,6 +11,26 @@
 #include "util/rounding.h"
 
 namespace quorl {
+namespace {
+
+// The door lists show every last user as a new caller's name is shown, with
+// control bytes, DEL and "@" as "?": a statistics file written before callers'
+// names were filtered, or edited by hand, puts no display code or terminal
+// sequence on a caller's screen. It runs after the statistics are saved, so
+// the file keeps what it holds. A last user stored longer than a caller's name
+// is filtered piece by piece and keeps its length, as the lists show it whole.
+void ShowLastUsersAsCallerNames(Configuration& config) {
+  ForEachDoor(config.doorCount, [&](int i) {
+    std::string& user = config.doors[i].lastUser;
+    std::string shown;
+    for (size_t at = 0; at < user.size(); at += kCallerNameLength) {
+      shown += ShownCallerName(user.substr(at, kCallerNameLength));
+    }
+    user = shown;
+  });
+}
+
+}  // namespace
 
 std::string CommandText(const std::vector<std::string>& args) {
   std::string text;
@@ -34,7 +54,7 @@ void RecordDoorUse(Host& host, std::string_view command_text) {
   LoadStatistics(host, config);
 
   int index = ToInteger(door_number, site::kRecordUse);
-  if (index < 0 || static_cast<size_t>(index) >= config.doors.size()) {
+  if (index < 0 || index > LastDoor(config.doorCount)) {
     throw FatalError(error_text::kSubscriptOutOfRange, site::kRecordUse);
   }
   DoorEntry& door = config.doors[index];
@@ -44,6 +64,7 @@ void RecordDoorUse(Host& host, std::string_view command_text) {
 
   FillInDefaults(host, config);
   SaveStatistics(host, config);
+  ShowLastUsersAsCallerNames(config);
   WorkOutListPadding(config);
   WriteDoorScreen(host, config);
   WriteRipList(host, config);

@@ -16,8 +16,10 @@ std::string CommandText(const std::vector<std::string>& args);
 // One run of the recorder: the door number from the command text, the caller
 // from the drop file; records the use in QUORL.STA, then rewrites the door
 // list screen and the RIP door list. Door 0 (what a missing or non-numeric
-// argument gives) records nothing that is saved. A door number outside the
-// table is "Subscript out of range" before anything is written.
+// argument gives) records nothing that is saved. A door number below 0 or
+// above the last door that the statistics file and the lists hold (door 3 of
+// a door count of 2.6 included) is "Subscript out of range" before anything
+// is written.
 void RecordDoorUse(Host& host, std::string_view command_text);
 
 }  // namespace quorl

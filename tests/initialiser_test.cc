@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 #include "board/door_list.h"
-#include "tests/fatal_text.h"
 #include "initialiser/initialiser_run.h"
 #include "recorder/recorder_run.h"
+#include "tests/fatal_text.h"
 #include "tests/test_support.h"
+#include "util/text_reader.h"
 
 namespace quorl::testing {
 namespace {
@@ -86,6 +89,175 @@ TEST(InitialiserTest, Failures) {
     auto before = Snapshot(board.dir());
     EXPECT_EQ(FatalText([&] { InitialiseStatistics(host); }), "Disk full");
     EXPECT_TRUE(Snapshot(board.dir()) == before);
+  }
+}
+
+std::string DropFileNameTooLong(int root_length) {
+  return "quorlset: warning: the board root on line 2 of QUORL.CFG has " +
+         std::to_string(root_length) +
+         " characters, so the drop file's name (the root and \\WCWORK\\NODE1\\DOOR.SYS) has " +
+         std::to_string(root_length + 22) +
+         ", more than the 129 the board's names may have: quorl will stop with \"Bad file "
+         "name\"; shorten the board root to at most 107 characters.\n";
+}
+
+std::string NamesMissing(int named, int doors) {
+  return "quorlset: warning: QUORL.CFG names only " + std::to_string(named) + " of its " +
+         std::to_string(doors) +
+         " doors: quorl will stop with \"Input past end of file\"; add a name line for every "
+         "door, or lower the number of doors on line 3.\n";
+}
+
+std::string DriveUnset(char letter) {
+  const std::string variable = std::string("QUORL_DRIVE_") + letter;
+  return "quorlset: warning: the board root's drive " + std::string(1, letter) +
+         " has no directory, as " + variable +
+         " is not set: quorl will stop with \"Path not found\"; set " + variable +
+         " to the directory of drive " + std::string(1, letter) +
+         " in the environment the board starts quorl in.\n";
+}
+
+// What the initialiser accepts but every later recorder run stops on: one
+// warning line each, and the run goes on as it would without them.
+TEST(InitialiserTest, WarningsOfRecorderFailures) {
+  const std::string root_107 = std::string(107, 'R');
+  const std::string root_108 = std::string(108, 'R');
+  const std::string root_114 = std::string(114, 'R');
+  const std::string drive_root_108 = "C:\\" + std::string(105, 'R');
+  const struct {
+    const char* what;
+    std::string root;
+    const char* count;
+    std::vector<std::string> names;
+    std::map<std::string, std::string> env;
+    std::string warnings;
+    const char* error;
+  } cases[] = {
+      {"an ordinary board", "BBS", "2", {"A", "B"}, {}, "", "(no error)"},
+      {"a root of 107 characters", root_107, "1", {"A"}, {}, "", "(no error)"},
+      {"a root of 108 characters",
+       root_108,
+       "1",
+       {"A"},
+       {},
+       DropFileNameTooLong(108),
+       "(no error)"},
+      {"a root of 114 characters",
+       root_114,
+       "1",
+       {"A"},
+       {},
+       DropFileNameTooLong(114),
+       "(no error)"},
+      {"fewer names than doors", "BBS", "4", {"A", "B"}, {}, NamesMissing(2, 4), "(no error)"},
+      {"no names at all", "BBS", "3", {}, {}, NamesMissing(0, 3), "(no error)"},
+      {"a name for each door of a fractional count",
+       "BBS",
+       "2.6",
+       {"A", "B"},
+       {},
+       "",
+       "(no error)"},
+      // The initialiser itself then stops where it writes the door list.
+      {"a drive without its variable",
+       "C:\\BBS",
+       "1",
+       {"A"},
+       {},
+       DriveUnset('C'),
+       "Path not found"},
+      {"a drive with an empty variable",
+       "d:\\BBS",
+       "1",
+       {"A"},
+       {{"QUORL_DRIVE_D", ""}},
+       DriveUnset('D'),
+       "Path not found"},
+      {"a drive with its variable",
+       "C:\\BBS",
+       "1",
+       {"A"},
+       {{"QUORL_DRIVE_C", "."}},
+       "",
+       "(no error)"},
+      {"all three",
+       drive_root_108,
+       "2",
+       {"A"},
+       {},
+       DropFileNameTooLong(108) + NamesMissing(1, 2) + DriveUnset('C'),
+       "Path not found"},
+  };
+  for (const auto& c : cases) {
+    TempBoard board;
+    std::vector<std::string> lines = {"c", c.root, c.count};
+    lines.insert(lines.end(), c.names.begin(), c.names.end());
+    board.Write("QUORL.CFG", CrLf(lines));
+    board.MakeDir(c.root.rfind("C:\\", 0) == 0 ? "BBS/DISP" : c.root + "/DISP");
+    TestHost host(board.dir());
+    host.env = c.env;
+    std::ostringstream warnings;
+    EXPECT_EQ(FatalText([&] { InitialiseStatistics(host, warnings); }), c.error) << c.what;
+    EXPECT_EQ(warnings.str(), c.warnings) << c.what;
+    EXPECT_TRUE(Exists(board.Path("QUORL.STA"))) << c.what;
+  }
+}
+
+TEST(InitialiserTest, ProgramWarnsOnStandardError) {
+  TempBoard board;  // four doors, two of them named
+  board.CopyFrom(Fixture("init_short"));
+  ProcessResult run = RunProcess(QuorlsetProgram(), {}, board.dir());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, NamesMissing(2, 4));
+  EXPECT_TRUE(Exists(board.Path("BBS/DISP/DOORS.BBS")));
+
+  board.Write("QUORL.CFG", CrLf({"c", "C:\\" + std::string(105, 'R'), "2", "A"}));
+  run = RunProcess(QuorlsetProgram(), {}, board.dir(), {{"QUORL_DRIVE_C", ""}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "\r\nPath not found in module QUORLSET at address 1000:0020\r\n");
+  EXPECT_EQ(run.err.rfind(DropFileNameTooLong(108) + NamesMissing(1, 2) + DriveUnset('C'), 0), 0u);
+}
+
+// A name line appended to a CR LF file with a Unix tool ends in a bare LF:
+// the name is stored without it, reads back as written and still matches on
+// the next run.
+TEST(InitialiserTest, ANameEndingInALineFeed) {
+  TempBoard board;
+  board.Write("QUORL.CFG", "c\r\nbbs\r\n1\r\nDoor\n");
+  board.MakeDir("bbs/DISP");
+  board.Write("bbs/WCWORK/NODE1/DOOR.SYS", DropFile("Jane Doe"));
+  ProcessResult set = RunProcess(QuorlsetProgram(), {}, board.dir());
+  EXPECT_EQ(set.status, 0) << set.out;
+  EXPECT_EQ(board.Read("QUORL.STA").rfind("Door\r\nMIRROWEN SOFTWARE\r\n", 0), 0u);
+  EXPECT_NE(board.Read("bbs/DISP/DOORS.BBS").find("01 - Door" + Blanks(21) + "  @0F@\xB3"),
+            std::string::npos);
+  for (int use = 1; use <= 2; ++use) {
+    ProcessResult run = RunProcess(QuorlProgram(), {"1"}, board.dir());
+    EXPECT_EQ(run.status, 0) << run.out;
+  }
+  TextReader statistics(board.Read("QUORL.STA"));
+  EXPECT_EQ(statistics.ReadLine(), "Door");
+  EXPECT_EQ(statistics.ReadLine(), "Jane Doe");
+  statistics.ReadLine();
+  EXPECT_EQ(statistics.ReadNumberItem(), 2);
+  EXPECT_TRUE(statistics.AtEnd());
+  const struct {
+    const char* list;
+    std::string row;
+  } lists[] = {
+      {"bbs/DISP/DOORS.BBS", "01 - Door" + Blanks(21) + " @0F@\xB3@74@Jane Doe "},
+      {"bbs/DISP/DOORS.RIP", "1 - Door\x14" + Blanks(21) + " @0F@\xB3@74@Jane Doe "},
+  };
+  for (const auto& [list, row] : lists) {
+    std::string bytes = board.Read(list);
+    EXPECT_NE(bytes.find(row), std::string::npos) << list;
+    size_t line_feeds = 0, line_ends = 0;
+    for (size_t at = 0; (at = bytes.find('\n', at)) != std::string::npos; ++at) {
+      ++line_feeds;
+      line_ends += at > 0 && bytes[at - 1] == '\r';
+    }
+    EXPECT_EQ(line_feeds, line_ends) << list;
   }
 }
 

@@ -10,8 +10,8 @@
 #include <set>
 
 #include "recorder/caller_name.h"
-#include "tests/fatal_text.h"
 #include "recorder/recorder_run.h"
+#include "tests/fatal_text.h"
 #include "tests/test_support.h"
 #include "util/text_reader.h"
 
@@ -120,6 +120,38 @@ TEST(RecorderTest, CallerNames) {
   for (const auto& c : cases) EXPECT_EQ(ShownCallerName(c.line), c.shown) << c.line;
 }
 
+// Last users stored before callers' names were filtered, or edited by hand,
+// are shown filtered in both lists; the statistics file keeps them as they are.
+TEST(RecorderTest, StoredLastUsersAreShownFiltered) {
+  TempBoard board;
+  board.SetUp({"One", "Two", "Three", "Four"});
+  const std::string statistics =
+      CrLf({"One", "@CLS@Old", "01-01-1994", " 1 ", "Two", "Esc\x1B[2J\x07\x7F", "01-02-1994",
+            " 2 ", "Three", "A hand-edited @0F@ wider one\x1B", "01-03-1994", " 3 ", "Four",
+            "Kim Walker", "01-04-1994", " 4 "});
+  board.Write("QUORL.STA", statistics);
+  TestHost host(board.dir());
+  RecordDoorUse(host, "0");
+  EXPECT_EQ(board.Read("QUORL.STA"), statistics);
+  const auto tail = [](const std::string& user_cell) {
+    return "@74@" + user_cell + " @0F@\xB3@74@ ";
+  };
+  const std::string shown[] = {
+      tail("?CLS?Old         "),
+      tail("Esc?[2J??        "),
+      tail("A hand-edited ?0F? wider one?"),  // longer than a caller's name: shown whole
+      tail("Kim Walker       "),
+  };
+  for (const char* list : {"BBS/DISP/DOORS.BBS", "BBS/DISP/DOORS.RIP"}) {
+    std::string bytes = board.Read(list);
+    for (const std::string& cell : shown) {
+      EXPECT_NE(bytes.find(cell), std::string::npos) << list << ": " << cell;
+    }
+    EXPECT_EQ(bytes.find('\x1B'), std::string::npos) << list;
+    EXPECT_EQ(bytes.find("@CLS@Old"), std::string::npos) << list;
+  }
+}
+
 TEST(RecorderTest, AnEmptyCallerNameGetsTheDefault) {
   TempBoard board;
   board.SetUp({"One"}, "");
@@ -209,6 +241,14 @@ TEST(RecorderTest, FailuresBeforeWriting) {
       {"door number below the table", nullptr, "-1", "Subscript out of range"},
       {"door number above the table", nullptr, "4", "Subscript out of range"},
       {"door number rounding above the table", nullptr, "3.5", "Subscript out of range"},
+      // A door count of 2.6 makes a table up to entry 3, but only doors 1 and
+      // 2 are saved and listed: a use of door 3 would be stored nowhere.
+      {"door number above the last door of a fractional count",
+       [](TempBoard& b) {
+         b.Write("QUORL.CFG", CrLf({"c", "BBS", "2.6", "Legend of the Red Dragon",
+                                    "Trade Wars 2002", "Barren Realms Elite"}));
+       },
+       "3", "Subscript out of range"},
       {"a board root the board cannot name",
        [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BB<S", "1", "A"}));

@@ -6,7 +6,6 @@
 namespace quorl {
 namespace {
 
-constexpr size_t kMaxNameLength = 129;
 constexpr std::string_view kForbidden = "\"+,:;<=>[]|";
 
 bool IsLetter(char c) {
@@ -44,7 +43,7 @@ void CheckFileName(std::string_view name, Location where) {
   size_t last_part = name.find_last_of("\\/");
   last_part = last_part == std::string_view::npos ? 0 : last_part + 1;
   size_t first_checked = HasDrive(name) ? 2 : 0;
-  bool bad = name.size() > kMaxNameLength;
+  bool bad = name.size() > kMaxFileNameLength;
   for (size_t i = first_checked; i < name.size() && !bad; ++i) {
     unsigned char c = static_cast<unsigned char>(name[i]);
     bad = c < 0x20 || kForbidden.find(name[i]) != std::string_view::npos ||
@@ -53,10 +52,14 @@ void CheckFileName(std::string_view name, Location where) {
   if (bad) throw FatalError(error_text::kBadFileName, where);
 }
 
+std::string DriveVariable(std::string_view name) {
+  return HasDrive(name) ? std::string("QUORL_DRIVE_") + Upper(name[0]) : "";
+}
+
 std::string MapDrive(Host& host, std::string_view name, Location where) {
   std::string path;
   if (HasDrive(name)) {
-    std::optional<std::string> drive = host.GetEnv(std::string("QUORL_DRIVE_") + Upper(name[0]));
+    std::optional<std::string> drive = host.GetEnv(DriveVariable(name));
     if (!drive || drive->empty()) throw FatalError(error_text::kPathNotFound, where);
     path = *drive;
     name.remove_prefix(2);

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "util/fatal_error.h"
 #include "host/host.h"
+#include "util/fatal_error.h"
 
 namespace quorl {
 
@@ -19,10 +19,17 @@ namespace quorl {
 // - a part of the path that does not exist under its exact name matches an
 //   existing entry whose name equals it ignoring case, as DOS matches names.
 
+// The longest name the board can use, in characters.
+inline constexpr size_t kMaxFileNameLength = 129;
+
 // Fails with "Bad file name" for a name the board could not use: one holding
 // "+,:;<=>[]| or a control character, a * or ? in its last part, or longer
-// than 129 characters. A drive colon is allowed.
+// than kMaxFileNameLength. A drive colon is allowed.
 void CheckFileName(std::string_view name, Location where);
+
+// The environment variable that stands for the drive of a name
+// ("QUORL_DRIVE_C" for "c:\BBS"), or "" for a name without a drive.
+std::string DriveVariable(std::string_view name);
 
 // The name with the drive replaced and backslashes turned into slashes.
 std::string MapDrive(Host& host, std::string_view name, Location where);

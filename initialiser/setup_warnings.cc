@@ -1,0 +1,48 @@
+#include "initialiser/setup_warnings.h"
+
+#include <string>
+
+#include "util/fatal_error.h"
+#include "util/file_names.h"
+
+namespace quorl {
+namespace {
+
+constexpr const char kWarning[] = "quorlset: warning: ";
+
+}  // namespace
+
+void WarnOfRecorderFailures(Host& host, const Configuration& config, std::ostream& warnings) {
+  const std::string drop_file = config.boardRoot + kDropFilePath;
+  if (drop_file.size() > kMaxFileNameLength) {
+    constexpr size_t kLongestRoot = kMaxFileNameLength - (sizeof kDropFilePath - 1);
+    warnings << kWarning << "the board root on line 2 of " << kConfigurationFile << " has "
+             << config.boardRoot.size() << " characters, so the drop file's name (the root and "
+             << kDropFilePath << ") has " << drop_file.size() << ", more than the "
+             << kMaxFileNameLength << " the board's names may have: quorl will stop with \""
+             << error_text::kBadFileName << "\"; shorten the board root to at most " << kLongestRoot
+             << " characters.\n";
+  }
+
+  if (config.missingNames > 0) {
+    const int doors = LastDoor(config.doorCount);
+    warnings << kWarning << kConfigurationFile << " names only " << doors - config.missingNames
+             << " of its " << doors << " doors: quorl will stop with \""
+             << error_text::kInputPastEnd << "\"; add a name line for every door, or lower "
+             << "the number of doors on line 3.\n";
+  }
+
+  const std::string drive_variable = DriveVariable(config.boardRoot);
+  if (!drive_variable.empty()) {
+    std::optional<std::string> drive = host.GetEnv(drive_variable);
+    if (!drive || drive->empty()) {
+      warnings << kWarning << "the board root's drive " << drive_variable.back()
+               << " has no directory, as " << drive_variable << " is not set: quorl will stop"
+               << " with \"" << error_text::kPathNotFound << "\"; set " << drive_variable
+               << " to the directory of drive " << drive_variable.back()
+               << " in the environment the board starts quorl in.\n";
+    }
+  }
+}
+
+}  // namespace quorl

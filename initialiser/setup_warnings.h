@@ -1,0 +1,20 @@
+#ifndef QUORL_INITIALISER_SETUP_WARNINGS_H_
+#define QUORL_INITIALISER_SETUP_WARNINGS_H_
+
+#include <ostream>
+
+#include "board/configuration.h"
+#include "host/host.h"
+
+namespace quorl {
+
+// Things the initialiser accepts in a configuration but on which every later
+// recorder run stops: a board root too long for the drop file's path, fewer
+// door name lines than doors, a board root on a drive whose variable is not
+// set. For each, one line on `warnings` says what the recorder will report
+// and what to change. Nothing else of the run changes.
+void WarnOfRecorderFailures(Host& host, const Configuration& config, std::ostream& warnings);
+
+}  // namespace quorl
+
+#endif  // QUORL_INITIALISER_SETUP_WARNINGS_H_
