@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/host.h"
 #include "util/fatal_error.h"
+#include "host/host.h"
 
 namespace quorl {
 
