@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "util/format_number.h"
 #include "util/rounding.h"
 
 namespace quorl {
@@ -53,14 +52,16 @@ std::string Row(std::initializer_list<std::string_view> pieces) {
   return row;
 }
 
-std::string DoorNumberDigits(int door) {
-  std::string text = FormatNumber(static_cast<Number>(door));
-  size_t count = door < 10 ? 1 : 2;
-  return text.substr(text.size() - std::min(count, text.size()));
+std::string_view DoorNumberCell(int door) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  return std::string_view(kPairs + 2 * (door % 100), 2);
 }
 
-std::string DoorNumberCell(int door) {
-  return (door < 10 ? "0" : "") + DoorNumberDigits(door);
+std::string_view DoorNumberDigits(int door) {
+  return DoorNumberCell(door).substr(door < 10 ? 1 : 0);
 }
 
 std::string_view ShownName(const std::string& name) {

@@ -1,10 +1,22 @@
 #include "board/statistics.h"
 
+#include <algorithm>
+
 #include "util/date_text.h"
 #include "util/files.h"
 #include "util/text_writer.h"
 
 namespace quorl {
+namespace {
+
+// Room for the records of `door_count` doors of the usual lengths.
+size_t ExpectedStatisticsSize(Number door_count) {
+  constexpr size_t kRecordBytes = 72;  // name, last user, date, count and their line ends
+  return static_cast<size_t>(std::clamp(door_count, Number{0}, Number{kMaxDoorIndex})) *
+         kRecordBytes;
+}
+
+}  // namespace
 
 void LoadStatistics(Host& host, Configuration& config) {
   TextReader file = OpenForReading(host, kStatisticsFile);
@@ -33,7 +45,7 @@ void FillInDefaults(Host& host, Configuration& config) {
 }
 
 void SaveStatistics(Host& host, const Configuration& config) {
-  TextWriter file;
+  TextWriter file(ExpectedStatisticsSize(config.doorCount));
   ForEachDoor(config.doorCount, [&](int i) {
     const DoorEntry& door = config.doors[i];
     file.WriteLine(door.name);

@@ -50,11 +50,13 @@ class PosixHost : public Host {
     int fd = ::open(Full(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool known = ::fstat(fd, &st) == 0;
+    if (known && S_ISDIR(st.st_mode)) {
       ::close(fd);
       return EISDIR;
     }
     contents->clear();
+    if (known && st.st_size > 0) contents->reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
       ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -1,10 +1,10 @@
 #include "recorder/door_screen.h"
 
+#include <algorithm>
+
 #include "board/door_list.h"
 #include "util/files.h"
-#include "util/format_number.h"
 #include "util/rounding.h"
-#include "util/text_writer.h"
 
 namespace quorl {
 namespace {
@@ -14,9 +14,9 @@ using namespace box;
 
 // The uses cell: blanks that right-align counts below 10000, the count as a
 // number item. Larger counts are shown whole, one column wider.
-std::string UsesCell(Number uses) {
+void WriteUsesCell(TextWriter& file, Number uses) {
   int blanks = (uses < 10) + (uses < 100) + (uses < 1000);
-  return Blanks(blanks) + FormatNumber(uses) + " ";
+  file.Write(Spaces{blanks}, NumberText{uses}, " ");
 }
 
 constexpr TableColumns kColumns = kRecorderColumns;
@@ -42,22 +42,29 @@ const std::string& DoorScreenFooter() {
   return footer;
 }
 
-std::string DoorRowTail(const DoorEntry& door) {
-  return Row({" ",         kWhite,        kVertical,
-              kRedOnGrey,  door.lastUser, Blanks(ToInteger(door.userPad, site::kIntegerConversion)),
-              " ",         kWhite,        kVertical,
-              kRedOnGrey,  " ",           door.lastDate,
-              "  ",        kWhite,        kVertical,
-              kBlueOnGrey, " ",           UsesCell(door.uses),
-              " ",         kWhite,        kVertical});
+void WriteDoorRowTail(TextWriter& file, const DoorEntry& door) {
+  file.Write(" ", kWhite, kVertical, kRedOnGrey, door.lastUser,
+             Spaces{ToInteger(door.userPad, site::kIntegerConversion)}, " ", kWhite, kVertical,
+             kRedOnGrey, " ", door.lastDate, "  ", kWhite, kVertical, kBlueOnGrey, " ");
+  WriteUsesCell(file, door.uses);
+  file.Write(" ", kWhite, kVertical);
+}
+
+size_t ExpectedListSize(Number door_count) {
+  constexpr size_t kRowBytes = 128;  // 79 columns, the display codes and the line end
+  return (static_cast<size_t>(std::clamp(door_count, Number{0}, Number{kMaxDoorIndex})) + 8) *
+         kRowBytes;
 }
 
 void WriteDoorScreen(Host& host, const Configuration& config) {
-  TextWriter file;
+  TextWriter file(ExpectedListSize(config.doorCount));
   for (const std::string& header : DoorScreenHeaders()) file.WriteLine(header);
   ForEachDoor(config.doorCount, [&](int i) {
     const DoorEntry& door = config.doors[i];
-    file.WriteLine(Row({kRowStart, DoorNumberCell(i), " - ", NameCell(door), DoorRowTail(door)}));
+    file.Write(kRowStart, DoorNumberCell(i), " - ", ShownName(door.name),
+               Spaces{ToInteger(door.namePad, site::kIntegerConversion)});
+    WriteDoorRowTail(file, door);
+    file.EndLine();
   });
   file.WriteLine(DoorScreenFooter());
   ReplaceFile(host, config.boardRoot + kDoorScreenPath, file.bytes());

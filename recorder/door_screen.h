@@ -6,6 +6,7 @@
 
 #include "board/configuration.h"
 #include "host/host.h"
+#include "util/text_writer.h"
 
 namespace quorl {
 
@@ -26,8 +27,12 @@ namespace quorl {
 const std::array<std::string, 5>& DoorScreenHeaders();
 const std::string& DoorScreenFooter();
 
-// The part of a door's row after its name cell: last user, date and uses.
-std::string DoorRowTail(const DoorEntry& door);
+// Writes the part of a door's row after its name cell: last user, date and
+// uses.
+void WriteDoorRowTail(TextWriter& file, const DoorEntry& door);
+
+// Room for a door list of `door_count` doors of the usual widths.
+size_t ExpectedListSize(Number door_count);
 
 // Writes DOORS.BBS in the board's display directory, with the padding that
 // WorkOutListPadding set.

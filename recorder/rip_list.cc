@@ -4,7 +4,6 @@
 #include "recorder/door_screen.h"
 #include "util/files.h"
 #include "util/rounding.h"
-#include "util/text_writer.h"
 
 namespace quorl {
 
@@ -13,23 +12,26 @@ namespace {
 // A door's number and name with the RIP number marker: 0x14, how many digits
 // follow, the digits, the digits again, " - ", the shown name, 0x14. Doors
 // below 10 keep their leading "0" in front of the marker.
-std::string MarkedNumberAndName(int door, const std::string& name) {
-  std::string digits = DoorNumberDigits(door);
-  return Row({door < 10 ? "0" : "", std::string_view(&kRipMarker, 1), std::to_string(digits.size()),
-              digits, digits, " - ", ShownName(name), std::string_view(&kRipMarker, 1)});
+void WriteMarkedNumberAndName(TextWriter& file, int door, const std::string& name) {
+  const std::string_view marker(&kRipMarker, 1);
+  const std::string_view digits = DoorNumberDigits(door);
+  file.Write(door < 10 ? "0" : "", marker, digits.size() == 1 ? "1" : "2", digits, digits, " - ",
+             ShownName(name), marker);
 }
 
 }  // namespace
 
 void WriteRipList(Host& host, const Configuration& config) {
-  TextWriter file;
+  TextWriter file(ExpectedListSize(config.doorCount));
   file.WriteLine(kRipCommandLine);
   for (const std::string& header : DoorScreenHeaders()) file.WriteLine(header);
   ForEachDoor(config.doorCount, [&](int i) {
     const DoorEntry& door = config.doors[i];
-    file.WriteLine(
-        Row({kRowStart, MarkedNumberAndName(i, door.name),
-             Blanks(ToInteger(door.namePad, site::kIntegerConversion)), DoorRowTail(door)}));
+    file.Write(kRowStart);
+    WriteMarkedNumberAndName(file, i, door.name);
+    file.Write(Spaces{ToInteger(door.namePad, site::kIntegerConversion)});
+    WriteDoorRowTail(file, door);
+    file.EndLine();
   });
   file.WriteLine(DoorScreenFooter());
   ReplaceFile(host, config.boardRoot + kRipListPath, file.bytes());

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace quorl {
 namespace {
@@ -40,11 +41,8 @@ std::string RoundedDigits(float magnitude, int* exponent) {
   return digits;
 }
 
+// The digits of a magnitude that is not a whole number below 10000000.
 std::string Digits(float magnitude) {
-  if (magnitude == 0) return "0";
-  if (magnitude < 1e7f && magnitude == std::floor(magnitude)) {
-    return std::to_string(static_cast<long>(magnitude));  // the common case: a count
-  }
   int exponent;
   std::string digits = RoundedDigits(magnitude, &exponent);
   const int count = static_cast<int>(digits.size());
@@ -67,8 +65,30 @@ std::string Digits(float magnitude) {
 
 }  // namespace
 
+size_t FormatNumberTo(Number value, char* out) {
+  out[0] = value < 0 ? '-' : ' ';
+  const float magnitude = std::fabs(value);
+  unsigned whole = magnitude < 1e7f ? static_cast<unsigned>(magnitude) : 0;
+  if (static_cast<float>(whole) == magnitude) {
+    // The common case, a count: its digits, at most seven, put at the end of
+    // the first half of `digits` so that one fixed-size copy moves them.
+    char digits[16] = {};
+    char* first = digits + 8;
+    do {
+      *--first = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    } while (whole != 0);
+    std::memcpy(out + 1, first, 8);
+    return 1 + static_cast<size_t>(digits + 8 - first);
+  }
+  const std::string digits = Digits(magnitude);
+  std::memcpy(out + 1, digits.data(), digits.size());
+  return 1 + digits.size();
+}
+
 std::string FormatNumber(Number value) {
-  return (value < 0 ? "-" : " ") + Digits(std::fabs(value));
+  char text[kMaxNumberText];
+  return std::string(text, FormatNumberTo(value, text));
 }
 
 }  // namespace quorl

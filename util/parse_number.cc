@@ -1,5 +1,6 @@
 #include "util/parse_number.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -47,6 +48,12 @@ float RadixValue(std::string_view text) {
 }  // namespace
 
 Number ParseNumber(std::string_view text, InnerBlanks blanks) {
+  if (!text.empty() && text.size() <= 7 && std::all_of(text.begin(), text.end(), IsDigit)) {
+    // The common text, a count: a whole number of at most seven digits is exact.
+    long whole = 0;
+    for (char digit : text) whole = whole * 10 + (digit - '0');
+    return static_cast<float>(whole);
+  }
   text = text.substr(0, kExaminedCharacters);
   size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "util/number.h"
 
@@ -18,10 +19,10 @@ inline constexpr size_t kMaxTextLength = 32767;
 // for good: nothing after it can be read.
 class TextReader {
  public:
-  explicit TextReader(std::string bytes) : bytes_(std::move(bytes)) {}
+  explicit TextReader(std::string bytes);
 
-  // True when no byte is left or the next byte is 0x1A.
-  bool AtEnd() const { return pos_ >= bytes_.size() || bytes_[pos_] == '\x1A'; }
+  // True when no byte is left before the end of the file or its 0x1A byte.
+  bool AtEnd() const { return pos_ >= bytes_.size(); }
 
   // The next line; fails with "Input past end of file" at the end.
   std::string ReadLine();
@@ -33,9 +34,13 @@ class TextReader {
 
  private:
   bool Next(char c) const { return !AtEnd() && bytes_[pos_] == c; }
+  // Where the next NUL byte at or after the read position is, or the end.
+  size_t NextNul();
+  void FindNul();
 
-  std::string bytes_;
+  std::string bytes_;  // the file up to its 0x1A byte
   size_t pos_ = 0;
+  size_t nul_ = 0;  // a NUL byte's position, or the end; found again once passed
 };
 
 }  // namespace quorl

@@ -1,12 +1,11 @@
 #include "util/text_writer.h"
 
-#include "util/format_number.h"
+#include <algorithm>
 
 namespace quorl {
 
-void TextWriter::WriteNumberItem(Number value) {
-  bytes_ += FormatNumber(value);
-  bytes_ += ' ';
+void TextWriter::Grow(size_t count) {
+  buffer_.resize(std::max(2 * buffer_.size(), size_ + count));
 }
 
 }  // namespace quorl
