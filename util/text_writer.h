@@ -31,15 +31,19 @@ class TextWriter {
   // A line made of pieces: texts, Spaces and NumberText.
   template <typename... Pieces>
   void WriteLine(const Pieces&... pieces) {
-    Write(pieces...);
-    Put(std::string_view("\r\n"));
+    Write(pieces..., kLineEnd);
   }
-  // Pieces of a line that EndLine or a later WriteLine ends.
+  // Pieces of a line that EndLine or a later WriteLine ends. Room is made
+  // once for all of them.
   template <typename... Pieces>
   void Write(const Pieces&... pieces) {
-    (Put(pieces), ...);
+    const size_t most = (MostBytes(pieces) + ...);
+    if (buffer_.size() - size_ < most) Grow(most);
+    char* out = buffer_.data() + size_;
+    ((out = Copy(out, pieces)), ...);
+    size_ = static_cast<size_t>(out - buffer_.data());
   }
-  void EndLine() { Put(std::string_view("\r\n")); }
+  void EndLine() { Write(kLineEnd); }
 
   // The number text and one blank: 5 gives " 5 ", -1 gives "-1 ".
   void WriteNumberItem(Number value) { Write(NumberText{value}, " "); }
@@ -51,33 +55,43 @@ class TextWriter {
   }
 
  private:
-  // Room for `count` more bytes at the end; they count as written.
-  char* Extend(size_t count) {
-    if (buffer_.size() - size_ < count) Grow(count);
-    char* room = buffer_.data() + size_;
-    size_ += count;
-    return room;
+  static constexpr std::string_view kLineEnd = "\r\n";
+  // Most paddings are short: a fixed run of blanks is copied and only as many
+  // as needed are kept.
+  static constexpr int kShortRun = 32;
+  static constexpr char kBlanks[kShortRun + 1] = "                                ";
+
+  // The most bytes a piece can take.
+  template <typename Text>
+  static size_t MostBytes(const Text& text) {
+    return std::string_view(text).size();
   }
-  void Grow(size_t count);
-  void Put(std::string_view text) { std::memcpy(Extend(text.size()), text.data(), text.size()); }
-  void Put(Spaces blanks) {
-    // Most paddings are short: a fixed run of blanks is stored and only
-    // `count` of them kept.
-    static constexpr char kBlanks[kShortRun + 1] = "                                ";
-    if (blanks.count <= 0) return;
+  static size_t MostBytes(Spaces blanks) { return std::max(blanks.count, kShortRun); }
+  static size_t MostBytes(NumberText) { return kMaxNumberText; }
+
+  // Each writes a piece at `out` and returns the end of what it wrote.
+  template <typename Text>
+  static char* Copy(char* out, const Text& text) {
+    const std::string_view view(text);
+    std::memcpy(out, view.data(), view.size());
+    return out + view.size();
+  }
+  static char* Copy(char* out, Spaces blanks) {
+    if (blanks.count <= 0) return out;
     if (blanks.count > kShortRun) {
-      std::memset(Extend(blanks.count), ' ', blanks.count);
-      return;
+      std::memset(out, ' ', blanks.count);
+    } else {
+      std::memcpy(out, kBlanks, kShortRun);
     }
-    std::memcpy(Extend(kShortRun), kBlanks, kShortRun);
-    size_ -= kShortRun - blanks.count;
+    return out + blanks.count;
   }
-  void Put(NumberText number) {
-    char* room = Extend(kMaxNumberText);
-    size_ -= kMaxNumberText - FormatNumberTo(number.value, room);
+  static char* Copy(char* out, NumberText number) {
+    return out + FormatNumberTo(number.value, out);
   }
 
-  static constexpr int kShortRun = 32;
+  // Makes room for `count` more bytes.
+  void Grow(size_t count);
+
   // The bytes written are the first size_; the rest is room for more.
   mutable std::string buffer_;
   size_t size_ = 0;
