@@ -5,11 +5,15 @@
 
 namespace quorl {
 
-std::string ShownCallerName(std::string name) {
-  if (name.size() > kCallerNameLength) name.resize(kCallerNameLength);
-  for (char& c : name) {
+void ReplaceUnsafeBytes(std::string& text) {
+  for (char& c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '@') c = '?';
   }
+}
+
+std::string ShownCallerName(std::string name) {
+  if (name.size() > kCallerNameLength) name.resize(kCallerNameLength);
+  ReplaceUnsafeBytes(name);
   return name;
 }
 

@@ -20,6 +20,9 @@ std::string ReadCallerName(Host& host, const std::string& board_root);
 // The cut and the replacement of unsafe bytes.
 std::string ShownCallerName(std::string name);
 
+// The replacement alone: every control byte, 0x7F and "@" in `text` becomes "?".
+void ReplaceUnsafeBytes(std::string& text);
+
 }  // namespace quorl
 
 #endif  // QUORL_RECORDER_CALLER_NAME_H_

@@ -18,16 +18,9 @@ namespace {
 // names were filtered, or edited by hand, puts no display code or terminal
 // sequence on a caller's screen. It runs after the statistics are saved, so
 // the file keeps what it holds. A last user stored longer than a caller's name
-// is filtered piece by piece and keeps its length, as the lists show it whole.
+// is filtered whole and keeps its length, as the lists show it whole.
 void ShowLastUsersAsCallerNames(Configuration& config) {
-  ForEachDoor(config.doorCount, [&](int i) {
-    std::string& user = config.doors[i].lastUser;
-    std::string shown;
-    for (size_t at = 0; at < user.size(); at += kCallerNameLength) {
-      shown += ShownCallerName(user.substr(at, kCallerNameLength));
-    }
-    user = shown;
-  });
+  ForEachDoor(config.doorCount, [&](int i) { ReplaceUnsafeBytes(config.doors[i].lastUser); });
 }
 
 }  // namespace
