@@ -1,5 +1,7 @@
 #include "util/text_reader.h"
 
+#include <algorithm>
+
 #include "util/fatal_error.h"
 #include "util/parse_number.h"
 
@@ -13,7 +15,23 @@ void Append(std::string* text, char c, Location where) {
   *text += c;
 }
 
+// The bytes of a Unix text file with every LF before its end made CR LF;
+// any other file's bytes as they are.
+std::string DosLineEnds(std::string bytes) {
+  size_t end = std::min(bytes.find('\x1A'), bytes.size());
+  if (bytes.find('\r') < end || bytes.find('\n') >= end) return bytes;
+  std::string dos;
+  for (size_t i = 0; i < end; ++i) {
+    if (bytes[i] == '\n') dos += '\r';
+    dos += bytes[i];
+  }
+  dos.append(bytes, end);
+  return dos;
+}
+
 }  // namespace
+
+TextReader::TextReader(std::string bytes) : bytes_(DosLineEnds(std::move(bytes))) {}
 
 std::string TextReader::ReadLine() {
   if (AtEnd()) throw FatalError(error_text::kInputPastEnd, site::kReadLine);
