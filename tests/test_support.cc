@@ -205,7 +205,7 @@ int TestHost::SetMode(const std::string& path, unsigned mode) {
   return real_->SetMode(path, mode);
 }
 int TestHost::SetOwner(const std::string& path, long owner, long group) {
-  if (ownerFault != 0) return ownerFault;
+  if (ownerFault != 0 && owner != -1) return ownerFault;
   return real_->SetOwner(path, owner, group);
 }
 int TestHost::Rename(const std::string& from, const std::string& to) {
