@@ -122,7 +122,7 @@ TEST(BoardLockTest, ALockHeldPastTheWaitIsPermissionDenied) {
   };
   for (const auto& program : programs) {
     TestHost host(board.dir());
-    host.lock_held_elsewhere = true;
+    host.lockHeldElsewhere = true;
     std::FILE* out = std::tmpfile();
     EXPECT_EQ(RunProgram(
                   program.module, host, [&] { program.run(host); }, out),
@@ -178,7 +178,7 @@ TEST(CrashTest, ACrashBetweenScratchWriteAndRenameLeavesOldOrNewFiles) {
     SCOPED_TRACE(crash);
     for (const char* name : kWrittenFiles) board.Write(name, old_files[name]);
     TestHost host(board.dir());
-    host.crash_before_rename = crash;
+    host.crashBeforeRename = crash;
     EXPECT_THROW(RecordDoorUse(host, "5"), TestHost::SimulatedCrash);
     // The files renamed before the crash are new, the others old.
     for (int i = 0; i < 3; ++i) {
@@ -295,8 +295,8 @@ TEST(DropFileTest, TheNodeOrThePathFromTheEnvironment) {
     }
     if (std::string(c.outcome) == "Bad file name") {
       // Refused before the lock is taken or any file is read.
-      host.lock_held_elsewhere = true;
-      host.read_fault = EIO;
+      host.lockHeldElsewhere = true;
+      host.readFault = EIO;
       EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "1"); }), "Bad file name");
     }
   }

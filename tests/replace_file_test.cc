@@ -50,7 +50,7 @@ TEST(ReplaceFileTest, TheOwnerAndGroupStay) {
   }
 
   // Where the owner may not be given, the group still is, and the run goes on.
-  host.owner_fault = EPERM;
+  host.ownerFault = EPERM;
   RecordDoorUse(host, "2");
   struct stat st = StatOf(board.Path("QUORL.STA"));
   EXPECT_EQ(st.st_uid, ::geteuid());
@@ -131,7 +131,7 @@ TEST(ReplaceFileTest, AFailingStatusCheckOrDirectorySyncIsFatal) {
   {
     // Not taken for an absent file: the read-only list is not replaced.
     TestHost host(board.dir());
-    host.inspect_fault["BBS/DISP/DOORS.BBS"] = EIO;
+    host.inspectFault["BBS/DISP/DOORS.BBS"] = EIO;
     EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "2"); }), "Device I/O error");
     EXPECT_TRUE(board.Read("BBS/DISP/DOORS.BBS") == before["BBS/DISP/DOORS.BBS"]);
     EXPECT_EQ(StatOf(board.Path("BBS/DISP/DOORS.BBS")).st_mode & 07777, 0444u);
@@ -141,14 +141,14 @@ TEST(ReplaceFileTest, AFailingStatusCheckOrDirectorySyncIsFatal) {
   ASSERT_EQ(::chmod(board.Path("QUORL.STA").c_str(), 0600), 0);
   {
     TestHost host(board.dir());
-    host.inspect_fault["QUORL.STA"] = EACCES;
+    host.inspectFault["QUORL.STA"] = EACCES;
     EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "2"); }), "Path/File access error");
     EXPECT_TRUE(Snapshot(board.dir()) == before);
     EXPECT_EQ(StatOf(board.Path("QUORL.STA")).st_mode & 07777, 0600u);
   }
   {
     TestHost host(board.dir());
-    host.sync_fault = EIO;
+    host.syncFault = EIO;
     EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "2"); }), "Device I/O error");
   }
 }

@@ -79,10 +79,10 @@ class TestHost : public Host {
   // it fails at once, as the real host does once the wait is over.
   bool lockHeldElsewhere = false;
   // Checking the status of a path (as the host sees it) fails with an errno.
-  std::map<std::string, int> inspect_fault;
+  std::map<std::string, int> inspectFault;
   // Setting an owner (not just a group) fails with this errno value when set.
   int ownerFault = 0;
-  // The `crash_before_rename`th replacement of the run (1 for the first) ends
+  // The `crashBeforeRename`th replacement of the run (1 for the first) ends
   // the run like a killed process, between the scratch write and the rename:
   // SimulatedCrash is thrown and the scratch file stays.
   int crashBeforeRename = 0;
