@@ -23,7 +23,7 @@ std::optional<int> NodeNumber(const std::string& text) {
 
 }  // namespace
 
-DropFile ChooseDropFile(Host& host) {
+DropFileChoice ChooseDropFile(Host& host) {
   if (std::optional<std::string> path = host.GetEnv("QUORL_DROPFILE")) {
     if (path->empty()) throw FatalError(error_text::kBadFileName, site::kDropFileChoice);
     return {*path, ""};
@@ -42,7 +42,8 @@ std::string ShownCallerName(std::string name) {
   return name;
 }
 
-std::string ReadCallerName(Host& host, const std::string& board_root, const DropFile& drop_file) {
+std::string ReadCallerName(Host& host, const std::string& board_root,
+                           const DropFileChoice& drop_file) {
   TextReader file = drop_file.path.empty() ? OpenForReading(host, board_root + drop_file.boardPath)
                                            : OpenPathForReading(host, drop_file.path);
   for (int line = 1; line < 10; ++line) file.ReadLine();

@@ -50,7 +50,7 @@ std::string CommandText(const std::vector<std::string>& args) {
 
 void RecordDoorUse(Host& host, std::string_view command_text) {
   Number door_number = ParseNumber(command_text);
-  DropFile drop_file = ChooseDropFile(host);
+  DropFileChoice drop_file = ChooseDropFile(host);
   auto board_lock = LockBoard(host);  // held until the last file is replaced
   Configuration config = ReadConfiguration(host, NameLines::kRequired);
   std::string caller = ReadCallerName(host, config.boardRoot, drop_file);

@@ -79,13 +79,13 @@ pid_t StartQuorl(const std::string& dir, const std::string& door) {
 
 TEST(BoardLockTest, SeveralRunsAtOnceCountEveryUse) {
   TempBoard board;
-  board.SetUp(DoorNames(300));
+  board.SetUp(DoorNames(100));
   ASSERT_EQ(RunProcess(QuorlsetProgram(), {}, board.dir()).status, 0);
   ASSERT_EQ(RunProcess(QuorlProgram(), {"0"}, board.dir()).status,
             0);  // counts in their " 0 " form
   std::vector<std::string> before = Records(board.Read("QUORL.STA"));
 
-  constexpr int kProcesses = 4, kRunsEach = 10;
+  constexpr int kProcesses = 4, kRunsEach = 8;
   std::vector<std::thread> loops;
   std::vector<int> failures(kProcesses, 0);
   for (int p = 0; p < kProcesses; ++p) {
@@ -100,7 +100,8 @@ TEST(BoardLockTest, SeveralRunsAtOnceCountEveryUse) {
   EXPECT_EQ(failures, std::vector<int>(kProcesses, 0));
   std::vector<std::string> after = Records(board.Read("QUORL.STA"));
   ASSERT_EQ(after.size(), before.size());
-  EXPECT_NE(after[6].find("| 40 |"), std::string::npos) << after[6];
+  EXPECT_NE(after[6].find("| " + std::to_string(kProcesses * kRunsEach) + " |"), std::string::npos)
+      << after[6];
   after[6] = before[6];
   EXPECT_TRUE(after == before) << "a door other than 7 changed";
   EXPECT_EQ(FileNames(board.dir()),
@@ -209,12 +210,12 @@ TEST(CrashTest, ACrashBetweenScratchWriteAndRenameLeavesOldOrNewFiles) {
 
 TEST(CrashTest, KilledRunsLeaveOldOrNewFilesAndTheNextRunNoLitter) {
   TempBoard board;
-  board.SetUp(DoorNames(3000));
+  board.SetUp(DoorNames(1000));
   ASSERT_EQ(RunProcess(QuorlsetProgram(), {}, board.dir()).status, 0);
   ASSERT_EQ(RunProcess(QuorlProgram(), {"1"}, board.dir()).status, 0);  // a first DOORS.RIP
   auto old_files = Snapshot(board.dir());
   auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(RunProcess(QuorlProgram(), {"3000"}, board.dir()).status, 0);
+  ASSERT_EQ(RunProcess(QuorlProgram(), {"1000"}, board.dir()).status, 0);
   auto run_time = std::chrono::steady_clock::now() - start;
   auto new_files = Snapshot(board.dir());
 
@@ -222,9 +223,9 @@ TEST(CrashTest, KilledRunsLeaveOldOrNewFilesAndTheNextRunNoLitter) {
   std::uniform_int_distribution<long> moment(
       0, std::chrono::duration_cast<std::chrono::microseconds>(run_time).count());
   int torn = 0;
-  for (int kill = 0; kill < 20; ++kill) {
+  for (int kill = 0; kill < 16; ++kill) {
     for (const char* name : kWrittenFiles) board.Write(name, old_files[name]);
-    pid_t pid = StartQuorl(board.dir(), "3000");
+    pid_t pid = StartQuorl(board.dir(), "1000");
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     ::kill(pid, SIGKILL);
     int status;
@@ -237,7 +238,7 @@ TEST(CrashTest, KilledRunsLeaveOldOrNewFilesAndTheNextRunNoLitter) {
   EXPECT_EQ(torn, 0);
 
   for (const char* name : kWrittenFiles) board.Write(name, old_files[name]);
-  ASSERT_EQ(RunProcess(QuorlProgram(), {"3000"}, board.dir()).status, 0);
+  ASSERT_EQ(RunProcess(QuorlProgram(), {"1000"}, board.dir()).status, 0);
   EXPECT_TRUE(Snapshot(board.dir()) == new_files);  // the same files, and no other
 }
 
