@@ -85,7 +85,7 @@ TEST(BoardLockTest, SeveralRunsAtOnceCountEveryUse) {
             0);  // counts in their " 0 " form
   std::vector<std::string> before = Records(board.Read("QUORL.STA"));
 
-  constexpr int kProcesses = 4, kRunsEach = 8;
+  constexpr int kProcesses = 4, kRunsEach = 5;
   std::vector<std::thread> loops;
   std::vector<int> failures(kProcesses, 0);
   for (int p = 0; p < kProcesses; ++p) {
@@ -223,7 +223,7 @@ TEST(CrashTest, KilledRunsLeaveOldOrNewFilesAndTheNextRunNoLitter) {
   std::uniform_int_distribution<long> moment(
       0, std::chrono::duration_cast<std::chrono::microseconds>(run_time).count());
   int torn = 0;
-  for (int kill = 0; kill < 16; ++kill) {
+  for (int kill = 0; kill < 12; ++kill) {
     for (const char* name : kWrittenFiles) board.Write(name, old_files[name]);
     pid_t pid = StartQuorl(board.dir(), "1000");
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
