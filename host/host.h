@@ -1,6 +1,7 @@
 #ifndef QUORL_HOST_HOST_H_
 #define QUORL_HOST_HOST_H_
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,10 +16,16 @@ struct Date {
   int day;    // 1 to 31
 };
 
-// What a path names on disk.
+// What a path names on disk, symbolic links followed.
 struct EntryInfo {
   enum Kind { kNone, kFile, kDirectory, kOther } kind = kNone;
   unsigned mode = 0;  // permission bits, when the entry exists
+  // The owner and group, where the system has them; -1 when unknown.
+  long owner = -1;
+  long group = -1;
+  // 0, or the errno value of a status check that failed for a reason other
+  // than the entry's absence (kind is then kNone).
+  int error = 0;
 };
 
 // A file being written. Every call returns 0 or an errno value.
@@ -30,6 +37,12 @@ class WritableFile {
   virtual int Close() = 0;
 };
 
+// Held while a run owns its board; destroying it lets the next run in.
+class BoardLock {
+ public:
+  virtual ~BoardLock() = default;
+};
+
 // The thin layer between the programs and the operating system: file system,
 // calendar, environment and console. Everything above it is plain code that
 // tests can drive with a host that fixes the date or injects faults.
@@ -38,16 +51,35 @@ class Host {
  public:
   virtual ~Host() = default;
 
+  // Takes the exclusive lock of the board in the working directory, waiting
+  // for it at most `wait`; EAGAIN when another run still holds it then. The
+  // lock adds no file to any directory, and a run that dies loses it.
+  virtual int LockBoard(std::chrono::milliseconds wait, std::unique_ptr<BoardLock>* lock) = 0;
+
+  // Reads a whole regular file. Anything else (a directory, a FIFO, a
+  // device) is refused with EACCES, EISDIR for a directory, before a byte is
+  // read; opening never blocks.
   virtual int ReadFile(const std::string& path, std::string* contents) = 0;
   virtual EntryInfo Inspect(const std::string& path) = 0;
   virtual int ListDirectory(const std::string& dir, std::vector<std::string>* names) = 0;
-  // Creates a new, empty, uniquely named file in `dir`.
-  virtual int CreateTempFile(const std::string& dir, std::string* path,
+  // The path that `path` finally names when it is a symbolic link (relative
+  // link targets taken from the link's directory), else `path` itself.
+  virtual int FollowLinks(const std::string& path, std::string* target) = 0;
+  // Creates a new, empty file in `dir` whose name is `prefix` followed by six
+  // letters or digits. While it is open, RemoveScratchFile leaves it alone.
+  virtual int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
                              std::unique_ptr<WritableFile>* file) = 0;
   virtual int SetMode(const std::string& path, unsigned mode) = 0;
-  // Renames `from` over `to` in one step and makes the change durable.
+  // Sets the owner and group; -1 leaves one as it is. EPERM where the
+  // running user may not.
+  virtual int SetOwner(const std::string& path, long owner, long group) = 0;
+  // Renames `from` over `to` in one step and makes the change durable: the
+  // directory is synced too, and a failed sync is the result.
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int Remove(const std::string& path) = 0;
+  // Removes a scratch file that an earlier run left behind; EBUSY, leaving it,
+  // when a live process still has it open from CreateTempFile.
+  virtual int RemoveScratchFile(const std::string& path) = 0;
   // Permission bits a new file gets (0666 less the umask).
   virtual unsigned NewFileMode() = 0;
 

@@ -1,12 +1,15 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include "host/host.h"
 
@@ -42,21 +45,56 @@ class PosixWritableFile : public WritableFile {
   int fd_;
 };
 
+// The board lock: flock on the working directory, opened read-only. The
+// directory always exists while a run can do anything, no run or editor ever
+// replaces it, and the lock needs no file of its own.
+class DirectoryLock : public BoardLock {
+ public:
+  explicit DirectoryLock(int fd) : fd_(fd) {}
+  ~DirectoryLock() override { ::close(fd_); }  // closing releases the lock
+
+ private:
+  int fd_;
+};
+
 class PosixHost : public Host {
  public:
   explicit PosixHost(std::string base_dir) : base_(std::move(base_dir)) {}
 
+  int LockBoard(std::chrono::milliseconds wait, std::unique_ptr<BoardLock>* lock) override {
+    int fd = ::open(Full(".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    auto deadline = std::chrono::steady_clock::now() + wait;
+    auto pause = std::chrono::milliseconds(1);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int err = errno;
+      if (err == EINTR) continue;
+      if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+        ::close(fd);
+        return err == EWOULDBLOCK ? EAGAIN : err;
+      }
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+    *lock = std::make_unique<DirectoryLock>(fd);
+    return 0;
+  }
+
   int ReadFile(const std::string& path, std::string* contents) override {
-    int fd = ::open(Full(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO or a device must not wait for a writer.
+    int fd = ::open(Full(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno;
     struct stat st;
-    const bool known = ::fstat(fd, &st) == 0;
-    if (known && S_ISDIR(st.st_mode)) {
+    int refused = ::fstat(fd, &st) != 0  ? errno
+                  : S_ISDIR(st.st_mode)  ? EISDIR
+                  : !S_ISREG(st.st_mode) ? EACCES
+                                         : 0;
+    if (refused != 0) {
       ::close(fd);
-      return EISDIR;
+      return refused;
     }
     contents->clear();
-    if (known && st.st_size > 0) contents->reserve(static_cast<size_t>(st.st_size));
+    if (st.st_size > 0) contents->reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
       ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -76,8 +114,13 @@ class PosixHost : public Host {
   EntryInfo Inspect(const std::string& path) override {
     struct stat st;
     EntryInfo info;
-    if (::stat(Full(path).c_str(), &st) != 0) return info;
+    if (::stat(Full(path).c_str(), &st) != 0) {
+      if (errno != ENOENT) info.error = errno;
+      return info;
+    }
     info.mode = st.st_mode & 07777;
+    info.owner = st.st_uid;
+    info.group = st.st_gid;
     info.kind = S_ISREG(st.st_mode)   ? EntryInfo::kFile
                 : S_ISDIR(st.st_mode) ? EntryInfo::kDirectory
                                       : EntryInfo::kOther;
@@ -96,34 +139,87 @@ class PosixHost : public Host {
     return 0;
   }
 
-  int CreateTempFile(const std::string& dir, std::string* path,
+  int FollowLinks(const std::string& path, std::string* target) override {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+      struct stat st;
+      if (::lstat(Full(current).c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        *target = current;
+        return 0;  // not a link, or absent: the path itself is written
+      }
+      std::string link(static_cast<size_t>(st.st_size) + 256, '\0');
+      ssize_t n = ::readlink(Full(current).c_str(), link.data(), link.size());
+      if (n < 0) return errno;
+      link.resize(static_cast<size_t>(n));
+      current = link.starts_with('/') ? link : DirectoryOf(current) + "/" + link;
+    }
+    return ELOOP;
+  }
+
+  // A scratch file carries an exclusive flock while its writer lives, so
+  // that a clean-up in the same directory can tell it from a crashed run's.
+  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
                      std::unique_ptr<WritableFile>* file) override {
-    std::string pattern = dir + "/.quorl-XXXXXX";
-    std::string full = Full(pattern);
-    int fd = ::mkostemp(full.data(), O_CLOEXEC);
-    if (fd < 0) return errno;
-    *path = pattern.substr(0, pattern.size() - 6) + full.substr(full.size() - 6);
-    *file = std::make_unique<PosixWritableFile>(fd);
-    return 0;
+    for (;;) {
+      std::string pattern = dir + "/" + prefix + "XXXXXX";
+      std::string full = Full(pattern);
+      int fd = ::mkostemp(full.data(), O_CLOEXEC);
+      if (fd < 0) return errno;
+      struct stat st;
+      if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(full.c_str());
+        return err;
+      }
+      if (st.st_nlink == 0) {  // removed as litter before the flock took hold
+        ::close(fd);
+        continue;
+      }
+      *path = pattern.substr(0, pattern.size() - 6) + full.substr(full.size() - 6);
+      *file = std::make_unique<PosixWritableFile>(fd);
+      return 0;
+    }
   }
 
   int SetMode(const std::string& path, unsigned mode) override {
     return ::chmod(Full(path).c_str(), mode) == 0 ? 0 : errno;
   }
 
+  int SetOwner(const std::string& path, long owner, long group) override {
+    return ::chown(Full(path).c_str(), static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0
+               ? 0
+               : errno;
+  }
+
   int Rename(const std::string& from, const std::string& to) override {
     if (::rename(Full(from).c_str(), Full(to).c_str()) != 0) return errno;
     // Make the new directory entry durable as well as the file's bytes.
     int fd = ::open(Full(DirectoryOf(to)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-      ::fsync(fd);
-      ::close(fd);
-    }
-    return 0;
+    if (fd < 0) return errno;
+    int err = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return err;
   }
 
   int Remove(const std::string& path) override {
     return ::unlink(Full(path).c_str()) == 0 ? 0 : errno;
+  }
+
+  int RemoveScratchFile(const std::string& path) override {
+    int fd = ::open(Full(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = 0;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      err = EACCES;  // only files are scratch files
+    } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      err = errno == EWOULDBLOCK ? EBUSY : errno;
+    } else if (::unlink(Full(path).c_str()) != 0) {
+      err = errno;
+    }
+    ::close(fd);
+    return err;
   }
 
   unsigned NewFileMode() override {

@@ -1,9 +1,38 @@
 #include "recorder/caller_name.h"
 
+#include <optional>
+
 #include "board/configuration.h"
+#include "util/fatal_error.h"
 #include "util/files.h"
 
 namespace quorl {
+namespace {
+
+// The node number of QUORL_NODE: 1 to 255, digits only, no leading zero.
+std::optional<int> NodeNumber(const std::string& text) {
+  if (text.empty() || text.size() > 3 || text[0] == '0') return std::nullopt;
+  int node = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    node = node * 10 + (c - '0');
+  }
+  if (node > 255) return std::nullopt;
+  return node;
+}
+
+}  // namespace
+
+DropFileChoice ChooseDropFile(Host& host) {
+  if (std::optional<std::string> path = host.GetEnv("QUORL_DROPFILE")) {
+    if (path->empty()) throw FatalError(error_text::kBadFileName, site::kDropFileChoice);
+    return {*path, ""};
+  }
+  std::optional<int> node = 1;
+  if (std::optional<std::string> text = host.GetEnv("QUORL_NODE")) node = NodeNumber(*text);
+  if (!node) throw FatalError(error_text::kBadFileName, site::kDropFileChoice);
+  return {"", "\\WCWORK\\NODE" + std::to_string(*node) + "\\DOOR.SYS"};
+}
 
 void ReplaceUnsafeBytes(std::string& text) {
   for (char& c : text) {
@@ -17,10 +46,12 @@ std::string ShownCallerName(std::string name) {
   return name;
 }
 
-std::string ReadCallerName(Host& host, const std::string& board_root) {
-  TextReader drop_file = OpenForReading(host, board_root + kDropFilePath);
-  for (int line = 1; line < 10; ++line) drop_file.ReadLine();
-  return ShownCallerName(drop_file.ReadLine());
+std::string ReadCallerName(Host& host, const std::string& board_root,
+                           const DropFileChoice& drop_file) {
+  TextReader file = drop_file.path.empty() ? OpenForReading(host, board_root + drop_file.boardPath)
+                                           : OpenPathForReading(host, drop_file.path);
+  for (int line = 1; line < 10; ++line) file.ReadLine();
+  return ShownCallerName(file.ReadLine());
 }
 
 }  // namespace quorl

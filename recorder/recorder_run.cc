@@ -7,6 +7,7 @@
 #include "recorder/door_screen.h"
 #include "recorder/rip_list.h"
 #include "util/date_text.h"
+#include "util/files.h"
 #include "util/parse_number.h"
 #include "util/rounding.h"
 
@@ -42,8 +43,10 @@ std::string CommandText(const std::vector<std::string>& args) {
 
 void RecordDoorUse(Host& host, std::string_view command_text) {
   Number door_number = ParseNumber(command_text);
+  DropFileChoice drop_file = ChooseDropFile(host);
+  auto board_lock = LockBoard(host);  // held until the last file is replaced
   Configuration config = ReadConfiguration(host, NameLines::kRequired);
-  std::string caller = ReadCallerName(host, config.boardRoot);
+  std::string caller = ReadCallerName(host, config.boardRoot, drop_file);
   LoadStatistics(host, config);
 
   int index = ToInteger(door_number, site::kRecordUse);

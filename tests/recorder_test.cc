@@ -212,9 +212,9 @@ TEST(RecorderTest, FailuresBeforeWriting) {
          b.Write("BBS/WCWORK/NODE1/DOOR.SYS", CrLf({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
        },
        "1", "Input past end of file"},
-      {"a drop file with LF line ends",
+      {"a drop file with mixed line ends",  // one CR: no LF counts as a line end
        [](TempBoard& b) {
-         b.Write("BBS/WCWORK/NODE1/DOOR.SYS", "1\n2\n3\n4\n5\n6\n7\n8\n9\nName\n");
+         b.Write("BBS/WCWORK/NODE1/DOOR.SYS", "1\r\n2\n3\n4\n5\n6\n7\n8\n9\nName\n");
        },
        "1", "Input past end of file"},
       {"no statistics", [](TempBoard& b) { std::filesystem::remove(b.Path("QUORL.STA")); }, "1",

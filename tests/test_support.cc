@@ -171,19 +171,31 @@ class FailingFile : public WritableFile {
 
 TestHost::TestHost(const std::string& board_dir) : real_(NewPosixHost(board_dir)) {}
 
+int TestHost::LockBoard(std::chrono::milliseconds wait, std::unique_ptr<BoardLock>* lock) {
+  if (lockHeldElsewhere) return EAGAIN;
+  return real_->LockBoard(wait, lock);
+}
 int TestHost::ReadFile(const std::string& path, std::string* contents) {
   if (readFault != 0) return readFault;
   return real_->ReadFile(path, contents);
 }
 EntryInfo TestHost::Inspect(const std::string& path) {
+  if (auto it = inspectFault.find(path); it != inspectFault.end()) {
+    EntryInfo failed;
+    failed.error = it->second;
+    return failed;
+  }
   return real_->Inspect(path);
 }
 int TestHost::ListDirectory(const std::string& dir, std::vector<std::string>* names) {
   return real_->ListDirectory(dir, names);
 }
-int TestHost::CreateTempFile(const std::string& dir, std::string* path,
+int TestHost::FollowLinks(const std::string& path, std::string* target) {
+  return real_->FollowLinks(path, target);
+}
+int TestHost::CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
                              std::unique_ptr<WritableFile>* file) {
-  int err = real_->CreateTempFile(dir, path, file);
+  int err = real_->CreateTempFile(dir, prefix, path, file);
   if (err == 0 && ++writes_ == failWrite) {
     *file = std::make_unique<FailingFile>(std::move(*file), fault);
   }
@@ -192,11 +204,20 @@ int TestHost::CreateTempFile(const std::string& dir, std::string* path,
 int TestHost::SetMode(const std::string& path, unsigned mode) {
   return real_->SetMode(path, mode);
 }
+int TestHost::SetOwner(const std::string& path, long owner, long group) {
+  if (ownerFault != 0 && owner != -1) return ownerFault;
+  return real_->SetOwner(path, owner, group);
+}
 int TestHost::Rename(const std::string& from, const std::string& to) {
-  return real_->Rename(from, to);
+  if (++renames_ == crashBeforeRename) throw SimulatedCrash{};
+  int err = real_->Rename(from, to);
+  return err == 0 ? syncFault : err;
 }
 int TestHost::Remove(const std::string& path) {
   return real_->Remove(path);
+}
+int TestHost::RemoveScratchFile(const std::string& path) {
+  return real_->RemoveScratchFile(path);
 }
 unsigned TestHost::NewFileMode() {
   return real_->NewFileMode();

@@ -75,15 +75,33 @@ class TestHost : public Host {
   int fault = 0;
   // Opening any file for reading fails with this errno value when set.
   int readFault = 0;
+  // The board lock is held by another run for longer than any wait: taking
+  // it fails at once, as the real host does once the wait is over.
+  bool lockHeldElsewhere = false;
+  // Checking the status of a path (as the host sees it) fails with an errno.
+  std::map<std::string, int> inspectFault;
+  // Setting an owner (not just a group) fails with this errno value when set.
+  int ownerFault = 0;
+  // The `crashBeforeRename`th replacement of the run (1 for the first) ends
+  // the run like a killed process, between the scratch write and the rename:
+  // SimulatedCrash is thrown and the scratch file stays.
+  int crashBeforeRename = 0;
+  struct SimulatedCrash {};
+  // The directory sync after every rename fails with this errno value.
+  int syncFault = 0;
 
+  int LockBoard(std::chrono::milliseconds wait, std::unique_ptr<BoardLock>* lock) override;
   int ReadFile(const std::string& path, std::string* contents) override;
   EntryInfo Inspect(const std::string& path) override;
   int ListDirectory(const std::string& dir, std::vector<std::string>* names) override;
-  int CreateTempFile(const std::string& dir, std::string* path,
+  int FollowLinks(const std::string& path, std::string* target) override;
+  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
                      std::unique_ptr<WritableFile>* file) override;
   int SetMode(const std::string& path, unsigned mode) override;
+  int SetOwner(const std::string& path, long owner, long group) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
+  int RemoveScratchFile(const std::string& path) override;
   unsigned NewFileMode() override;
   Date Today() override;
   std::optional<std::string> GetEnv(const std::string& name) override;
@@ -93,6 +111,7 @@ class TestHost : public Host {
  private:
   std::unique_ptr<Host> real_;
   int writes_ = 0;
+  int renames_ = 0;
 };
 
 // A finished process: its exit status and what it wrote.

@@ -44,8 +44,10 @@ inline constexpr Location kNumericText{0x1000, 0x0060};
 inline constexpr Location kIntegerConversion{0x1000, 0x0070};
 inline constexpr Location kCreateDoorTable{0x1000, 0x0080};
 inline constexpr Location kMemory{0x1000, 0x0090};
+inline constexpr Location kLockBoard{0x1000, 0x00A0};
 // Recorder steps.
 inline constexpr Location kRecordUse{0x2000, 0x0020};
+inline constexpr Location kDropFileChoice{0x2000, 0x0030};
 }  // namespace site
 
 // The one error type of the system: thrown where an operation fails, turned

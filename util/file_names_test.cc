@@ -43,15 +43,23 @@ class EnvHost : public Host {
     auto it = env.find(name);
     return it == env.end() ? std::nullopt : std::optional(it->second);
   }
+  int LockBoard(std::chrono::milliseconds, std::unique_ptr<BoardLock>*) override { return 0; }
   int ReadFile(const std::string&, std::string*) override { return 0; }
   EntryInfo Inspect(const std::string&) override { return {}; }
   int ListDirectory(const std::string&, std::vector<std::string>*) override { return 0; }
-  int CreateTempFile(const std::string&, std::string*, std::unique_ptr<WritableFile>*) override {
+  int FollowLinks(const std::string& path, std::string* target) override {
+    *target = path;
+    return 0;
+  }
+  int CreateTempFile(const std::string&, const std::string&, std::string*,
+                     std::unique_ptr<WritableFile>*) override {
     return 0;
   }
   int SetMode(const std::string&, unsigned) override { return 0; }
+  int SetOwner(const std::string&, long, long) override { return 0; }
   int Rename(const std::string&, const std::string&) override { return 0; }
   int Remove(const std::string&) override { return 0; }
+  int RemoveScratchFile(const std::string&) override { return 0; }
   unsigned NewFileMode() override { return 0644; }
   Date Today() override { return {}; }
   bool ConsoleAttached() override { return false; }

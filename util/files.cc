@@ -1,7 +1,8 @@
 #include "util/files.h"
 
-#include <memory>
+#include <cerrno>
 #include <string>
+#include <vector>
 
 #include "util/fatal_error.h"
 #include "util/file_names.h"
@@ -13,38 +14,85 @@ namespace {
   throw FatalError(ErrorTextForErrno(err, op), where);
 }
 
+bool IsLetterOrDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Gives the scratch file the old file's owner and group, or what of them the
+// running user may set.
+int KeepOwner(Host& host, const std::string& temp, const EntryInfo& old) {
+  int err = host.SetOwner(temp, old.owner, old.group);
+  if (err == EPERM) err = host.SetOwner(temp, -1, old.group);
+  return err == EPERM ? 0 : err;
+}
+
 }  // namespace
 
+std::unique_ptr<BoardLock> LockBoard(Host& host) {
+  std::unique_ptr<BoardLock> lock;
+  if (int err = host.LockBoard(kBoardLockWait, &lock)) Fail(err, FileOp::kRead, site::kLockBoard);
+  return lock;
+}
+
 TextReader OpenForReading(Host& host, std::string_view name) {
-  std::string path = HostPath(host, name, site::kOpenForReading);
+  return OpenPathForReading(host, HostPath(host, name, site::kOpenForReading));
+}
+
+TextReader OpenPathForReading(Host& host, const std::string& path) {
   std::string bytes;
   if (int err = host.ReadFile(path, &bytes)) Fail(err, FileOp::kRead, site::kOpenForReading);
   return TextReader(std::move(bytes));
 }
 
 void ReplaceFile(Host& host, std::string_view name, std::string_view bytes) {
-  std::string path = HostPath(host, name, site::kCreateForWriting);
+  std::string path;
+  if (int err = host.FollowLinks(HostPath(host, name, site::kCreateForWriting), &path)) {
+    Fail(err, FileOp::kWrite, site::kCreateForWriting);
+  }
   EntryInfo old = host.Inspect(path);
+  if (old.error != 0) Fail(old.error, FileOp::kWrite, site::kCreateForWriting);
   // A directory, a device or a read-only file is not replaced.
   if (old.kind == EntryInfo::kDirectory || old.kind == EntryInfo::kOther ||
       (old.kind == EntryInfo::kFile && (old.mode & 0222) == 0)) {
     throw FatalError(error_text::kPathFileAccess, site::kCreateForWriting);
   }
 
+  std::string dir = DirectoryOf(path);
+  RemoveScratchFiles(host, dir);
   std::string temp;
   std::unique_ptr<WritableFile> file;
-  if (int err = host.CreateTempFile(DirectoryOf(path), &temp, &file)) {
+  if (int err = host.CreateTempFile(dir, kScratchPrefix, &temp, &file)) {
     Fail(err, FileOp::kWrite, site::kCreateForWriting);
   }
   unsigned mode = old.kind == EntryInfo::kFile ? old.mode : host.NewFileMode();
   int err = file->Append(bytes);
   if (err == 0) err = file->Sync();
   if (int close_err = file->Close(); err == 0) err = close_err;
+  if (err == 0 && old.kind == EntryInfo::kFile) err = KeepOwner(host, temp, old);
   if (err == 0) err = host.SetMode(temp, mode);
   if (err == 0) err = host.Rename(temp, path);
   if (err != 0) {
     host.Remove(temp);
     Fail(err, FileOp::kWrite, site::kWriteFile);
+  }
+}
+
+bool IsScratchName(std::string_view name) {
+  std::string_view prefix = kScratchPrefix;
+  if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
+  for (char c : name.substr(prefix.size())) {
+    if (!IsLetterOrDigit(c)) return false;
+  }
+  return true;
+}
+
+void RemoveScratchFiles(Host& host, const std::string& dir) {
+  std::vector<std::string> names;
+  if (host.ListDirectory(dir, &names) != 0) return;  // creating the scratch file will say why
+  for (const std::string& name : names) {
+    // One that a live run is still writing stays; so does one that cannot be
+    // removed: it is litter, not a reason to lose this use.
+    if (IsScratchName(name)) host.RemoveScratchFile(dir + "/" + name);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "util/text_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "util/fatal_error.h"
@@ -23,6 +24,21 @@ void CheckLength(size_t length, Location where) {
   if (length > kMaxTextLength) throw FatalError(error_text::kIllegalFunctionCall, where);
 }
 
+// A Unix text file, one with no CR but at least one LF, gets every LF made
+// CR LF; any other file is read as it is.
+void MakeDosLineEnds(std::string* bytes) {
+  if (std::memchr(bytes->data(), '\r', bytes->size()) != nullptr) return;
+  size_t lfs = static_cast<size_t>(std::count(bytes->begin(), bytes->end(), '\n'));
+  if (lfs == 0) return;
+  std::string dos;
+  dos.reserve(bytes->size() + lfs);
+  for (char c : *bytes) {
+    if (c == '\n') dos += '\r';
+    dos += c;
+  }
+  bytes->swap(dos);
+}
+
 }  // namespace
 
 TextReader::TextReader(std::string bytes) : bytes_(std::move(bytes)) {
@@ -30,6 +46,7 @@ TextReader::TextReader(std::string bytes) : bytes_(std::move(bytes)) {
   if (const void* mark = std::memchr(bytes_.data(), '\x1A', bytes_.size())) {
     bytes_.resize(static_cast<const char*>(mark) - bytes_.data());
   }
+  MakeDosLineEnds(&bytes_);
   FindNul();
 }
 

@@ -17,6 +17,10 @@ inline constexpr size_t kMaxTextLength = 32767;
 // Line ends are CR or CR LF; a LF alone stays in the text, and so does a CR
 // that directly follows LFs. NUL bytes are dropped. A 0x1A byte ends the file
 // for good: nothing after it can be read.
+//
+// A Unix text file, one with no CR before its end (its last byte or its first
+// 0x1A) but at least one LF, is read with every LF counting as CR LF. A file
+// with any CR before its end is read as it is.
 class TextReader {
  public:
   explicit TextReader(std::string bytes);

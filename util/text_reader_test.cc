@@ -39,6 +39,22 @@ TEST(TextReaderTest, LineEnds) {
   EXPECT_EQ(Lines(""), (L{}));
 }
 
+TEST(TextReaderTest, UnixLineEnds) {
+  using L = std::vector<std::string>;
+  // No CR before the end but a LF: every LF counts as CR LF.
+  EXPECT_EQ(Lines("a\nb\n"), (L{"a", "b"}));
+  EXPECT_EQ(Lines("a\n\nb"), (L{"a", "", "b"}));
+  EXPECT_EQ(Lines("a\nb\n\x1A\r\n"), (L{"a", "b"}));  // a CR after the 0x1A does not count
+  EXPECT_EQ(Lines("a\0\nb\n"s), (L{"a", "b"}));       // the other rules stay
+  // Any CR before the end: read as it is.
+  EXPECT_EQ(Lines("a\nb\r\n"), (L{"a\nb"}));
+  EXPECT_EQ(Lines("a\rb\nc"), (L{"a", "b\nc"}));
+  TextReader numbers("12\n 7 \n");
+  EXPECT_EQ(numbers.ReadNumberItem(), 12);
+  EXPECT_EQ(numbers.ReadNumberItem(), 7);
+  EXPECT_TRUE(numbers.AtEnd());
+}
+
 TEST(TextReaderTest, ReadingPastTheEndFails) {
   TextReader file("a\r\n\r\n");
   EXPECT_EQ(file.ReadLine(), "a");
