@@ -1,0 +1,201 @@
+#include "fuzz/memory_host.h"
+
+#include <cerrno>
+
+namespace quorl::fuzz {
+namespace {
+
+std::string ParentOf(const std::string& key) {
+  size_t slash = key.rfind('/');
+  return slash == 0 ? "/" : key.substr(0, slash);
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+// A file being written into the tree: its bytes land when it is closed.
+class MemoryFile : public WritableFile {
+ public:
+  MemoryFile(std::string* target, int fault) : target_(target), fault_(fault) {}
+
+  int Append(std::string_view bytes) override {
+    if (fault_ != 0) {
+      pending_.append(bytes.substr(0, bytes.size() / 2));
+      return fault_;
+    }
+    pending_.append(bytes);
+    return 0;
+  }
+  int Sync() override { return fault_; }
+  int Close() override {
+    *target_ = pending_;
+    return 0;
+  }
+
+ private:
+  std::string* target_;
+  int fault_;
+  std::string pending_;
+};
+
+}  // namespace
+
+MemoryHost::MemoryHost() {
+  tree_["/"] = Entry{true, "", 0755};
+  AddDirectory("/board");
+}
+
+void MemoryHost::AddDirectory(const std::string& path) {
+  std::string key = path[0] == '/' ? path : "/board/" + path;
+  for (size_t slash = key.find('/', 1);; slash = key.find('/', slash + 1)) {
+    tree_.try_emplace(key.substr(0, slash), Entry{true, "", 0755});
+    if (slash == std::string::npos) break;
+  }
+}
+
+void MemoryHost::AddFile(const std::string& path, const std::string& bytes, unsigned mode) {
+  std::string key = path[0] == '/' ? path : "/board/" + path;
+  AddDirectory(ParentOf(key));
+  tree_[key] = Entry{false, bytes, mode};
+}
+
+std::optional<std::string> MemoryHost::FileAt(const std::string& path) const {
+  std::string key;
+  if (Resolve(path, &key) != 0) return std::nullopt;
+  auto it = tree_.find(key);
+  if (it == tree_.end() || it->second.directory) return std::nullopt;
+  return it->second.bytes;
+}
+
+int MemoryHost::Resolve(const std::string& path, std::string* key) const {
+  if (path.empty()) return ENOENT;
+  std::vector<std::string> parts;
+  std::string walked = path[0] == '/' ? "" : "/board/";
+  walked += path;
+  std::string current = "/";
+  size_t start = 1;
+  for (;;) {
+    size_t slash = walked.find('/', start);
+    std::string part = walked.substr(start, slash - start);
+    const bool last = slash == std::string::npos;
+    auto here = tree_.find(current);
+    if (here == tree_.end()) return ENOENT;
+    if (!here->second.directory) return ENOTDIR;
+    if (part == "..") {
+      current = ParentOf(current);
+    } else if (!part.empty() && part != ".") {
+      current = Join(current, part);
+    }
+    if (last) break;
+    start = slash + 1;
+  }
+  if (path.back() == '/') {
+    auto it = tree_.find(current);
+    if (it == tree_.end()) return ENOENT;
+    if (!it->second.directory) return ENOTDIR;
+  }
+  *key = current;
+  return 0;
+}
+
+MemoryHost::Entry* MemoryHost::Find(const std::string& key) {
+  auto it = tree_.find(key);
+  return it == tree_.end() ? nullptr : &it->second;
+}
+
+int MemoryHost::ReadFile(const std::string& path, std::string* contents) {
+  std::string key;
+  if (int err = Resolve(path, &key)) return err;
+  Entry* entry = Find(key);
+  if (entry == nullptr) return ENOENT;
+  if (entry->directory) return EISDIR;
+  if ((entry->mode & 0444) == 0) return EACCES;
+  *contents = entry->bytes;
+  return 0;
+}
+
+EntryInfo MemoryHost::Inspect(const std::string& path) {
+  std::string key;
+  if (Resolve(path, &key) != 0) return {};
+  Entry* entry = Find(key);
+  if (entry == nullptr) return {};
+  return {entry->directory ? EntryInfo::kDirectory : EntryInfo::kFile, entry->mode};
+}
+
+int MemoryHost::ListDirectory(const std::string& dir, std::vector<std::string>* names) {
+  std::string key;
+  if (int err = Resolve(dir, &key)) return err;
+  Entry* entry = Find(key);
+  if (entry == nullptr) return ENOENT;
+  if (!entry->directory) return ENOTDIR;
+  std::string prefix = key == "/" ? "/" : key + "/";
+  names->clear();
+  for (auto it = tree_.upper_bound(prefix); it != tree_.end(); ++it) {
+    if (it->first.compare(0, prefix.size(), prefix) != 0) break;
+    if (it->first.find('/', prefix.size()) == std::string::npos) {
+      names->push_back(it->first.substr(prefix.size()));
+    }
+  }
+  return 0;
+}
+
+int MemoryHost::CreateTempFile(const std::string& dir, std::string* path,
+                               std::unique_ptr<WritableFile>* file) {
+  std::string key;
+  if (int err = Resolve(dir, &key)) return err;
+  Entry* entry = Find(key);
+  if (entry == nullptr) return ENOENT;
+  if (!entry->directory) return ENOTDIR;
+  std::string name = Join(key, ".scratch" + std::to_string(++next_scratch_));
+  Entry& created = tree_[name] = Entry{false, "", 0600};
+  scratch_[name] = true;
+  *path = name;
+  *file = std::make_unique<MemoryFile>(&created.bytes, ++writes_ == fail_write ? fault : 0);
+  return 0;
+}
+
+int MemoryHost::SetMode(const std::string& path, unsigned mode) {
+  std::string key;
+  if (int err = Resolve(path, &key)) return err;
+  Entry* entry = Find(key);
+  if (entry == nullptr) return ENOENT;
+  entry->mode = mode;
+  return 0;
+}
+
+int MemoryHost::Rename(const std::string& from, const std::string& to) {
+  std::string from_key, to_key;
+  if (int err = Resolve(from, &from_key)) return err;
+  if (int err = Resolve(to, &to_key)) return err;
+  Entry* source = Find(from_key);
+  if (source == nullptr) return ENOENT;
+  if (Find(ParentOf(to_key)) == nullptr) return ENOENT;
+  if (Entry* target = Find(to_key); target != nullptr && target->directory) return EISDIR;
+  if (from_key != to_key) {
+    tree_[to_key] = *source;
+    tree_.erase(from_key);
+  }
+  scratch_.erase(from_key);
+  ++renames_;
+  return 0;
+}
+
+int MemoryHost::Remove(const std::string& path) {
+  std::string key;
+  if (int err = Resolve(path, &key)) return err;
+  Entry* entry = Find(key);
+  if (entry == nullptr) return ENOENT;
+  if (entry->directory) return EISDIR;
+  tree_.erase(key);
+  scratch_.erase(key);
+  return 0;
+}
+
+std::optional<std::string> MemoryHost::GetEnv(const std::string& name) {
+  auto it = env.find(name);
+  if (it == env.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace quorl::fuzz

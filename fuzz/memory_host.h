@@ -1,0 +1,77 @@
+#ifndef QUORL_FUZZ_MEMORY_HOST_H_
+#define QUORL_FUZZ_MEMORY_HOST_H_
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace quorl::fuzz {
+
+// A whole file system in memory: absolute paths to files and directories,
+// the current directory "/board", a fixed date and the environment. A fault
+// can be planted in the nth file written, so that failing writes are run too.
+class MemoryHost : public Host {
+ public:
+  struct Entry {
+    bool directory = false;
+    std::string bytes;
+    unsigned mode = 0644;
+    bool operator==(const Entry&) const = default;
+  };
+  using Tree = std::map<std::string, Entry>;
+
+  MemoryHost();
+
+  // Adds a file, creating the directories on its way; relative to "/board".
+  void AddFile(const std::string& path, const std::string& bytes, unsigned mode = 0644);
+  void AddDirectory(const std::string& path);
+
+  const Tree& tree() const { return tree_; }
+  // The bytes of a file, or nothing when there is no such file.
+  std::optional<std::string> FileAt(const std::string& path) const;
+
+  std::map<std::string, std::string> env;
+  Date today{1994, 3, 7};
+  // The `fail_write`th file written (1 for the first) fails with `fault`
+  // after half of its bytes; 0 for none.
+  int fail_write = 0;
+  int fault = 0;
+
+  // Scratch files made and not yet renamed or removed.
+  int open_scratch_files() const { return static_cast<int>(scratch_.size()); }
+  int renames() const { return renames_; }
+
+  int ReadFile(const std::string& path, std::string* contents) override;
+  EntryInfo Inspect(const std::string& path) override;
+  int ListDirectory(const std::string& dir, std::vector<std::string>* names) override;
+  int CreateTempFile(const std::string& dir, std::string* path,
+                     std::unique_ptr<WritableFile>* file) override;
+  int SetMode(const std::string& path, unsigned mode) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int Remove(const std::string& path) override;
+  unsigned NewFileMode() override { return 0644; }
+  Date Today() override { return today; }
+  std::optional<std::string> GetEnv(const std::string& name) override;
+  bool ConsoleAttached() override { return false; }
+  void WaitForKey() override {}
+
+ private:
+  // The absolute key of a path, or an errno value: every directory on the
+  // way must exist, and ".." steps out of an existing directory only.
+  int Resolve(const std::string& path, std::string* key) const;
+  Entry* Find(const std::string& key);
+
+  Tree tree_;
+  std::map<std::string, bool> scratch_;
+  int writes_ = 0;
+  int next_scratch_ = 0;
+  int renames_ = 0;
+};
+
+}  // namespace quorl::fuzz
+
+#endif  // QUORL_FUZZ_MEMORY_HOST_H_
