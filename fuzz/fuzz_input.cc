@@ -21,9 +21,8 @@ std::vector<std::string> SplitParts(const uint8_t* data, size_t size, size_t cou
   return parts;
 }
 
-void SetUpBoard(MemoryHost& host, const std::string& configuration,
-                const std::string& statistics, const std::string& drop_file,
-                const std::string& faults) {
+void SetUpBoard(MemoryHost& host, const std::string& configuration, const std::string& statistics,
+                const std::string& drop_file, const std::string& faults) {
   static constexpr int kFaults[] = {ENOSPC, EIO, EACCES, EROFS, EDQUOT, EMFILE, ENOENT, EPERM};
   unsigned char fault_bytes[3] = {};
   for (size_t i = 0; i < faults.size() && i < 3; ++i) fault_bytes[i] = faults[i];

@@ -21,9 +21,8 @@ std::vector<std::string> SplitParts(const uint8_t* data, size_t size, size_t cou
 // ready. `faults` plants a failing write and a read-only door list:
 // byte 0 the write that fails (0 none), byte 1 its errno, byte 2 bit 0 a
 // read-only DOORS.BBS.
-void SetUpBoard(MemoryHost& host, const std::string& configuration,
-                const std::string& statistics, const std::string& drop_file,
-                const std::string& faults);
+void SetUpBoard(MemoryHost& host, const std::string& configuration, const std::string& statistics,
+                const std::string& drop_file, const std::string& faults);
 
 // Aborts with `what` on standard error when `ok` is false.
 void Check(bool ok, const char* what);

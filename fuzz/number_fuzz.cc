@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckRoundTrip(value);
   }
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  for (quorl::InnerBlanks blanks : {quorl::InnerBlanks::kPassOver, quorl::InnerBlanks::kEndNumber}) {
+  for (quorl::InnerBlanks blanks :
+       {quorl::InnerBlanks::kPassOver, quorl::InnerBlanks::kEndNumber}) {
     try {
       CheckRoundTrip(quorl::ParseNumber(text, blanks));
     } catch (const quorl::FatalError&) {

@@ -51,6 +51,29 @@ class TempFile {
   std::string path_;
 };
 
+// The rows libansilove draws for `ans`, or more: one a line, and one more
+// each time a line runs past the right edge. Control sequences take no cell.
+std::size_t RowsAtMost(std::string_view ans) {
+  std::size_t rows = 1, column = 0;
+  for (std::size_t i = 0; i < ans.size(); ++i) {
+    const char c = ans[i];
+    if (c == '\x1b') {
+      while (++i < ans.size() && (ans[i] == '[' || ans[i] < '@' || ans[i] > '~')) {
+      }
+    } else if (c == '\n') {
+      ++rows;
+      column = 0;
+    } else if (c != '\r') {
+      column += c == '\t' ? 8 : 1;
+      if (column > kPngColumns) {
+        ++rows;
+        column -= kPngColumns;
+      }
+    }
+  }
+  return rows;
+}
+
 class Renderer {
  public:
   ~Renderer() { ansilove_clean(&ctx_); }
@@ -69,7 +92,9 @@ class Renderer {
     if (ansilove_loadfile(&ctx_, const_cast<char*>(input.path().c_str())) != 0) {
       return Fail("cannot load the screen into libansilove", error);
     }
-    if (ansilove_ansi(&ctx_, &options) != 0) return Fail("cannot draw the screen", error);
+    if (ansilove_ansi(&ctx_, &options) != 0 || ctx_.png.length <= 0) {
+      return Fail("cannot draw the screen", error);
+    }
     return std::string(reinterpret_cast<const char*>(ctx_.png.buffer),
                        static_cast<std::size_t>(ctx_.png.length));
   }
@@ -91,6 +116,11 @@ bool PngBuiltIn() {
 }
 
 std::optional<std::string> RenderPng(std::string_view ans, std::string& error) {
+  if (RowsAtMost(ans) > kPngMaxRows) {
+    error =
+        "the screen is too tall for a picture (more than " + std::to_string(kPngMaxRows) + " rows)";
+    return std::nullopt;
+  }
   return Renderer().Run(ans, error);
 }
 

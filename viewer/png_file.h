@@ -12,6 +12,10 @@ namespace quorlview {
 inline constexpr int kPngCellWidth = 9;
 inline constexpr int kPngCellHeight = 16;
 inline constexpr int kPngColumns = 80;
+// The tallest picture drawn: libansilove holds the whole picture in memory
+// (a screen of 100000 rows took it over a gigabyte) and libpng refuses one
+// taller than 1000000 pixels.
+inline constexpr int kPngMaxRows = 10000;
 
 inline constexpr const char* kPngNotBuiltIn =
     "PNG output was not built in (quorlview was built without libansilove)";
@@ -19,8 +23,9 @@ inline constexpr const char* kPngNotBuiltIn =
 // False when quorlview was built without libansilove.
 bool PngBuiltIn();
 
-// PNG file bytes for a screen in .ANS form (see RenderAnsFile). On failure
-// returns nothing and says why in `error`.
+// PNG file bytes for a screen in .ANS form (see RenderAnsFile). On failure,
+// or for a screen of more than kPngMaxRows rows, returns nothing and says why
+// in `error`.
 std::optional<std::string> RenderPng(std::string_view ans, std::string& error);
 
 }  // namespace quorlview

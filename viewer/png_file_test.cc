@@ -67,6 +67,20 @@ TEST(Png, SizeFollowsTheRows) {
   }
 }
 
+// A taller picture would take libansilove gigabytes; the limit counts the
+// rows that long lines wrap into.
+TEST(Png, RefusesAScreenTallerThanTheLimit) {
+  if (!PngBuiltIn()) GTEST_SKIP() << kPngNotBuiltIn;
+  std::string error;
+  EXPECT_TRUE(RenderPng(std::string(kPngMaxRows - 1, '\n'), error)) << error;
+  for (const std::string& ans : {std::string(kPngMaxRows, '\n'),
+                                 std::string(kPngMaxRows - 1, '\n') + std::string(81, 'x')}) {
+    error.clear();
+    EXPECT_FALSE(RenderPng(ans, error));
+    EXPECT_NE(error.find("too tall"), std::string::npos) << error;
+  }
+}
+
 #ifdef QUORLVIEW_TEST_HAVE_LIBPNG
 
 struct Rgb {
