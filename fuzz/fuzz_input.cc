@@ -26,7 +26,7 @@ void SetUpBoard(MemoryHost& host, const std::string& configuration, const std::s
   static constexpr int kFaults[] = {ENOSPC, EIO, EACCES, EROFS, EDQUOT, EMFILE, ENOENT, EPERM};
   unsigned char fault_bytes[3] = {};
   for (size_t i = 0; i < faults.size() && i < 3; ++i) fault_bytes[i] = faults[i];
-  host.fail_write = fault_bytes[0] % 5;
+  host.failWrite = fault_bytes[0] % 5;
   host.fault = kFaults[fault_bytes[1] % (sizeof kFaults / sizeof kFaults[0])];
   const unsigned list_mode = (fault_bytes[2] & 1) != 0 ? 0444 : 0644;
 

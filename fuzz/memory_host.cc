@@ -151,7 +151,7 @@ int MemoryHost::CreateTempFile(const std::string& dir, std::string* path,
   Entry& created = tree_[name] = Entry{false, "", 0600};
   scratch_[name] = true;
   *path = name;
-  *file = std::make_unique<MemoryFile>(&created.bytes, ++writes_ == fail_write ? fault : 0);
+  *file = std::make_unique<MemoryFile>(&created.bytes, ++writes_ == failWrite ? fault : 0);
   return 0;
 }
 

@@ -36,9 +36,9 @@ class MemoryHost : public Host {
 
   std::map<std::string, std::string> env;
   Date today{1994, 3, 7};
-  // The `fail_write`th file written (1 for the first) fails with `fault`
+  // The `failWrite`th file written (1 for the first) fails with `fault`
   // after half of its bytes; 0 for none.
-  int fail_write = 0;
+  int failWrite = 0;
   int fault = 0;
 
   // Scratch files made and not yet renamed or removed.

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::optional<std::string> statistics = host.FileAt("QUORL.STA");
   Check(statistics.has_value(), "a completed run left no statistics file");
-  host.fail_write = 0;
+  host.failWrite = 0;
   try {
     quorl::RecordDoorUse(host, "0");
   } catch (const quorl::FatalError&) {
