@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "util/fatal_error.h"
+
 namespace quorl::fuzz {
 
 std::vector<std::string> SplitParts(const uint8_t* data, size_t size, size_t count) {
@@ -37,6 +39,20 @@ void SetUpBoard(MemoryHost& host, const std::string& configuration, const std::s
   host.AddFile("BBS/DISP/DOORS.BBS", "old list\r\n", list_mode);
   host.AddFile("/c/bbs/wcwork/node1/door.sys", drop_file);
   host.AddFile("/c/bbs/disp/doors.bbs", "old list\r\n", list_mode);
+}
+
+bool RunWhole(MemoryHost& host, int files, const std::function<void()>& run) {
+  const MemoryHost::Tree before = host.tree();
+  bool completed = false;
+  try {
+    run();
+    completed = true;
+  } catch (const FatalError&) {
+  }
+  Check(host.open_scratch_files() == 0, "a scratch file is left behind");
+  Check(completed || host.renames() > 0 || host.tree() == before, "a failed run changed files");
+  Check(!completed || host.renames() == files, "a completed run did not replace all its files");
+  return completed;
 }
 
 void Check(bool ok, const char* what) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ std::vector<std::string> SplitParts(const uint8_t* data, size_t size, size_t cou
 // read-only DOORS.BBS.
 void SetUpBoard(MemoryHost& host, const std::string& configuration, const std::string& statistics,
                 const std::string& drop_file, const std::string& faults);
+
+// Runs `run` (a whole program run on `host`) and returns whether it
+// completed. It must complete or raise the fatal error; either way it leaves
+// no scratch file, and when it fails before it replaced a file it changed
+// nothing. A run that completes replaced `files` files.
+bool RunWhole(MemoryHost& host, int files, const std::function<void()>& run);
 
 // Aborts with `what` on standard error when `ok` is false.
 void Check(bool ok, const char* what);

@@ -17,20 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> parts = quorl::fuzz::SplitParts(data, size, 5);
   quorl::fuzz::MemoryHost host;
   quorl::fuzz::SetUpBoard(host, parts[0], parts[1], parts[2], parts[4]);
-  const quorl::fuzz::MemoryHost::Tree before = host.tree();
-
-  bool completed = false;
-  try {
-    quorl::RecordDoorUse(host, quorl::CommandText({parts[3]}));
-    completed = true;
-  } catch (const quorl::FatalError&) {
-  }
-  Check(host.open_scratch_files() == 0, "a scratch file is left behind");
-  if (!completed) {
-    Check(host.renames() > 0 || host.tree() == before, "a failed run changed files");
-    return 0;
-  }
-  Check(host.renames() == 3, "a completed run did not replace all three files");
+  const bool completed = quorl::fuzz::RunWhole(
+      host, 3, [&] { quorl::RecordDoorUse(host, quorl::CommandText({parts[3]})); });
+  if (!completed) return 0;
 
   const std::optional<std::string> statistics = host.FileAt("QUORL.STA");
   Check(statistics.has_value(), "a completed run left no statistics file");
