@@ -52,11 +52,13 @@ class TempFile {
 };
 
 // The rows libansilove draws for `ans`, or more: one a line, and one more
-// each time a line runs past the right edge. Control sequences take no cell.
+// each time a line runs past the right edge. Control sequences take no cell;
+// the picture ends at DOS's end-of-file mark, before the SAUCE record.
 std::size_t RowsAtMost(std::string_view ans) {
   std::size_t rows = 1, column = 0;
   for (std::size_t i = 0; i < ans.size(); ++i) {
     const char c = ans[i];
+    if (c == '\x1a') break;
     if (c == '\x1b') {
       while (++i < ans.size() && (ans[i] == '[' || ans[i] < '@' || ans[i] > '~')) {
       }
