@@ -1,5 +1,6 @@
 #include "fuzz/memory_host.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace quorl::fuzz {
@@ -140,14 +141,16 @@ int MemoryHost::ListDirectory(const std::string& dir, std::vector<std::string>* 
   return 0;
 }
 
-int MemoryHost::CreateTempFile(const std::string& dir, std::string* path,
+int MemoryHost::CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
                                std::unique_ptr<WritableFile>* file) {
   std::string key;
   if (int err = Resolve(dir, &key)) return err;
   Entry* entry = Find(key);
   if (entry == nullptr) return ENOENT;
   if (!entry->directory) return ENOTDIR;
-  std::string name = Join(key, ".scratch" + std::to_string(++next_scratch_));
+  std::string number = std::to_string(++next_scratch_);
+  std::string name =
+      Join(key, prefix + std::string(6 - std::min<size_t>(6, number.size()), '0') + number);
   Entry& created = tree_[name] = Entry{false, "", 0600};
   scratch_[name] = true;
   *path = name;
@@ -190,6 +193,13 @@ int MemoryHost::Remove(const std::string& path) {
   tree_.erase(key);
   scratch_.erase(key);
   return 0;
+}
+
+int MemoryHost::RemoveScratchFile(const std::string& path) {
+  std::string key;
+  if (int err = Resolve(path, &key)) return err;
+  if (scratch_.count(key) != 0) return EBUSY;
+  return Remove(path);
 }
 
 std::optional<std::string> MemoryHost::GetEnv(const std::string& name) {

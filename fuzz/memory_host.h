@@ -45,14 +45,25 @@ class MemoryHost : public Host {
   int open_scratch_files() const { return static_cast<int>(scratch_.size()); }
   int renames() const { return renames_; }
 
+  int LockBoard(std::chrono::milliseconds, std::unique_ptr<BoardLock>* lock) override {
+    *lock = std::make_unique<BoardLock>();
+    return 0;
+  }
   int ReadFile(const std::string& path, std::string* contents) override;
   EntryInfo Inspect(const std::string& path) override;
   int ListDirectory(const std::string& dir, std::vector<std::string>* names) override;
-  int CreateTempFile(const std::string& dir, std::string* path,
+  // There are no links in memory.
+  int FollowLinks(const std::string& path, std::string* target) override {
+    *target = path;
+    return 0;
+  }
+  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
                      std::unique_ptr<WritableFile>* file) override;
   int SetMode(const std::string& path, unsigned mode) override;
+  int SetOwner(const std::string&, long, long) override { return 0; }
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
+  int RemoveScratchFile(const std::string& path) override;
   unsigned NewFileMode() override { return 0644; }
   Date Today() override { return today; }
   std::optional<std::string> GetEnv(const std::string& name) override;
