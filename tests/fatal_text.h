@@ -18,6 +18,18 @@ std::string FatalText(Operation&& operation) {
   return "(no error)";
 }
 
+// The operator's detail of the fatal error that `operation` ends with, or
+// "(no error)".
+template <typename Operation>
+std::string FatalDetail(Operation&& operation) {
+  try {
+    operation();
+  } catch (const FatalError& error) {
+    return error.detail();
+  }
+  return "(no error)";
+}
+
 }  // namespace quorl::testing
 
 #endif  // QUORL_TESTS_FATAL_TEXT_H_

@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "util/fatal_error.h"
 
 #include "util/number.h"
 
@@ -18,7 +21,10 @@ inline constexpr size_t kMaxTextLength = 32767;
 // for good: nothing after it can be read.
 class TextReader {
  public:
-  explicit TextReader(std::string bytes) : bytes_(std::move(bytes)) {}
+  // `name` and `path` tell the operator which file a failure is about: the
+  // file as the system names it and where it lies on disk.
+  explicit TextReader(std::string bytes, std::string name = {}, std::string path = {})
+      : bytes_(std::move(bytes)), name_(std::move(name)), path_(std::move(path)) {}
 
   // True when no byte is left or the next byte is 0x1A.
   bool AtEnd() const { return pos_ >= bytes_.size() || bytes_[pos_] == '\x1A'; }
@@ -33,8 +39,16 @@ class TextReader {
 
  private:
   bool Next(char c) const { return !AtEnd() && bytes_[pos_] == c; }
+  void Append(std::string* text, char c, Location where) const;
+  // The number of the line that holds byte `pos`, counting from 1.
+  size_t LineAt(size_t pos) const;
+  // The detail of a failure: the file and `reason`.
+  std::string Detail(std::string_view reason) const;
+  std::string EndDetail() const;
 
   std::string bytes_;
+  std::string name_;
+  std::string path_;
   size_t pos_ = 0;
 };
 
