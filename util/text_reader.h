@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "util/fatal_error.h"
-
 #include "util/number.h"
 
 namespace quorl {
