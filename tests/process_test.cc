@@ -86,9 +86,9 @@ TEST(ProcessTest, OperatorLineNamesTheFile) {
   EXPECT_EQ(run.err, "quorl: C:\\NIGHTOWL\\WCWORK\\NODE1\\DOOR.SYS (" + board.dir() +
                          "/NIGHTOWL/WCWORK/NODE1/DOOR.SYS): No such file or directory\n");
 
-  run = RunProcess(QuorlsetProgram(), {}, board.dir(), {{"QUORL_DRIVE_C", ""}});
+  run = RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_DRIVE_C", ""}});
   EXPECT_EQ(run.err,
-            "quorlset: C:\\NIGHTOWL\\DISP\\DOORS.BBS: drive C: has no directory; set "
+            "quorl: C:\\NIGHTOWL\\WCWORK\\NODE1\\DOOR.SYS: drive C: has no directory; set "
             "QUORL_DRIVE_C to the directory that stands for it\n");
 }
 
