@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "util/fatal_report.h"
 #include "host/host.h"
 #include "initialiser/initialiser_run.h"
+#include "util/fatal_report.h"
 #include "util/program_info.h"
 
 namespace {
@@ -23,7 +23,8 @@ constexpr const char kUsage[] =
     "  -h, --help, /?   show this text\n"
     "  --version        show the version\n"
     "\n"
-    "Exit status: 0 after a complete run, 1 after a fatal error, 2 for unknown\n"
+    "Exit status: 0 after a complete run, 1 after a fatal error (the report on\n"
+    "standard output, the file and the reason on standard error), 2 for unknown\n"
     "arguments (nothing is read or written then).\n";
 
 }  // namespace
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (quorl::AnswerInfoRequest(args, "quorlset", kUsage)) return quorl::kExitOk;
   if (!args.empty()) {
-    std::fputs(kUsage, stderr);
+    quorl::RefuseArgument("quorlset", quorl::LooksLikeOption(args[0]) ? "option" : "argument",
+                          args[0], kUsage);
     return quorl::kExitUsage;
   }
   std::unique_ptr<quorl::Host> host = quorl::NewPosixHost();

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "util/fatal_report.h"
 #include "host/host.h"
-#include "util/program_info.h"
 #include "recorder/recorder_run.h"
+#include "util/fatal_report.h"
+#include "util/program_info.h"
 
 namespace {
 
@@ -24,13 +24,24 @@ constexpr const char kUsage[] =
     "  -h, --help, /?   show this text\n"
     "  --version        show the version\n"
     "\n"
-    "Exit status: 0 after a complete run, 1 after a fatal error.\n";
+    "DOOR is read as a number. An argument that starts with \"--\", or with \"-\"\n"
+    "and a letter, is an unknown option: it is refused and nothing is done.\n"
+    "\n"
+    "Exit status: 0 after a complete run, 1 after a fatal error (the report on\n"
+    "standard output, the file and the reason on standard error), 2 for an\n"
+    "unknown option (nothing is read or written then).\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (quorl::AnswerInfoRequest(args, "quorl", kUsage)) return quorl::kExitOk;
+  for (const std::string& arg : args) {
+    if (quorl::LooksLikeOption(arg)) {
+      quorl::RefuseArgument("quorl", "option", arg, kUsage);
+      return quorl::kExitUsage;
+    }
+  }
   std::unique_ptr<quorl::Host> host = quorl::NewPosixHost();
   return quorl::RunProgram("QUORL", *host,
                            [&] { quorl::RecordDoorUse(*host, quorl::CommandText(args)); });

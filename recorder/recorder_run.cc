@@ -49,9 +49,12 @@ void RecordDoorUse(Host& host, std::string_view command_text) {
   std::string caller = ReadCallerName(host, config.boardRoot, drop_file);
   LoadStatistics(host, config);
 
-  int index = ToInteger(door_number, site::kRecordUse);
+  int index = ToInteger(door_number, site::kRecordUse, "the door number");
   if (index < 0 || index > LastDoor(config.doorCount)) {
-    throw FatalError(error_text::kSubscriptOutOfRange, site::kRecordUse);
+    throw FatalError(error_text::kSubscriptOutOfRange, site::kRecordUse,
+                     "the door number is " + ValueText(door_number) + ", outside 0 to " +
+                         std::to_string(LastDoor(config.doorCount)) + " (the doors in " +
+                         kConfigurationFile + ")");
   }
   DoorEntry& door = config.doors[index];
   door.lastUser = caller;

@@ -275,18 +275,30 @@ TEST(InitialiserTest, ProgramStatuses) {
   } cases[] = {
       {{"--help"}, 0, true},     {{"-h"}, 0, true}, {{"/?"}, 0, true},
       {{"--version"}, 0, false}, {{"3"}, 2, false}, {{"--help", "now"}, 2, false},
+      {{"-v"}, 2, false},
   };
   for (const auto& c : cases) {
     ProcessResult run = RunProcess(QuorlsetProgram(), c.args, board.dir());
     EXPECT_EQ(run.status, c.status) << c.args[0];
     EXPECT_EQ(run.out.rfind("Usage: quorlset", 0) == 0, c.usage_on_stdout) << c.args[0];
-    EXPECT_EQ(run.err.rfind("Usage: quorlset", 0) == 0, c.status == 2) << c.args[0];
+    if (c.status == 2) {
+      std::string kind = c.args[0][0] == '-' ? "option" : "argument";
+      EXPECT_EQ(
+          run.err.rfind("quorlset: unknown " + kind + " '" + c.args[0] + "'\nUsage: quorlset\n", 0),
+          0u)
+          << run.err;
+    } else {
+      EXPECT_EQ(run.err, "") << c.args[0];
+    }
   }
   EXPECT_TRUE(Snapshot(board.dir()) == before);
 
   ProcessResult run = RunProcess(QuorlsetProgram(), {}, board.dir());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\r\nPath not found in module QUORLSET at address 1000:0020\r\n");
+  EXPECT_EQ(run.err,
+            "quorlset: BBS\\DISP\\DOORS.BBS (BBS/DISP/DOORS.BBS): No such file or "
+            "directory (no directory BBS/DISP)\n");
   EXPECT_NE(board.Read("QUORL.STA"), before["QUORL.STA"]);
 }
 

@@ -52,13 +52,44 @@ TEST(ProcessTest, FatalReportAndExitStatus) {
   ProcessResult run = RunProcess(QuorlProgram(), {"1"}, board.dir());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\r\nFile not found in module QUORL    at address 1000:0010\r\n");
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, "quorl: QUORL.CFG: No such file or directory\n");
   EXPECT_TRUE(ListNames(board.dir()).empty());
 
   board.CopyFrom(DataDir() + "/small_board");
   run = RunProcess(QuorlProgram(), {"99"}, board.dir());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\r\nSubscript out of range in module QUORL    at address 2000:0020\r\n");
+  EXPECT_EQ(run.err, "quorl: the door number is 99, outside 0 to 3 (the doors in QUORL.CFG)\n");
+  run = RunProcess(QuorlProgram(), {"40000"}, board.dir());
+  EXPECT_EQ(run.out, "\r\nOverflow in module QUORL    at address 2000:0020\r\n");
+  EXPECT_EQ(run.err, "quorl: the door number is 40000, outside -32768 to 32767\n");
+}
+
+// The operator's line on standard error names the file as the board named it
+// and as it lies on disk, and the operating system's reason.
+TEST(ProcessTest, OperatorLineNamesTheFile) {
+  TempBoard board;
+  board.Write("QUORL.CFG", CrLf({"Night Owl", "C:\\NIGHTOWL", "1", "Usurper"}));
+  board.MakeDir("NIGHTOWL");
+  const std::map<std::string, std::string> drive = {{"QUORL_DRIVE_C", board.dir()}};
+  ProcessResult run = RunProcess(QuorlsetProgram(), {}, board.dir(), drive);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "\r\nPath not found in module QUORLSET at address 1000:0020\r\n");
+  EXPECT_EQ(run.err, "quorlset: C:\\NIGHTOWL\\DISP\\DOORS.BBS (" + board.dir() +
+                         "/NIGHTOWL/DISP/DOORS.BBS): No such file or directory (no directory " +
+                         board.dir() + "/NIGHTOWL/DISP)\n");
+
+  board.MakeDir("NIGHTOWL/DISP");
+  board.MakeDir("NIGHTOWL/WCWORK/NODE1");
+  run = RunProcess(QuorlProgram(), {"1"}, board.dir(), drive);
+  EXPECT_EQ(run.out, "\r\nFile not found in module QUORL    at address 1000:0010\r\n");
+  EXPECT_EQ(run.err, "quorl: C:\\NIGHTOWL\\WCWORK\\NODE1\\DOOR.SYS (" + board.dir() +
+                         "/NIGHTOWL/WCWORK/NODE1/DOOR.SYS): No such file or directory\n");
+
+  run = RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_DRIVE_C", ""}});
+  EXPECT_EQ(run.err,
+            "quorl: C:\\NIGHTOWL\\WCWORK\\NODE1\\DOOR.SYS: drive C: has no directory; set "
+            "QUORL_DRIVE_C to the directory that stands for it\n");
 }
 
 TEST(ProcessTest, HelpAndVersionTouchNothing) {
@@ -74,11 +105,37 @@ TEST(ProcessTest, HelpAndVersionTouchNothing) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("quorl ", 0), 0u);
   EXPECT_TRUE(Snapshot(board.dir()) == before);
-  // Any other argument is a door number: "--help x" is door 0.
-  ProcessResult door_zero = RunProcess(QuorlProgram(), {"--help", "x"}, board.dir());
-  EXPECT_EQ(door_zero.status, 0);
-  EXPECT_EQ(door_zero.out, "");
-  EXPECT_TRUE(Exists(board.Path("BBS/DISP/DOORS.RIP")));
+}
+
+// A guess at an option never changes the board: it is refused with the usage
+// text and status 2. Negative numbers stay door numbers.
+TEST(ProcessTest, UnknownOptionsAreRefused) {
+  TempBoard board;
+  board.CopyFrom(DataDir() + "/small_board");
+  auto before = Snapshot(board.dir());
+  const std::vector<std::vector<std::string>> refused = {
+      {"-v"}, {"--verbose"},   {"--dry-run", "3"}, {"3", "--dry-run"}, {"--"},      {"--HELP"},
+      {"-H"}, {"--help", "x"}, {"-h", "3"},        {"--version=2"},    {"-version"}};
+  for (const auto& args : refused) {
+    ProcessResult run = RunProcess(QuorlProgram(), args, board.dir());
+    const std::string& option = args[0][0] == '-' ? args[0] : args[1];
+    EXPECT_EQ(run.status, 2) << option;
+    EXPECT_EQ(run.out, "") << option;
+    EXPECT_EQ(run.err.rfind("quorl: unknown option '" + option + "'\nUsage: quorl DOOR\n", 0), 0u)
+        << run.err;
+  }
+  EXPECT_TRUE(Snapshot(board.dir()) == before);
+
+  const struct {
+    const char* arg;
+    int status;
+  } numbers[] = {{"-1", 1}, {"-1E2", 1}, {"-.5", 0}, {"-", 0}, {"/v", 0}};
+  for (const auto& n : numbers) {
+    ProcessResult run = RunProcess(QuorlProgram(), {n.arg}, board.dir());
+    EXPECT_EQ(run.status, n.status) << n.arg;
+    EXPECT_EQ(run.err.find("unknown option"), std::string::npos) << n.arg;
+  }
+  EXPECT_TRUE(Exists(board.Path("BBS/DISP/DOORS.RIP")));  // "-.5" is door 0
 }
 
 TEST(ProcessTest, DriveVariable) {
@@ -147,6 +204,7 @@ TEST(ProcessTest, KeyWaitOnATerminal) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(output,
             "\r\nFile not found in module QUORL    at address 1000:0010\r\n"
+            "quorl: QUORL.CFG: No such file or directory\n"
             "\r\nHit any key to return to system\r\n");
 }
 

@@ -168,79 +168,91 @@ TEST(RecorderTest, FailuresBeforeWriting) {
     std::function<void(TempBoard&)> setup;
     const char* command;
     const char* error;
+    const char* detail;  // for the operator, on standard error
   } cases[] = {
       {"no configuration", [](TempBoard& b) { std::filesystem::remove(b.Path("QUORL.CFG")); }, "1",
-       "File not found"},
+       "File not found", "QUORL.CFG: No such file or directory"},
       {"fewer names than doors",
        [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS", "4", "A", "B", "C"}));
        },
-       "1", "Input past end of file"},
+       "1", "Input past end of file", "QUORL.CFG: the file ends after line 6"},
       {"no door count",
        [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS"}));
        },
-       "1", "Input past end of file"},
+       "1", "Input past end of file", "QUORL.CFG: the file ends after line 2"},
       {"negative door count",
        [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS", "-1"}));
        },
-       "1", "Subscript out of range"},
+       "1", "Subscript out of range", "the door count in QUORL.CFG is -1, outside 0 to 16383"},
       {"too many doors",
        [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS", "16383.5"}));
        },
-       "1", "Subscript out of range"},
+       "1", "Subscript out of range",
+       "the door count in QUORL.CFG is 16383.5 (rounded 16384), outside 0 to 16383"},
       {"door count beyond 16 bits",
        [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS", "40000"}));
        },
-       "1", "Overflow"},
+       "1", "Overflow", "the door count in QUORL.CFG is 40000, outside -32768 to 32767"},
       {"a name too long for a text",
        [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS", "1", std::string(32768, 'x')}));
        },
-       "1", "Illegal function call"},
+       "1", "Illegal function call", "QUORL.CFG: line 4 is longer than 32767 characters"},
       {"no drop file",
        [](TempBoard& b) { std::filesystem::remove(b.Path("BBS/WCWORK/NODE1/DOOR.SYS")); }, "1",
-       "File not found"},
+       "File not found",
+       "BBS\\WCWORK\\NODE1\\DOOR.SYS (BBS/WCWORK/NODE1/DOOR.SYS): No such file or directory"},
       {"no drop file directory",
        [](TempBoard& b) { std::filesystem::remove_all(b.Path("BBS/WCWORK")); }, "1",
-       "Path not found"},
+       "Path not found",
+       "BBS\\WCWORK\\NODE1\\DOOR.SYS (BBS/WCWORK/NODE1/DOOR.SYS): No such file or directory (no "
+       "directory BBS/WCWORK)"},
       {"a short drop file",
        [](TempBoard& b) {
          b.Write("BBS/WCWORK/NODE1/DOOR.SYS", CrLf({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
        },
-       "1", "Input past end of file"},
+       "1", "Input past end of file",
+       "BBS\\WCWORK\\NODE1\\DOOR.SYS (BBS/WCWORK/NODE1/DOOR.SYS): the file ends after line 9"},
       {"a drop file with mixed line ends",  // one CR: no LF counts as a line end
        [](TempBoard& b) {
          b.Write("BBS/WCWORK/NODE1/DOOR.SYS", "1\r\n2\n3\n4\n5\n6\n7\n8\n9\nName\n");
        },
-       "1", "Input past end of file"},
+       "1", "Input past end of file",
+       "BBS\\WCWORK\\NODE1\\DOOR.SYS (BBS/WCWORK/NODE1/DOOR.SYS): the file ends after line 2"},
       {"no statistics", [](TempBoard& b) { std::filesystem::remove(b.Path("QUORL.STA")); }, "1",
-       "File not found"},
+       "File not found", "QUORL.STA: No such file or directory"},
       {"statistics cut inside a record",
        [](TempBoard& b) {
          b.Write("QUORL.STA", CrLf({"Legend of the Red Dragon", "Kim", "11-30-1993", " 4 ",
                                     "Trade Wars 2002", "Alex"}));
        },
-       "1", "Input past end of file"},
+       "1", "Input past end of file", "QUORL.STA: the file ends after line 6"},
       {"statistics ending in an empty line",
        [](TempBoard& b) {
          b.Write("QUORL.STA", CrLf({"Legend of the Red Dragon", "Kim", "11-30-1993", " 4 ", ""}));
        },
-       "1", "Input past end of file"},
+       "1", "Input past end of file", "QUORL.STA: the file ends after line 5"},
       {"statistics file is a directory",
        [](TempBoard& b) {
          std::filesystem::remove(b.Path("QUORL.STA"));
          b.MakeDir("QUORL.STA");
        },
-       "1", "Path/File access error"},
-      {"door number beyond 16 bits", nullptr, "40000", "Overflow"},
-      {"door number beyond a number", nullptr, "1E39", "Overflow"},
-      {"door number below the table", nullptr, "-1", "Subscript out of range"},
-      {"door number above the table", nullptr, "4", "Subscript out of range"},
-      {"door number rounding above the table", nullptr, "3.5", "Subscript out of range"},
+       "1", "Path/File access error", "QUORL.STA: Is a directory"},
+      {"door number beyond 16 bits", nullptr, "40000", "Overflow",
+       "the door number is 40000, outside -32768 to 32767"},
+      {"door number beyond a number", nullptr, "1E39", "Overflow",
+       "the number \"1E39\" is too large"},
+      {"door number below the table", nullptr, "-1", "Subscript out of range",
+       "the door number is -1, outside 0 to 3 (the doors in QUORL.CFG)"},
+      {"door number above the table", nullptr, "4", "Subscript out of range",
+       "the door number is 4, outside 0 to 3 (the doors in QUORL.CFG)"},
+      {"door number rounding above the table", nullptr, "3.5", "Subscript out of range",
+       "the door number is 3.5 (rounded 4), outside 0 to 3 (the doors in QUORL.CFG)"},
       // A door count of 2.6 makes a table up to entry 3, but only doors 1 and
       // 2 are saved and listed: a use of door 3 would be stored nowhere.
       {"door number above the last door of a fractional count",
@@ -248,17 +260,22 @@ TEST(RecorderTest, FailuresBeforeWriting) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS", "2.6", "Legend of the Red Dragon",
                                     "Trade Wars 2002", "Barren Realms Elite"}));
        },
-       "3", "Subscript out of range"},
+       "3", "Subscript out of range",
+       "the door number is 3, outside 0 to 2 (the doors in QUORL.CFG)"},
       {"a board root the board cannot name",
        [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BB<S", "1", "A"}));
        },
-       "1", "Bad file name"},
+       "1", "Bad file name",
+       "BB<S\\WCWORK\\NODE1\\DOOR.SYS: not a file name the board can use: it holds the character "
+       "'<'"},
       {"a drive without its variable",
        [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "C:\\BBS", "1", "A"}));
        },
-       "1", "Path not found"},
+       "1", "Path not found",
+       "C:\\BBS\\WCWORK\\NODE1\\DOOR.SYS: drive C: has no directory; set QUORL_DRIVE_C to the "
+       "directory that stands for it"},
   };
   for (const auto& c : cases) {
     TempBoard board;
@@ -267,6 +284,7 @@ TEST(RecorderTest, FailuresBeforeWriting) {
     if (c.setup) c.setup(board);
     auto before = Snapshot(board.dir());
     EXPECT_EQ(FatalText([&] { RecordDoorUse(host, c.command); }), c.error) << c.what;
+    EXPECT_EQ(FatalDetail([&] { RecordDoorUse(host, c.command); }), c.detail) << c.what;
     EXPECT_TRUE(Snapshot(board.dir()) == before) << c.what << ": a file was written";
   }
 }

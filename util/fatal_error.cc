@@ -1,8 +1,19 @@
 #include "util/fatal_error.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace quorl {
+
+std::string FileDetail(std::string_view name, std::string_view path, std::string_view reason) {
+  std::string detail(name);
+  if (!path.empty() && path != name) detail.append(" (").append(path).append(")");
+  return detail.append(": ").append(reason);
+}
+
+std::string ErrnoReason(int err) {
+  return std::strerror(err);
+}
 
 const char* ErrorTextForErrno(int err, FileOp op) {
   using namespace error_text;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quorl {
 
@@ -52,15 +53,32 @@ inline constexpr Location kDropFileChoice{0x2000, 0x0030};
 
 // The one error type of the system: thrown where an operation fails, turned
 // into the fatal report by the program's main function.
+//
+// The report on standard output says only what failed and where, in the
+// system's fixed words. The detail is for the operator at a shell: the file
+// (as the board named it and as it was found on disk) and the operating
+// system's reason, or the value that caused the failure. It goes to standard
+// error; it may be empty.
 class FatalError : public std::runtime_error {
  public:
-  FatalError(const char* text, Location where) : std::runtime_error(text), where_(where) {}
+  FatalError(const char* text, Location where, std::string detail = {})
+      : std::runtime_error(text), where_(where), detail_(std::move(detail)) {}
   const char* text() const noexcept { return what(); }
   Location where() const noexcept { return where_; }
+  const std::string& detail() const noexcept { return detail_; }
 
  private:
   Location where_;
+  std::string detail_;
 };
+
+// The detail of a failure on a file: "NAME (PATH): REASON", where NAME is the
+// file as the system or the board names it and PATH where it lies on this
+// machine; "NAME: REASON" when the two are the same or PATH is unknown ("").
+std::string FileDetail(std::string_view name, std::string_view path, std::string_view reason);
+
+// The operating system's description of an errno value.
+std::string ErrnoReason(int err);
 
 // Error text for a failed operating-system call. The whole mapping from errno
 // values onto the system's error texts lives here.

@@ -13,18 +13,35 @@ std::string FatalReportText(const FatalError& error, std::string_view module) {
          "\r\n";
 }
 
+std::string OperatorNote(const FatalError& error, std::string_view module) {
+  std::string note(module);
+  for (char& c : note) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  note += ": ";
+  note += error.detail().empty() ? std::string(error.text()) : error.detail();
+  return note + "\n";
+}
+
 int RunProgram(std::string_view module, Host& host, const std::function<void()>& body,
-               std::FILE* out) {
+               std::FILE* out, std::FILE* err) {
   std::string report;
+  std::string note;
   try {
     body();
     return kExitOk;
   } catch (const FatalError& error) {
     report = FatalReportText(error, module);
+    note = OperatorNote(error, module);
   } catch (const std::bad_alloc&) {
-    report = FatalReportText(FatalError(error_text::kOutOfMemory, site::kMemory), module);
+    FatalError error(error_text::kOutOfMemory, site::kMemory, "a memory request was refused");
+    report = FatalReportText(error, module);
+    note = OperatorNote(error, module);
   }
   std::fwrite(report.data(), 1, report.size(), out);
+  std::fflush(out);
+  std::fwrite(note.data(), 1, note.size(), err);
+  std::fflush(err);
   if (host.ConsoleAttached()) {
     std::fputs("\r\nHit any key to return to system", out);
     std::fflush(out);

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "util/fatal_error.h"
 #include "host/host.h"
+#include "util/fatal_error.h"
 
 namespace quorl {
 
@@ -20,11 +20,18 @@ inline constexpr int kExitUsage = 2;
 // an 8-character field, " at address ", the location as SSSS:OOOO, CR LF.
 std::string FatalReportText(const FatalError& error, std::string_view module);
 
+// The line for the operator on standard error: the program's name (its
+// module name in lower case), ": ", and the error's detail (its error text
+// when it has none), then LF. For example
+// "quorl: QUORL.STA: No such file or directory".
+std::string OperatorNote(const FatalError& error, std::string_view module);
+
 // Runs a program's body. A fatal error (or a failed memory request) becomes
-// the report on `out`; when the console is attached the report ends with
-// "Hit any key to return to system" and a key wait. Gives the exit status.
+// the report on `out` and the operator's line on `err`; when the console is
+// attached the report then ends with "Hit any key to return to system" and a
+// key wait. Gives the exit status.
 int RunProgram(std::string_view module, Host& host, const std::function<void()>& body,
-               std::FILE* out = stdout);
+               std::FILE* out = stdout, std::FILE* err = stderr);
 
 }  // namespace quorl
 

@@ -1,6 +1,7 @@
 #include "util/file_names.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace quorl {
@@ -43,13 +44,22 @@ void CheckFileName(std::string_view name, Location where) {
   size_t last_part = name.find_last_of("\\/");
   last_part = last_part == std::string_view::npos ? 0 : last_part + 1;
   size_t first_checked = HasDrive(name) ? 2 : 0;
-  bool bad = name.size() > kMaxFileNameLength;
-  for (size_t i = first_checked; i < name.size() && !bad; ++i) {
+  std::string why;
+  if (name.size() > kMaxFileNameLength)
+    why = "longer than " + std::to_string(kMaxFileNameLength) + " characters";
+  for (size_t i = first_checked; i < name.size() && why.empty(); ++i) {
     unsigned char c = static_cast<unsigned char>(name[i]);
-    bad = c < 0x20 || kForbidden.find(name[i]) != std::string_view::npos ||
-          (i >= last_part && (c == '*' || c == '?'));
+    if (c < 0x20) {
+      why = "holds the control character " + std::to_string(c);
+    } else if (kForbidden.find(name[i]) != std::string_view::npos ||
+               (i >= last_part && (c == '*' || c == '?'))) {
+      why = std::string("holds the character '") + name[i] + "'";
+    }
   }
-  if (bad) throw FatalError(error_text::kBadFileName, where);
+  if (!why.empty()) {
+    throw FatalError(error_text::kBadFileName, where,
+                     FileDetail(name, "", "not a file name the board can use: it " + why));
+  }
 }
 
 std::string DriveVariable(std::string_view name) {
@@ -60,7 +70,13 @@ std::string MapDrive(Host& host, std::string_view name, Location where) {
   std::string path;
   if (HasDrive(name)) {
     std::optional<std::string> drive = host.GetEnv(DriveVariable(name));
-    if (!drive || drive->empty()) throw FatalError(error_text::kPathNotFound, where);
+    if (!drive || drive->empty()) {
+      throw FatalError(
+          error_text::kPathNotFound, where,
+          FileDetail(name, "",
+                     std::string("drive ") + Upper(name[0]) + ": has no directory; set " +
+                         DriveVariable(name) + " to the directory that stands for it"));
+    }
     path = *drive;
     name.remove_prefix(2);
     // "C:BBS" names BBS in the drive's directory, as "C:\BBS" does its root.
@@ -71,7 +87,8 @@ std::string MapDrive(Host& host, std::string_view name, Location where) {
   return path;
 }
 
-std::string ResolvePath(Host& host, const std::string& path, Location where) {
+std::string ResolvePath(Host& host, std::string_view name, const std::string& path,
+                        Location where) {
   std::vector<std::string> parts;
   size_t start = 0;
   for (;;) {
@@ -97,7 +114,13 @@ std::string ResolvePath(Host& host, const std::string& path, Location where) {
       }
     } else if (host.Inspect(exact).kind != EntryInfo::kDirectory) {
       chosen = MatchIgnoringCase(host, dir, part, true);
-      if (chosen.empty()) throw FatalError(error_text::kPathNotFound, where);
+      if (chosen.empty()) {
+        const bool absent = host.Inspect(exact).kind == EntryInfo::kNone;
+        throw FatalError(error_text::kPathNotFound, where,
+                         FileDetail(name, path,
+                                    ErrnoReason(absent ? ENOENT : ENOTDIR) + " (" +
+                                        (absent ? "no directory " : "") + exact + ")"));
+      }
     }
     resolved += chosen;
     if (!last) resolved += '/';
@@ -107,7 +130,7 @@ std::string ResolvePath(Host& host, const std::string& path, Location where) {
 
 std::string HostPath(Host& host, std::string_view name, Location where) {
   CheckFileName(name, where);
-  return ResolvePath(host, MapDrive(host, name, where), where);
+  return ResolvePath(host, name, MapDrive(host, name, where), where);
 }
 
 }  // namespace quorl

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "util/fatal_error.h"
 #include "host/host.h"
+#include "util/fatal_error.h"
 
 namespace quorl {
 
@@ -37,8 +37,9 @@ std::string MapDrive(Host& host, std::string_view name, Location where);
 // The path of an existing entry that the mapped path names, matching each
 // part ignoring case where the exact name is absent. A last part that matches
 // nothing is kept as spelled (for a file about to be created); a directory
-// part that matches nothing is "Path not found".
-std::string ResolvePath(Host& host, const std::string& path, Location where);
+// part that matches nothing is "Path not found". `name` is the name the path
+// was mapped from, for the operator's detail.
+std::string ResolvePath(Host& host, std::string_view name, const std::string& path, Location where);
 
 // All three steps: the host path of a name as the system spells it.
 std::string HostPath(Host& host, std::string_view name, Location where);

@@ -1,6 +1,7 @@
 #include "util/files.h"
 
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,9 @@
 namespace quorl {
 namespace {
 
-[[noreturn]] void Fail(int err, FileOp op, Location where) {
-  throw FatalError(ErrorTextForErrno(err, op), where);
+[[noreturn]] void Fail(int err, FileOp op, Location where, std::string_view name,
+                       const std::string& path) {
+  throw FatalError(ErrorTextForErrno(err, op), where, FileDetail(name, path, ErrnoReason(err)));
 }
 
 bool IsLetterOrDigit(char c) {
@@ -30,31 +32,49 @@ int KeepOwner(Host& host, const std::string& temp, const EntryInfo& old) {
 
 std::unique_ptr<BoardLock> LockBoard(Host& host) {
   std::unique_ptr<BoardLock> lock;
-  if (int err = host.LockBoard(kBoardLockWait, &lock)) Fail(err, FileOp::kRead, site::kLockBoard);
+  if (int err = host.LockBoard(kBoardLockWait, &lock)) {
+    std::string reason = err == EAGAIN ? "another run still holds the board lock after " +
+                                             std::to_string(kBoardLockWait.count() / 1000) + " s"
+                                       : ErrnoReason(err);
+    throw FatalError(ErrorTextForErrno(err, FileOp::kRead), site::kLockBoard,
+                     "the working directory: " + reason);
+  }
   return lock;
 }
 
 TextReader OpenForReading(Host& host, std::string_view name) {
-  return OpenPathForReading(host, HostPath(host, name, site::kOpenForReading));
+  return OpenForReading(host, name, HostPath(host, name, site::kOpenForReading));
 }
 
 TextReader OpenPathForReading(Host& host, const std::string& path) {
+  return OpenForReading(host, path, path);
+}
+
+TextReader OpenForReading(Host& host, std::string_view name, const std::string& path) {
   std::string bytes;
-  if (int err = host.ReadFile(path, &bytes)) Fail(err, FileOp::kRead, site::kOpenForReading);
-  return TextReader(std::move(bytes));
+  if (int err = host.ReadFile(path, &bytes)) {
+    Fail(err, FileOp::kRead, site::kOpenForReading, name, path);
+  }
+  return TextReader(std::move(bytes), std::string(name), path);
 }
 
 void ReplaceFile(Host& host, std::string_view name, std::string_view bytes) {
+  std::string named_path = HostPath(host, name, site::kCreateForWriting);
   std::string path;
-  if (int err = host.FollowLinks(HostPath(host, name, site::kCreateForWriting), &path)) {
-    Fail(err, FileOp::kWrite, site::kCreateForWriting);
+  if (int err = host.FollowLinks(named_path, &path)) {
+    Fail(err, FileOp::kWrite, site::kCreateForWriting, name, named_path);
   }
   EntryInfo old = host.Inspect(path);
-  if (old.error != 0) Fail(old.error, FileOp::kWrite, site::kCreateForWriting);
+  if (old.error != 0) Fail(old.error, FileOp::kWrite, site::kCreateForWriting, name, path);
   // A directory, a device or a read-only file is not replaced.
   if (old.kind == EntryInfo::kDirectory || old.kind == EntryInfo::kOther ||
       (old.kind == EntryInfo::kFile && (old.mode & 0222) == 0)) {
-    throw FatalError(error_text::kPathFileAccess, site::kCreateForWriting);
+    std::string reason = old.kind == EntryInfo::kDirectory ? ErrnoReason(EISDIR)
+                         : old.kind == EntryInfo::kOther
+                             ? "not a regular file"
+                             : "read-only file (no write permission); it is never replaced";
+    throw FatalError(error_text::kPathFileAccess, site::kCreateForWriting,
+                     FileDetail(name, path, reason));
   }
 
   std::string dir = DirectoryOf(path);
@@ -62,7 +82,7 @@ void ReplaceFile(Host& host, std::string_view name, std::string_view bytes) {
   std::string temp;
   std::unique_ptr<WritableFile> file;
   if (int err = host.CreateTempFile(dir, kScratchPrefix, &temp, &file)) {
-    Fail(err, FileOp::kWrite, site::kCreateForWriting);
+    Fail(err, FileOp::kWrite, site::kCreateForWriting, name, path);
   }
   unsigned mode = old.kind == EntryInfo::kFile ? old.mode : host.NewFileMode();
   int err = file->Append(bytes);
@@ -73,7 +93,7 @@ void ReplaceFile(Host& host, std::string_view name, std::string_view bytes) {
   if (err == 0) err = host.Rename(temp, path);
   if (err != 0) {
     host.Remove(temp);
-    Fail(err, FileOp::kWrite, site::kWriteFile);
+    Fail(err, FileOp::kWrite, site::kWriteFile, name, path);
   }
 }
 

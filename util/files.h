@@ -24,6 +24,8 @@ std::unique_ptr<BoardLock> LockBoard(Host& host);
 TextReader OpenForReading(Host& host, std::string_view name);
 // Opens an existing file by its path as the operating system names it.
 TextReader OpenPathForReading(Host& host, const std::string& path);
+// Opens the file at `path`, which the system names `name`.
+TextReader OpenForReading(Host& host, std::string_view name, const std::string& path);
 
 // Replaces a file, named as the system names it, with exactly `bytes`, or
 // creates it. The bytes go to a scratch file in the same directory, which is

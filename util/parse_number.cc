@@ -13,6 +13,14 @@ namespace {
 constexpr size_t kExaminedCharacters = 255;
 constexpr size_t kSignificantDigits = 18;
 
+// "the number "1E39" is too large", the text cut short when it is long.
+std::string TooLarge(std::string_view text) {
+  constexpr size_t kShown = 40;
+  std::string shown(text.substr(0, kShown));
+  if (text.size() > kShown) shown += "...";
+  return "the number \"" + shown + "\" is too large";
+}
+
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -40,7 +48,9 @@ float RadixValue(std::string_view text) {
   long value = 0;
   for (; i < text.size() && DigitValue(text[i]) < radix; ++i) {
     value = value * radix + DigitValue(text[i]);
-    if (value > 0xFFFF) throw FatalError(error_text::kOverflow, site::kNumericText);
+    if (value > 0xFFFF) {
+      throw FatalError(error_text::kOverflow, site::kNumericText, TooLarge(text));
+    }
   }
   return static_cast<float>(value > 0x7FFF ? value - 0x10000 : value);
 }
@@ -57,6 +67,7 @@ Number ParseNumber(std::string_view text, InnerBlanks blanks) {
   text = text.substr(0, kExaminedCharacters);
   size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
+  const size_t start = i;
   if (i < text.size() && text[i] == '&') return RadixValue(text.substr(i));
 
   // Passes over blanks inside the number when they may stand there; false at
@@ -106,7 +117,9 @@ Number ParseNumber(std::string_view text, InnerBlanks blanks) {
   // strtof rounds the exact decimal value to the nearest single-precision value.
   std::string decimal = significant + "e" + std::to_string(scale);
   float value = std::strtof(decimal.c_str(), nullptr);
-  if (std::isinf(value)) throw FatalError(error_text::kOverflow, site::kNumericText);
+  if (std::isinf(value)) {
+    throw FatalError(error_text::kOverflow, site::kNumericText, TooLarge(text.substr(start)));
+  }
   return negative ? -value : value;
 }
 

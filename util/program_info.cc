@@ -1,6 +1,7 @@
 #include "util/program_info.h"
 
 #include <cstdio>
+#include <string>
 
 namespace quorl {
 
@@ -17,6 +18,19 @@ bool AnswerInfoRequest(const std::vector<std::string>& args, std::string_view pr
   }
   std::fwrite(answer.data(), 1, answer.size(), stdout);
   return true;
+}
+
+bool LooksLikeOption(std::string_view arg) {
+  if (arg.starts_with("--")) return true;
+  return arg.size() >= 2 && arg[0] == '-' &&
+         ((arg[1] >= 'A' && arg[1] <= 'Z') || (arg[1] >= 'a' && arg[1] <= 'z'));
+}
+
+void RefuseArgument(std::string_view program, std::string_view kind, std::string_view arg,
+                    std::string_view usage) {
+  std::string text = std::string(program) + ": unknown " + std::string(kind) + " '" +
+                     std::string(arg) + "'\n" + std::string(usage);
+  std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 }  // namespace quorl

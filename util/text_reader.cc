@@ -9,19 +9,8 @@
 namespace quorl {
 namespace {
 
-void Append(std::string* text, char c, Location where) {
-  if (text->size() == kMaxTextLength) {
-    throw FatalError(error_text::kIllegalFunctionCall, where);
-  }
-  *text += c;
-}
-
 bool EndsItem(char c) {
   return c == ' ' || c == ',' || c == '\r' || c == '\n';
-}
-
-void CheckLength(size_t length, Location where) {
-  if (length > kMaxTextLength) throw FatalError(error_text::kIllegalFunctionCall, where);
 }
 
 // A Unix text file, one with no CR but at least one LF, gets every LF made
@@ -41,10 +30,12 @@ void MakeDosLineEnds(std::string* bytes) {
 
 }  // namespace
 
-TextReader::TextReader(std::string bytes) : bytes_(std::move(bytes)) {
+TextReader::TextReader(std::string bytes, std::string name, std::string path)
+    : bytes_(std::move(bytes)), name_(std::move(name)), path_(std::move(path)) {
   // Nothing after a 0x1A byte can ever be read.
   if (const void* mark = std::memchr(bytes_.data(), '\x1A', bytes_.size())) {
     bytes_.resize(static_cast<const char*>(mark) - bytes_.data());
+    endMarked_ = true;
   }
   MakeDosLineEnds(&bytes_);
   FindNul();
@@ -60,8 +51,42 @@ size_t TextReader::NextNul() {
   return nul_;
 }
 
+size_t TextReader::LineAt(size_t pos) const {
+  return 1 + static_cast<size_t>(std::count(bytes_.begin(), bytes_.begin() + pos, '\r'));
+}
+
+std::string TextReader::Detail(std::string_view reason) const {
+  return name_.empty() ? std::string(reason) : FileDetail(name_, path_, reason);
+}
+
+std::string TextReader::EndDetail() const {
+  // A last line without a line end was still a line.
+  size_t lines = LineAt(pos_) - 1;
+  if (pos_ > 0 && bytes_[pos_ - 1] != '\r' &&
+      !(pos_ > 1 && bytes_[pos_ - 1] == '\n' && bytes_[pos_ - 2] == '\r')) {
+    ++lines;
+  }
+  std::string reason =
+      lines == 0 ? "the file is empty" : "the file ends after line " + std::to_string(lines);
+  if (endMarked_) reason += " (at the end-of-file byte 0x1A)";
+  return Detail(reason);
+}
+
+void TextReader::CheckLength(size_t length, Location where) const {
+  if (length > kMaxTextLength) {
+    throw FatalError(
+        error_text::kIllegalFunctionCall, where,
+        Detail("line " + std::to_string(LineAt(pos_)) + " is longer than 32767 characters"));
+  }
+}
+
+void TextReader::Append(std::string* text, char c, Location where) const {
+  CheckLength(text->size() + 1, where);
+  *text += c;
+}
+
 std::string TextReader::ReadLine() {
-  if (AtEnd()) throw FatalError(error_text::kInputPastEnd, site::kReadLine);
+  if (AtEnd()) throw FatalError(error_text::kInputPastEnd, site::kReadLine, EndDetail());
 
   // The common line: bytes without NUL up to a CR that does not follow a LF.
   const char* start = bytes_.data() + pos_;
@@ -92,10 +117,11 @@ std::string TextReader::ReadLine() {
 }
 
 Number TextReader::ReadNumberItem() {
-  if (AtEnd()) throw FatalError(error_text::kInputPastEnd, site::kReadNumberItem);
+  if (AtEnd()) throw FatalError(error_text::kInputPastEnd, site::kReadNumberItem, EndDetail());
   while (Next(' ')) ++pos_;
-  if (AtEnd()) throw FatalError(error_text::kInputPastEnd, site::kReadNumberItem);
+  if (AtEnd()) throw FatalError(error_text::kInputPastEnd, site::kReadNumberItem, EndDetail());
 
+  const size_t item_start = pos_;
   // The common item: bytes without NUL or LF up to a blank, a comma, a CR or
   // the end of the file.
   size_t end = pos_;
@@ -139,7 +165,12 @@ Number TextReader::ReadNumberItem() {
   } else if (ended_on == '\r') {
     if (Next('\n')) ++pos_;
   }
-  return ParseNumber(text, InnerBlanks::kEndNumber);
+  try {
+    return ParseNumber(text, InnerBlanks::kEndNumber);
+  } catch (const FatalError& error) {
+    throw FatalError(error.text(), error.where(),
+                     Detail("line " + std::to_string(LineAt(item_start)) + ": " + error.detail()));
+  }
 }
 
 }  // namespace quorl

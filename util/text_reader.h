@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "util/fatal_error.h"
 #include "util/number.h"
 
 namespace quorl {
@@ -23,7 +24,9 @@ inline constexpr size_t kMaxTextLength = 32767;
 // with any CR before its end is read as it is.
 class TextReader {
  public:
-  explicit TextReader(std::string bytes);
+  // `name` and `path` tell the operator which file a failure is about: the
+  // file as the system names it and where it lies on disk.
+  explicit TextReader(std::string bytes, std::string name = {}, std::string path = {});
 
   // True when no byte is left before the end of the file or its 0x1A byte.
   bool AtEnd() const { return pos_ >= bytes_.size(); }
@@ -41,8 +44,21 @@ class TextReader {
   // Where the next NUL byte at or after the read position is, or the end.
   size_t NextNul();
   void FindNul();
+  // "Illegal function call" for a text longer than kMaxTextLength.
+  void CheckLength(size_t length, Location where) const;
+  void Append(std::string* text, char c, Location where) const;
+
+  // For the operator, only when a read fails: the number of the line that
+  // holds byte `pos`, counting from 1; the file and `reason`; why the file
+  // ended too soon.
+  size_t LineAt(size_t pos) const;
+  std::string Detail(std::string_view reason) const;
+  std::string EndDetail() const;
 
   std::string bytes_;  // the file up to its 0x1A byte
+  std::string name_;
+  std::string path_;
+  bool endMarked_ = false;  // the file had a 0x1A byte
   size_t pos_ = 0;
   size_t nul_ = 0;  // a NUL byte's position, or the end; found again once passed
 };
