@@ -118,7 +118,7 @@ TEST(TextReaderTest, WrittenCountsReadBack) {
   TextWriter file;
   const float counts[] = {0, 1, 9, 10, 9999, 10000, 1234567, 9999999, 1e7f, -1, 0.5f, 2.5f};
   for (float count : counts) file.WriteNumberItemLine(count);
-  TextReader reader(file.bytes());
+  TextReader reader(std::string(file.bytes()));
   for (float count : counts) EXPECT_EQ(reader.ReadNumberItem(), count);
   EXPECT_TRUE(reader.AtEnd());
   EXPECT_EQ(file.bytes().substr(0, 10), " 0 \r\n 1 \r\n");

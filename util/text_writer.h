@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,7 @@ struct NumberText {
 class TextWriter {
  public:
   // `expected_size` bytes are reserved at once; a longer file still fits.
-  explicit TextWriter(size_t expected_size = 0) { buffer_.resize(expected_size); }
+  explicit TextWriter(size_t expected_size = 0) { Grow(expected_size); }
 
   // A line made of pieces: texts, Spaces and NumberText.
   template <typename... Pieces>
@@ -38,10 +39,10 @@ class TextWriter {
   template <typename... Pieces>
   void Write(const Pieces&... pieces) {
     const size_t most = (MostBytes(pieces) + ...);
-    if (buffer_.size() - size_ < most) Grow(most);
-    char* out = buffer_.data() + size_;
+    if (capacity_ - size_ < most) Grow(most);
+    char* out = buffer_.get() + size_;
     ((out = Copy(out, pieces)), ...);
-    size_ = static_cast<size_t>(out - buffer_.data());
+    size_ = static_cast<size_t>(out - buffer_.get());
   }
   void EndLine() { Write(kLineEnd); }
 
@@ -49,10 +50,8 @@ class TextWriter {
   void WriteNumberItem(Number value) { Write(NumberText{value}, " "); }
   void WriteNumberItemLine(Number value) { WriteLine(NumberText{value}, " "); }
 
-  const std::string& bytes() const {
-    buffer_.resize(size_);
-    return buffer_;
-  }
+  // The file's bytes, valid until the next write.
+  std::string_view bytes() const { return {buffer_.get(), size_}; }
 
  private:
   static constexpr std::string_view kLineEnd = "\r\n";
@@ -92,8 +91,10 @@ class TextWriter {
   // Makes room for `count` more bytes.
   void Grow(size_t count);
 
-  // The bytes written are the first size_; the rest is room for more.
-  mutable std::string buffer_;
+  // The bytes written are the first size_ of capacity_; the rest is room for
+  // more, never filled in before it is written.
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_ = 0;
   size_t size_ = 0;
 };
 
