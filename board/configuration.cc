@@ -13,16 +13,16 @@ namespace {
 // LF, CR LF, and the CR after the LF would not end the line when it is read
 // back. A door name never ends in LF: those bytes are dropped, so the name
 // reads back as written and still matches on the next run.
-std::string DoorName(std::string line) {
-  while (!line.empty() && line.back() == '\n') line.pop_back();
+std::string_view DoorName(std::string_view line) {
+  while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   return line;
 }
 
 }  // namespace
 
 Configuration ReadConfiguration(Host& host, NameLines names) {
-  TextReader file = OpenForReading(host, kConfigurationFile);
   Configuration config;
+  TextReader& file = config.files.emplace_back(OpenForReading(host, kConfigurationFile));
   file.ReadLine();  // a comment for the operator
   config.boardRoot = file.ReadLine();
   config.doorCount = file.ReadNumberItem();

@@ -1,11 +1,15 @@
 #ifndef QUORL_BOARD_CONFIGURATION_H_
 #define QUORL_BOARD_CONFIGURATION_H_
 
+#include <deque>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "board/door_table.h"
 #include "host/host.h"
+#include "util/text_reader.h"
 
 namespace quorl {
 
@@ -23,6 +27,13 @@ struct Configuration {
   Number doorCount = 0;   // N as read, not rounded
   std::vector<DoorEntry> doors;
   int missingNames = 0;  // the initialiser's form: doors whose name line the file lacks
+
+  // The bytes the door texts are views into, kept as long as the
+  // configuration: the files read (this one and the statistics), and texts
+  // made during the run (today's date, the caller's name).
+  std::deque<TextReader> files;
+  std::deque<std::string> madeTexts;
+  std::string_view Keep(std::string text) { return madeTexts.emplace_back(std::move(text)); }
 };
 
 enum class NameLines {

@@ -64,8 +64,8 @@ std::string_view DoorNumberDigits(int door) {
   return DoorNumberCell(door).substr(door < 10 ? 1 : 0);
 }
 
-std::string_view ShownName(const std::string& name) {
-  return std::string_view(name).substr(0, kNameColumns);
+std::string_view ShownName(std::string_view name) {
+  return name.substr(0, kNameColumns);
 }
 
 std::string NameCell(const DoorEntry& door) {

@@ -117,7 +117,7 @@ std::string_view DoorNumberCell(int door);
 std::string NameCell(const DoorEntry& door);
 
 // The first 25 characters of a name.
-std::string_view ShownName(const std::string& name);
+std::string_view ShownName(std::string_view name);
 
 }  // namespace quorl
 

@@ -2,6 +2,7 @@
 #define QUORL_BOARD_DOOR_TABLE_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "util/fatal_error.h"
@@ -19,13 +20,15 @@ inline constexpr int kMaxDoorIndex = 16383;
 
 // One door's values. Entry 0 of the table exists but is never loaded from or
 // saved to a file.
+// Its texts are views into bytes that the configuration keeps for the whole
+// run (Configuration::files and Keep).
 struct DoorEntry {
-  std::string name;        // from the configuration file
-  std::string storedName;  // found at this position in the statistics file
-  Number namePad = 0;      // blanks after the name in the door lists
-  Number userPad = 0;      // blanks after the last user in the door lists
-  std::string lastUser;
-  std::string lastDate;
+  std::string_view name;        // from the configuration file
+  std::string_view storedName;  // found at this position in the statistics file
+  Number namePad = 0;           // blanks after the name in the door lists
+  Number userPad = 0;           // blanks after the last user in the door lists
+  std::string_view lastUser;
+  std::string_view lastDate;
   Number uses = 0;
 };
 

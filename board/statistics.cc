@@ -19,7 +19,7 @@ size_t ExpectedStatisticsSize(Number door_count) {
 }  // namespace
 
 void LoadStatistics(Host& host, Configuration& config) {
-  TextReader file = OpenForReading(host, kStatisticsFile);
+  TextReader& file = config.files.emplace_back(OpenForReading(host, kStatisticsFile));
   bool at_end = false;
   ForEachDoor(config.doorCount, [&](int i) {
     if (at_end || (at_end = file.AtEnd())) return;
@@ -31,7 +31,7 @@ void LoadStatistics(Host& host, Configuration& config) {
     if (door.name != door.storedName) {
       door.uses = 0;
       door.lastUser = kDefaultLastUser;
-      door.lastDate = DateText(host);
+      door.lastDate = config.Keep(DateText(host));
     }
   });
 }
@@ -40,7 +40,7 @@ void FillInDefaults(Host& host, Configuration& config) {
   ForEachDoor(config.doorCount, [&](int i) {
     DoorEntry& door = config.doors[i];
     if (door.lastUser.empty()) door.lastUser = kDefaultLastUser;
-    if (door.lastDate.empty()) door.lastDate = DateText(host);
+    if (door.lastDate.empty()) door.lastDate = config.Keep(DateText(host));
   });
 }
 

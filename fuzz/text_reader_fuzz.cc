@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reader.ReadNumberItem();
         continue;
       }
-      std::string line = reader.ReadLine();
+      std::string line(reader.ReadLine());
       Check(line.size() <= quorl::kMaxTextLength, "a line is longer than the longest text");
       for (size_t k = 0; k < line.size(); ++k) {
         Check(line[k] != '\0', "a line holds a NUL byte");

@@ -1,5 +1,6 @@
 #include "recorder/caller_name.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "board/configuration.h"
@@ -34,10 +35,20 @@ DropFileChoice ChooseDropFile(Host& host) {
   return {"", "\\WCWORK\\NODE" + std::to_string(*node) + "\\DOOR.SYS"};
 }
 
+namespace {
+
+bool IsUnsafe(char c) {
+  return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '@';
+}
+
+}  // namespace
+
+bool HasUnsafeBytes(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), IsUnsafe);
+}
+
 void ReplaceUnsafeBytes(std::string& text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '@') c = '?';
-  }
+  std::replace_if(text.begin(), text.end(), IsUnsafe, '?');
 }
 
 std::string ShownCallerName(std::string name) {
@@ -51,7 +62,7 @@ std::string ReadCallerName(Host& host, const std::string& board_root,
   TextReader file = drop_file.path.empty() ? OpenForReading(host, board_root + drop_file.boardPath)
                                            : OpenPathForReading(host, drop_file.path);
   for (int line = 1; line < 10; ++line) file.ReadLine();
-  return ShownCallerName(file.ReadLine());
+  return ShownCallerName(std::string(file.ReadLine()));
 }
 
 }  // namespace quorl

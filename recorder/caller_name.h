@@ -2,6 +2,7 @@
 #define QUORL_RECORDER_CALLER_NAME_H_
 
 #include <string>
+#include <string_view>
 
 #include "host/host.h"
 
@@ -36,6 +37,8 @@ std::string ShownCallerName(std::string name);
 
 // The replacement alone: every control byte, 0x7F and "@" in `text` becomes "?".
 void ReplaceUnsafeBytes(std::string& text);
+// Whether `text` holds any byte that the replacement changes.
+bool HasUnsafeBytes(std::string_view text);
 
 }  // namespace quorl
 

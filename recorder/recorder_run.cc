@@ -21,7 +21,13 @@ namespace {
 // the file keeps what it holds. A last user stored longer than a caller's name
 // is filtered whole and keeps its length, as the lists show it whole.
 void ShowLastUsersAsCallerNames(Configuration& config) {
-  ForEachDoor(config.doorCount, [&](int i) { ReplaceUnsafeBytes(config.doors[i].lastUser); });
+  ForEachDoor(config.doorCount, [&](int i) {
+    std::string_view& last_user = config.doors[i].lastUser;
+    if (!HasUnsafeBytes(last_user)) return;
+    std::string shown(last_user);
+    ReplaceUnsafeBytes(shown);
+    last_user = config.Keep(std::move(shown));
+  });
 }
 
 }  // namespace
@@ -57,8 +63,8 @@ void RecordDoorUse(Host& host, std::string_view command_text) {
                          kConfigurationFile + ")");
   }
   DoorEntry& door = config.doors[index];
-  door.lastUser = caller;
-  door.lastDate = DateText(host);
+  door.lastUser = config.Keep(std::move(caller));
+  door.lastDate = config.Keep(DateText(host));
   door.uses += 1;
 
   FillInDefaults(host, config);

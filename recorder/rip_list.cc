@@ -12,7 +12,7 @@ namespace {
 // A door's number and name with the RIP number marker: 0x14, how many digits
 // follow, the digits, the digits again, " - ", the shown name, 0x14. Doors
 // below 10 keep their leading "0" in front of the marker.
-void WriteMarkedNumberAndName(TextWriter& file, int door, const std::string& name) {
+void WriteMarkedNumberAndName(TextWriter& file, int door, std::string_view name) {
   const std::string_view marker(&kRipMarker, 1);
   const std::string_view digits = DoorNumberDigits(door);
   file.Write(door < 10 ? "0" : "", marker, digits.size() == 1 ? "1" : "2", digits, digits, " - ",

@@ -54,7 +54,7 @@ std::vector<std::string> Records(const std::string& statistics) {
   std::vector<std::string> records;
   while (!file.AtEnd()) {
     std::string record;
-    for (int line = 0; line < 4; ++line) record += file.ReadLine() + "|";
+    for (int line = 0; line < 4; ++line) (record += file.ReadLine()) += "|";
     records.push_back(record);
   }
   return records;

@@ -85,7 +85,7 @@ void TextReader::Append(std::string* text, char c, Location where) const {
   *text += c;
 }
 
-std::string TextReader::ReadLine() {
+std::string_view TextReader::ReadLine() {
   if (AtEnd()) throw FatalError(error_text::kInputPastEnd, site::kReadLine, EndDetail());
 
   // The common line: bytes without NUL up to a CR that does not follow a LF.
@@ -97,11 +97,11 @@ std::string TextReader::ReadLine() {
       CheckLength(line.size(), site::kReadLine);
       pos_ += line.size() + 1;
       if (Next('\n')) ++pos_;
-      return std::string(line);
+      return line;
     }
   }
 
-  std::string line;
+  std::string& line = builtLines_.emplace_back();
   bool after_lf = false;
   while (!AtEnd()) {
     char c = bytes_[pos_++];

@@ -2,6 +2,7 @@
 #define QUORL_UTIL_TEXT_READER_H_
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,10 @@ class TextReader {
   // True when no byte is left before the end of the file or its 0x1A byte.
   bool AtEnd() const { return pos_ >= bytes_.size(); }
 
-  // The next line; fails with "Input past end of file" at the end.
-  std::string ReadLine();
+  // The next line; fails with "Input past end of file" at the end. The text
+  // stays valid for as long as the reader: most lines are views into the
+  // file's bytes, the few that lose NUL bytes are kept by the reader.
+  std::string_view ReadLine();
 
   // The next number item: blanks skipped, then the bytes up to a blank, a
   // comma or a line end turned into a number. Fails with "Input past end of
@@ -55,7 +58,8 @@ class TextReader {
   std::string Detail(std::string_view reason) const;
   std::string EndDetail() const;
 
-  std::string bytes_;  // the file up to its 0x1A byte
+  std::string bytes_;                   // the file up to its 0x1A byte
+  std::deque<std::string> builtLines_;  // lines that are not as the file holds them
   std::string name_;
   std::string path_;
   bool endMarked_ = false;  // the file had a 0x1A byte

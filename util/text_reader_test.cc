@@ -18,7 +18,7 @@ using namespace std::string_literals;
 std::vector<std::string> Lines(const std::string& bytes) {
   TextReader file(bytes);
   std::vector<std::string> lines;
-  while (!file.AtEnd()) lines.push_back(file.ReadLine());
+  while (!file.AtEnd()) lines.emplace_back(file.ReadLine());
   return lines;
 }
 
