@@ -52,18 +52,6 @@ std::string Row(std::initializer_list<std::string_view> pieces) {
   return row;
 }
 
-std::string_view DoorNumberCell(int door) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  return std::string_view(kPairs + 2 * (door % 100), 2);
-}
-
-std::string_view DoorNumberDigits(int door) {
-  return DoorNumberCell(door).substr(door < 10 ? 1 : 0);
-}
-
 std::string_view ShownName(std::string_view name) {
   return name.substr(0, kNameColumns);
 }

@@ -7,6 +7,7 @@
 
 #include "board/configuration.h"
 #include "board/door_table.h"
+#include "util/format_number.h"
 
 namespace quorl {
 
@@ -106,12 +107,16 @@ std::string TableRule(const TableColumns& columns, std::string_view left, std::s
 // A constant row, its pieces in the order they are drawn.
 std::string Row(std::initializer_list<std::string_view> pieces);
 
+// The two-character number cell: "07", "12", "23" for door 123.
+inline std::string_view DoorNumberCell(int door) {
+  return TwoDigits(static_cast<unsigned>(door % 100));
+}
+
 // The characters of a door's number (0 to 16383) that a list shows: the last
 // one for doors 1 to 9, the last two from door 10 on (door 123 shows "23").
-std::string_view DoorNumberDigits(int door);
-
-// The two-character number cell: "07", "12", "23" for door 123.
-std::string_view DoorNumberCell(int door);
+inline std::string_view DoorNumberDigits(int door) {
+  return DoorNumberCell(door).substr(door < 10 ? 1 : 0);
+}
 
 // The first 25 characters of the name, then `namePad` blanks.
 std::string NameCell(const DoorEntry& door);

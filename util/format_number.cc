@@ -70,16 +70,24 @@ size_t FormatNumberTo(Number value, char* out) {
   const float magnitude = std::fabs(value);
   unsigned whole = magnitude < 1e7f ? static_cast<unsigned>(magnitude) : 0;
   if (static_cast<float>(whole) == magnitude) {
-    // The common case, a count: its digits, at most seven, put at the end of
-    // the first half of `digits` so that one fixed-size copy moves them.
+    // The common case, a count: its digits, at most seven, put two at a time
+    // at the end of the first half of `digits` so that one fixed-size copy
+    // moves them.
     char digits[16] = {};
     char* first = digits + 8;
-    do {
-      *--first = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-    } while (whole != 0);
+    for (; whole >= 100; whole /= 100) {
+      first -= 2;
+      std::memcpy(first, TwoDigits(whole % 100).data(), 2);
+    }
+    if (whole >= 10) {
+      first -= 2;
+      std::memcpy(first, TwoDigits(whole).data(), 2);
+    } else {
+      *--first = static_cast<char>('0' + whole);
+    }
+    const size_t count = static_cast<size_t>(digits + 8 - first);
     std::memcpy(out + 1, first, 8);
-    return 1 + static_cast<size_t>(digits + 8 - first);
+    return 1 + count;
   }
   const std::string digits = Digits(magnitude);
   std::memcpy(out + 1, digits.data(), digits.size());

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "util/number.h"
 
@@ -16,6 +17,15 @@ std::string FormatNumber(Number value);
 
 // The longest number text ("-1.234568E+07" and the like) fits in this many bytes.
 inline constexpr size_t kMaxNumberText = 16;
+
+// The two digits of `n` (0 to 99): "07", "42".
+inline std::string_view TwoDigits(unsigned n) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  return std::string_view(kPairs + 2 * n, 2);
+}
 
 // The same text written to `out`, which has room for kMaxNumberText bytes;
 // returns its length.
