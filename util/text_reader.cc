@@ -101,6 +101,10 @@ std::string_view TextReader::ReadLine() {
     }
   }
 
+  return ReadBuiltLine();
+}
+
+std::string_view TextReader::ReadBuiltLine() {
   std::string& line = builtLines_.emplace_back();
   bool after_lf = false;
   while (!AtEnd()) {

@@ -43,6 +43,9 @@ class TextReader {
   Number ReadNumberItem();
 
  private:
+  // A line that is not as the file holds it: NUL bytes dropped, a CR after
+  // LFs kept. The reader keeps it.
+  std::string_view ReadBuiltLine();
   bool Next(char c) const { return !AtEnd() && bytes_[pos_] == c; }
   // Where the next NUL byte at or after the read position is, or the end.
   size_t NextNul();
