@@ -64,8 +64,12 @@ void BM_ReadConfiguration(benchmark::State& state) {
 BENCHMARK(BM_ReadConfiguration)->Unit(benchmark::kMillisecond);
 
 void BM_LoadStatistics(benchmark::State& state) {
-  Configuration config = ReadConfiguration(TheBoard().host(), NameLines::kRequired);
   for (auto _ : state) {
+    // A fresh configuration each time: it keeps every statistics file loaded
+    // into it, as its door texts are views into them.
+    state.PauseTiming();
+    Configuration config = ReadConfiguration(TheBoard().host(), NameLines::kRequired);
+    state.ResumeTiming();
     LoadStatistics(TheBoard().host(), config);
     benchmark::DoNotOptimize(config.doors.data());
   }
