@@ -72,7 +72,8 @@ class TextWriter {
   template <typename Text>
   static char* Copy(char* out, const Text& text) {
     const std::string_view view(text);
-    std::memcpy(out, view.data(), view.size());
+    // An empty view may have no bytes at all to copy from.
+    if (!view.empty()) std::memcpy(out, view.data(), view.size());
     return out + view.size();
   }
   static char* Copy(char* out, Spaces blanks) {
