@@ -34,6 +34,14 @@ struct Configuration {
   std::deque<TextReader> files;
   std::deque<std::string> madeTexts;
   std::string_view Keep(std::string text) { return madeTexts.emplace_back(std::move(text)); }
+
+  // Moving keeps every view valid (a deque's elements stay where they are);
+  // a copy would point into the original, so there is none.
+  Configuration() = default;
+  Configuration(Configuration&&) = default;
+  Configuration& operator=(Configuration&&) = default;
+  Configuration(const Configuration&) = delete;
+  Configuration& operator=(const Configuration&) = delete;
 };
 
 enum class NameLines {
