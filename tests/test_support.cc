@@ -169,7 +169,7 @@ class FailingFile : public WritableFile {
 
 }  // namespace
 
-TestHost::TestHost(const std::string& board_dir) : real_(NewPosixHost(board_dir)) {}
+TestHost::TestHost(const std::string& board_dir) : real_(NewSystemHost(board_dir)) {}
 
 int TestHost::LockBoard(std::chrono::milliseconds wait, std::unique_ptr<BoardLock>* lock) {
   if (lockHeldElsewhere) return EAGAIN;
