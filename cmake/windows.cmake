@@ -4,9 +4,15 @@
 # QUORLVIEW_PNG: libansilove is not built for Windows.
 set(QUORLVIEW_PNG OFF CACHE BOOL "Build quorlview's PNG output when libansilove is found" FORCE)
 
-# Two errno values of Linux that the Windows C runtime lacks; the Windows
-# host never gives them, but the one mapping onto error texts names them.
-add_compile_definitions(EDQUOT=1122 ENOMEDIUM=1123)
+# Names of Linux that the Windows C runtime lacks: two errno values the
+# Windows host never gives (the one mapping onto error texts names them),
+# and the flag that keeps a file from child processes, spelled O_NOINHERIT.
+# _POSIX_THREAD_SAFE_FUNCTIONS brings its localtime_r.
+add_compile_definitions(EDQUOT=1122 ENOMEDIUM=1123 O_CLOEXEC=_O_NOINHERIT
+                        _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
+
+# iconv, which quorlview asks for code page 437, from the system's tables.
+include_directories(${PROJECT_SOURCE_DIR}/cmake/windows-include)
 
 # Every program, tests included, starts with its standard streams and every
 # file it opens in binary mode: the bytes on disk and on standard output are

@@ -179,8 +179,7 @@ TEST(Run, LeavesTheShownFileAlone) {
   const std::string dir = ScratchDir();
   const std::string file = dir + "/DOORS.BBS";
   fs::copy_file(kData + "/doors.bbs", file);
-  struct stat before {};
-  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  const fs::file_time_type before = fs::last_write_time(file);
 
   RunWith({file});
   RunWith({"--ansi", file});
@@ -191,10 +190,7 @@ TEST(Run, LeavesTheShownFileAlone) {
     EXPECT_NE(over_itself.status, kExitOk) << form;
   }
 
-  struct stat after {};
-  ASSERT_EQ(stat(file.c_str(), &after), 0);
-  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(fs::last_write_time(file), before);
   EXPECT_EQ(Contents(file), Contents(kData + "/doors.bbs"));
 }
 
