@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <sstream>
@@ -58,8 +59,8 @@ std::string DatedCopy(const std::string& fixture, const std::string& dir) {
   noon.tm_hour = 12;
   noon.tm_isdst = -1;
   const std::time_t when = std::mktime(&noon);
-  const timespec times[2] = {{when, 0}, {when, 0}};
-  EXPECT_EQ(utimensat(AT_FDCWD, copy.c_str(), times, 0), 0) << copy;
+  fs::last_write_time(
+      copy, fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(when)));
   return copy;
 }
 
