@@ -5,8 +5,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 #include "host/host.h"
 
@@ -110,9 +113,51 @@ class WindowsWritableFile : public WritableFile {
   HANDLE handle_;
 };
 
+// The board lock: a byte-range lock far past the end of a handle on the
+// working directory, opened with every sharing mode so that nothing else is
+// kept from the directory. The directory always exists while a run can do
+// anything, no run or editor ever replaces it, and the lock needs no file of
+// its own. Closing the handle, or the process ending, releases it.
+constexpr DWORD kLockOffsetHigh = 0x7fffffff;
+
+class DirectoryLock : public BoardLock {
+ public:
+  explicit DirectoryLock(HANDLE handle) : handle_(handle) {}
+  ~DirectoryLock() override { CloseHandle(handle_); }
+
+ private:
+  HANDLE handle_;
+};
+
 class WindowsHost : public Host {
  public:
   explicit WindowsHost(std::string base_dir) : base_(std::move(base_dir)) {}
+
+  int LockBoard(std::chrono::milliseconds wait, std::unique_ptr<BoardLock>* lock) override {
+    HANDLE dir = CreateFileW(Full(".").c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (dir == INVALID_HANDLE_VALUE) return LastErrno();
+    auto deadline = std::chrono::steady_clock::now() + wait;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+      OVERLAPPED range{};
+      range.OffsetHigh = kLockOffsetHigh;
+      if (LockFileEx(dir, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range)) {
+        break;
+      }
+      DWORD error = GetLastError();
+      bool held = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
+      if (!held || std::chrono::steady_clock::now() >= deadline) {
+        CloseHandle(dir);
+        return held ? EAGAIN : ErrnoFor(error);
+      }
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+    *lock = std::make_unique<DirectoryLock>(dir);
+    return 0;
+  }
 
   int ReadFile(const std::string& path, std::string* contents) override {
     std::wstring name = Full(path);
@@ -124,6 +169,11 @@ class WindowsHost : public Host {
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return LastErrno();
+    // A console, the null device or a pipe is not a file to read.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+      CloseHandle(file);
+      return EACCES;
+    }
     contents->clear();
     char buffer[65536];
     for (;;) {
@@ -143,7 +193,11 @@ class WindowsHost : public Host {
   EntryInfo Inspect(const std::string& path) override {
     EntryInfo info;
     DWORD attributes = GetFileAttributesW(Full(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return info;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      int err = LastErrno();
+      if (err != ENOENT) info.error = err;
+      return info;
+    }
     // The read-only attribute is the only write permission a Windows file
     // has: it reads as a file without write permission bits.
     info.mode = (attributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
@@ -166,14 +220,23 @@ class WindowsHost : public Host {
     return 0;
   }
 
-  int CreateTempFile(const std::string& dir, std::string* path,
+  // Links are the file system's own business here: the path itself is
+  // written.
+  int FollowLinks(const std::string& path, std::string* target) override {
+    *target = path;
+    return 0;
+  }
+
+  // The scratch file is opened without sharing: while its writer lives,
+  // deleting it is a sharing violation, which tells it from a crashed run's.
+  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
                      std::unique_ptr<WritableFile>* file) override {
-    // The same names as on Linux: ".quorl-" and six letters and digits,
-    // lower case only, since names differing in case are one name here.
+    // Six letters and digits after the prefix, as on Linux, lower case only,
+    // since names differing in case are one name here.
     static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::uint64_t seed = GetTickCount64() * 2654435761u ^ GetCurrentProcessId();
     for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string name = dir + "/.quorl-";
+      std::string name = dir + "/" + prefix;
       std::uint64_t x = seed + static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15u;
       for (int i = 0; i < 6; ++i, x /= 36) name += kDigits[x % 36];
       HANDLE handle = CreateFileW(Full(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -199,6 +262,11 @@ class WindowsHost : public Host {
     return SetFileAttributesW(name.c_str(), wanted) ? 0 : LastErrno();
   }
 
+  // Windows files have no owner and group that this system keeps.
+  int SetOwner(const std::string&, long, long) override { return 0; }
+
+  // MOVEFILE_WRITE_THROUGH returns only once the move is on disk, so a
+  // failed flush is the move's failure.
   int Rename(const std::string& from, const std::string& to) override {
     std::wstring target = Full(to);
     // A file replaced keeps the name it has on disk, whatever its case.
@@ -219,6 +287,20 @@ class WindowsHost : public Host {
 
   int Remove(const std::string& path) override {
     return DeleteFileW(Full(path).c_str()) ? 0 : LastErrno();
+  }
+
+  // Only files are scratch files; one still open by its writer gives a
+  // sharing violation (EBUSY) and stays.
+  int RemoveScratchFile(const std::string& path) override {
+    std::wstring name = Full(path);
+    DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LastErrno();
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return EACCES;
+    // A crashed run may have left it read-only, as the file it was to replace.
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+      SetFileAttributesW(name.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    }
+    return DeleteFileW(name.c_str()) ? 0 : LastErrno();
   }
 
   unsigned NewFileMode() override { return 0666; }

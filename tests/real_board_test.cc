@@ -139,8 +139,8 @@ TEST(BoardLockTest, ALockHeldPastTheWaitIsPermissionDenied) {
 
 TEST(BoardLockTest, TheHostLockWaitsThenGivesUp) {
   TempBoard board;
-  std::unique_ptr<Host> holder = NewPosixHost(board.dir());
-  std::unique_ptr<Host> other = NewPosixHost(board.dir());
+  std::unique_ptr<Host> holder = NewSystemHost(board.dir());
+  std::unique_ptr<Host> other = NewSystemHost(board.dir());
   std::unique_ptr<BoardLock> held, second;
   ASSERT_EQ(holder->LockBoard(std::chrono::milliseconds(0), &held), 0);
   auto start = std::chrono::steady_clock::now();
