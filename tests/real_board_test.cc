@@ -1,12 +1,14 @@
 // Real boards: several runs at once, runs killed while writing, the node's own
 // drop file, files written with Unix line ends.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -26,7 +28,9 @@
 #include "util/files.h"
 #include "util/text_reader.h"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace quorl::testing {
 namespace {
@@ -62,6 +66,7 @@ std::vector<std::string> Records(const std::string& statistics) {
 
 const char* const kWrittenFiles[] = {"QUORL.STA", "BBS/DISP/DOORS.BBS", "BBS/DISP/DOORS.RIP"};
 
+#ifndef _WIN32  // killing a run at a random moment: POSIX spawn and SIGKILL
 // Starts `quorl` in `dir` with its output discarded, without waiting.
 pid_t StartQuorl(const std::string& dir, const std::string& door) {
   std::string program = QuorlProgram();
@@ -76,6 +81,8 @@ pid_t StartQuorl(const std::string& dir, const std::string& door) {
   if (err != 0) throw std::runtime_error("cannot start quorl");
   return pid;
 }
+
+#endif
 
 TEST(BoardLockTest, SeveralRunsAtOnceCountEveryUse) {
   TempBoard board;
@@ -208,6 +215,7 @@ TEST(CrashTest, ACrashBetweenScratchWriteAndRenameLeavesOldOrNewFiles) {
   live_file->Close();
 }
 
+#ifndef _WIN32  // killing a run at a random moment: POSIX spawn and SIGKILL
 TEST(CrashTest, KilledRunsLeaveOldOrNewFilesAndTheNextRunNoLitter) {
   TempBoard board;
   board.SetUp(DoorNames(1000));
@@ -241,6 +249,7 @@ TEST(CrashTest, KilledRunsLeaveOldOrNewFilesAndTheNextRunNoLitter) {
   ASSERT_EQ(RunProcess(QuorlProgram(), {"1000"}, board.dir()).status, 0);
   EXPECT_TRUE(Snapshot(board.dir()) == new_files);  // the same files, and no other
 }
+#endif
 
 TEST(DropFileTest, TheNodeOrThePathFromTheEnvironment) {
   TempBoard board;
@@ -261,9 +270,16 @@ TEST(DropFileTest, TheNodeOrThePathFromTheEnvironment) {
       {{{"QUORL_DROPFILE", "doors/node2/door.sys"}}, "Elsewhere"},
       {{{"QUORL_DROPFILE", board.Path("doors/node2/door.sys")}, {"QUORL_NODE", "abc"}},
        "Elsewhere"},
-      // Taken as the system names it: no case matching, no drive, no backslash.
+  // Taken as the system names it: on Linux no case matching and no
+  // backslash; on Windows names are found whatever their case, and "\"
+  // separates parts as "/" does.
+#ifdef _WIN32
+      {{{"QUORL_DROPFILE", "doors/node2/DOOR.SYS"}}, "Elsewhere"},
+      {{{"QUORL_DROPFILE", "doors\\node2\\door.sys"}}, "Elsewhere"},
+#else
       {{{"QUORL_DROPFILE", "doors/node2/DOOR.SYS"}}, "File not found"},
       {{{"QUORL_DROPFILE", "doors\\node2\\door.sys"}}, "File not found"},
+#endif
       // Set but unusable.
       {{{"QUORL_DROPFILE", ""}}, "Bad file name"},
       {{{"QUORL_DROPFILE", ""}, {"QUORL_NODE", "2"}}, "Bad file name"},
