@@ -113,17 +113,19 @@ class WindowsWritableFile : public WritableFile {
   HANDLE handle_;
 };
 
-// The board lock: a byte-range lock far past the end of a handle on the
-// working directory, opened with every sharing mode so that nothing else is
-// kept from the directory. The directory always exists while a run can do
-// anything, no run or editor ever replaces it, and the lock needs no file of
-// its own. Closing the handle, or the process ending, releases it.
+// The board lock: a byte-range lock far past the end of QUORL.CFG, a file no
+// run replaces, opened with every sharing mode so that readers and editors
+// are not kept from it. (Windows locks no directory.) Without QUORL.CFG the
+// run stops at reading it, and there is nothing to lock. Closing the handle,
+// or the process ending, releases the lock.
 constexpr DWORD kLockOffsetHigh = 0x7fffffff;
 
-class DirectoryLock : public BoardLock {
+class ConfigurationLock : public BoardLock {
  public:
-  explicit DirectoryLock(HANDLE handle) : handle_(handle) {}
-  ~DirectoryLock() override { CloseHandle(handle_); }
+  explicit ConfigurationLock(HANDLE handle) : handle_(handle) {}
+  ~ConfigurationLock() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
 
  private:
   HANDLE handle_;
@@ -134,28 +136,33 @@ class WindowsHost : public Host {
   explicit WindowsHost(std::string base_dir) : base_(std::move(base_dir)) {}
 
   int LockBoard(std::chrono::milliseconds wait, std::unique_ptr<BoardLock>* lock) override {
-    HANDLE dir = CreateFileW(Full(".").c_str(), GENERIC_READ,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (dir == INVALID_HANDLE_VALUE) return LastErrno();
+    HANDLE config = CreateFileW(Full("QUORL.CFG").c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (config == INVALID_HANDLE_VALUE) {
+      if (LastErrno() != ENOENT) return LastErrno();
+      *lock = std::make_unique<ConfigurationLock>(INVALID_HANDLE_VALUE);
+      return 0;
+    }
     auto deadline = std::chrono::steady_clock::now() + wait;
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
       OVERLAPPED range{};
       range.OffsetHigh = kLockOffsetHigh;
-      if (LockFileEx(dir, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range)) {
+      if (LockFileEx(config, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                     &range)) {
         break;
       }
       DWORD error = GetLastError();
       bool held = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
       if (!held || std::chrono::steady_clock::now() >= deadline) {
-        CloseHandle(dir);
+        CloseHandle(config);
         return held ? EAGAIN : ErrnoFor(error);
       }
       std::this_thread::sleep_for(pause);
       pause = std::min(pause * 2, std::chrono::milliseconds(20));
     }
-    *lock = std::make_unique<DirectoryLock>(dir);
+    *lock = std::make_unique<ConfigurationLock>(config);
     return 0;
   }
 

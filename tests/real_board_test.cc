@@ -47,7 +47,7 @@ std::vector<std::string> DoorNames(int count) {
 std::set<std::string> FileNames(const std::string& dir) {
   std::set<std::string> names;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (!entry.is_directory()) names.insert(fs::relative(entry.path(), dir).string());
+    if (!entry.is_directory()) names.insert(fs::relative(entry.path(), dir).generic_string());
   }
   return names;
 }
@@ -146,6 +146,9 @@ TEST(BoardLockTest, ALockHeldPastTheWaitIsPermissionDenied) {
 
 TEST(BoardLockTest, TheHostLockWaitsThenGivesUp) {
   TempBoard board;
+#ifdef _WIN32
+  board.Write("QUORL.CFG", "");  // the Windows lock is on the configuration
+#endif
   std::unique_ptr<Host> holder = NewSystemHost(board.dir());
   std::unique_ptr<Host> other = NewSystemHost(board.dir());
   std::unique_ptr<BoardLock> held, second;
@@ -160,7 +163,11 @@ TEST(BoardLockTest, TheHostLockWaitsThenGivesUp) {
   });
   EXPECT_EQ(other->LockBoard(std::chrono::milliseconds(2000), &second), 0);
   release.join();
+#ifdef _WIN32
+  EXPECT_EQ(ListNames(board.dir()), std::vector<std::string>{"QUORL.CFG"});
+#else
   EXPECT_EQ(ListNames(board.dir()), std::vector<std::string>{});  // the lock left no file
+#endif
 }
 
 TEST(CrashTest, ACrashBetweenScratchWriteAndRenameLeavesOldOrNewFiles) {
