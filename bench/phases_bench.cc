@@ -31,7 +31,7 @@ class Board {
     fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     dir_ = base / ("quorl-bench-" + std::to_string(::getpid()));
     MakeBenchBoard(dir_.string(), kDoors);
-    host_ = NewPosixHost(dir_.string());
+    host_ = NewSystemHost(dir_.string());
   }
   ~Board() { fs::remove_all(dir_); }
 

@@ -85,6 +85,12 @@ class Host {
 
   virtual Date Today() = 0;
   virtual std::optional<std::string> GetEnv(const std::string& name) = 0;
+  // The path that a board path's drive ("C" of "C:\BBS") stands for, or
+  // nothing for an unknown drive. On Linux the environment variable
+  // QUORL_DRIVE_C names it; on Windows the drive is the machine's own.
+  virtual std::optional<std::string> DriveRoot(char letter) {
+    return GetEnv(std::string("QUORL_DRIVE_") + letter);
+  }
 
   // True when standard input and standard output are both a terminal.
   virtual bool ConsoleAttached() = 0;
@@ -96,9 +102,10 @@ class Host {
 // The directory part of a path: "." for a bare name, "/" for a file in the root.
 std::string DirectoryOf(const std::string& path);
 
-// The host of the running process. Relative paths are taken from `base_dir`
+// The host of the running process (posix_host.cc on Linux, windows_host.cc
+// on Windows). Relative paths are taken from `base_dir`
 // when it is given, from the current directory otherwise.
-std::unique_ptr<Host> NewPosixHost(std::string base_dir = "");
+std::unique_ptr<Host> NewSystemHost(std::string base_dir = "");
 
 }  // namespace quorl
 

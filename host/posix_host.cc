@@ -279,7 +279,7 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::unique_ptr<Host> NewPosixHost(std::string base_dir) {
+std::unique_ptr<Host> NewSystemHost(std::string base_dir) {
   return std::make_unique<PosixHost>(std::move(base_dir));
 }
 

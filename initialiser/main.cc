@@ -37,6 +37,6 @@ int main(int argc, char** argv) {
                           args[0], kUsage);
     return quorl::kExitUsage;
   }
-  std::unique_ptr<quorl::Host> host = quorl::NewPosixHost();
+  std::unique_ptr<quorl::Host> host = quorl::NewSystemHost();
   return quorl::RunProgram("QUORLSET", *host, [&] { quorl::InitialiseStatistics(*host); });
 }

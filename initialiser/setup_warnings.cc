@@ -34,7 +34,7 @@ void WarnOfRecorderFailures(Host& host, const Configuration& config, std::ostrea
 
   const std::string drive_variable = DriveVariable(config.boardRoot);
   if (!drive_variable.empty()) {
-    std::optional<std::string> drive = host.GetEnv(drive_variable);
+    std::optional<std::string> drive = host.DriveRoot(drive_variable.back());
     if (!drive || drive->empty()) {
       warnings << kWarning << "the board root's drive " << drive_variable.back()
                << " has no directory, as " << drive_variable << " is not set: quorl will stop"

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
       return quorl::kExitUsage;
     }
   }
-  std::unique_ptr<quorl::Host> host = quorl::NewPosixHost();
+  std::unique_ptr<quorl::Host> host = quorl::NewSystemHost();
   return quorl::RunProgram("QUORL", *host,
                            [&] { quorl::RecordDoorUse(*host, quorl::CommandText(args)); });
 }

@@ -1,12 +1,14 @@
 // Real boards: several runs at once, runs killed while writing, the node's own
 // drop file, files written with Unix line ends.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -26,7 +28,9 @@
 #include "util/files.h"
 #include "util/text_reader.h"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace quorl::testing {
 namespace {
@@ -43,7 +47,7 @@ std::vector<std::string> DoorNames(int count) {
 std::set<std::string> FileNames(const std::string& dir) {
   std::set<std::string> names;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (!entry.is_directory()) names.insert(fs::relative(entry.path(), dir).string());
+    if (!entry.is_directory()) names.insert(fs::relative(entry.path(), dir).generic_string());
   }
   return names;
 }
@@ -62,6 +66,7 @@ std::vector<std::string> Records(const std::string& statistics) {
 
 const char* const kWrittenFiles[] = {"QUORL.STA", "BBS/DISP/DOORS.BBS", "BBS/DISP/DOORS.RIP"};
 
+#ifndef _WIN32  // killing a run at a random moment: POSIX spawn and SIGKILL
 // Starts `quorl` in `dir` with its output discarded, without waiting.
 pid_t StartQuorl(const std::string& dir, const std::string& door) {
   std::string program = QuorlProgram();
@@ -76,6 +81,8 @@ pid_t StartQuorl(const std::string& dir, const std::string& door) {
   if (err != 0) throw std::runtime_error("cannot start quorl");
   return pid;
 }
+
+#endif
 
 TEST(BoardLockTest, SeveralRunsAtOnceCountEveryUse) {
   TempBoard board;
@@ -139,8 +146,11 @@ TEST(BoardLockTest, ALockHeldPastTheWaitIsPermissionDenied) {
 
 TEST(BoardLockTest, TheHostLockWaitsThenGivesUp) {
   TempBoard board;
-  std::unique_ptr<Host> holder = NewPosixHost(board.dir());
-  std::unique_ptr<Host> other = NewPosixHost(board.dir());
+#ifdef _WIN32
+  board.Write("QUORL.CFG", "");  // the Windows lock is on the configuration
+#endif
+  std::unique_ptr<Host> holder = NewSystemHost(board.dir());
+  std::unique_ptr<Host> other = NewSystemHost(board.dir());
   std::unique_ptr<BoardLock> held, second;
   ASSERT_EQ(holder->LockBoard(std::chrono::milliseconds(0), &held), 0);
   auto start = std::chrono::steady_clock::now();
@@ -153,7 +163,11 @@ TEST(BoardLockTest, TheHostLockWaitsThenGivesUp) {
   });
   EXPECT_EQ(other->LockBoard(std::chrono::milliseconds(2000), &second), 0);
   release.join();
+#ifdef _WIN32
+  EXPECT_EQ(ListNames(board.dir()), std::vector<std::string>{"QUORL.CFG"});
+#else
   EXPECT_EQ(ListNames(board.dir()), std::vector<std::string>{});  // the lock left no file
+#endif
 }
 
 TEST(CrashTest, ACrashBetweenScratchWriteAndRenameLeavesOldOrNewFiles) {
@@ -208,6 +222,7 @@ TEST(CrashTest, ACrashBetweenScratchWriteAndRenameLeavesOldOrNewFiles) {
   live_file->Close();
 }
 
+#ifndef _WIN32  // killing a run at a random moment: POSIX spawn and SIGKILL
 TEST(CrashTest, KilledRunsLeaveOldOrNewFilesAndTheNextRunNoLitter) {
   TempBoard board;
   board.SetUp(DoorNames(1000));
@@ -241,6 +256,7 @@ TEST(CrashTest, KilledRunsLeaveOldOrNewFilesAndTheNextRunNoLitter) {
   ASSERT_EQ(RunProcess(QuorlProgram(), {"1000"}, board.dir()).status, 0);
   EXPECT_TRUE(Snapshot(board.dir()) == new_files);  // the same files, and no other
 }
+#endif
 
 TEST(DropFileTest, TheNodeOrThePathFromTheEnvironment) {
   TempBoard board;
@@ -261,9 +277,16 @@ TEST(DropFileTest, TheNodeOrThePathFromTheEnvironment) {
       {{{"QUORL_DROPFILE", "doors/node2/door.sys"}}, "Elsewhere"},
       {{{"QUORL_DROPFILE", board.Path("doors/node2/door.sys")}, {"QUORL_NODE", "abc"}},
        "Elsewhere"},
-      // Taken as the system names it: no case matching, no drive, no backslash.
+  // Taken as the system names it: on Linux no case matching and no
+  // backslash; on Windows names are found whatever their case, and "\"
+  // separates parts as "/" does.
+#ifdef _WIN32
+      {{{"QUORL_DROPFILE", "doors/node2/DOOR.SYS"}}, "Elsewhere"},
+      {{{"QUORL_DROPFILE", "doors\\node2\\door.sys"}}, "Elsewhere"},
+#else
       {{{"QUORL_DROPFILE", "doors/node2/DOOR.SYS"}}, "File not found"},
       {{{"QUORL_DROPFILE", "doors\\node2\\door.sys"}}, "File not found"},
+#endif
       // Set but unusable.
       {{{"QUORL_DROPFILE", ""}}, "Bad file name"},
       {{{"QUORL_DROPFILE", ""}, {"QUORL_NODE", "2"}}, "Bad file name"},

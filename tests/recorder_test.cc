@@ -382,11 +382,14 @@ TEST(RecorderTest, ReplacingKeepsPermissions) {
   TempBoard board;
   board.CopyFrom(Fixture("small_board"));
   ::chmod(board.Path("QUORL.STA").c_str(), 0640);
+  struct stat st;
+  // What the system keeps of 0640 (on Windows, only "not read-only").
+  ASSERT_EQ(::stat(board.Path("QUORL.STA").c_str(), &st), 0);
+  const unsigned kept = st.st_mode & 07777;
   TestHost host(board.dir());
   RecordDoorUse(host, "1");
-  struct stat st;
   ASSERT_EQ(::stat(board.Path("QUORL.STA").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(st.st_mode & 07777, kept);
   ASSERT_EQ(::stat(board.Path("BBS/DISP/DOORS.RIP").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, host.NewFileMode());
 }
@@ -408,13 +411,19 @@ TEST(RecorderTest, NamesOnDiskInOtherCases) {
   TempBoard board;
   board.CopyFrom(Fixture("small_board"));
   namespace fs = std::filesystem;
-  fs::rename(board.Path("QUORL.CFG"), board.Path("quorl.cfg"));
-  fs::rename(board.Path("QUORL.STA"), board.Path("Quorl.Sta"));
-  fs::rename(board.Path("BBS/DISP/DOORS.BBS"), board.Path("BBS/DISP/doors.bbs"));
-  fs::rename(board.Path("BBS/DISP"), board.Path("BBS/disp"));
-  fs::rename(board.Path("BBS/WCWORK/NODE1"), board.Path("BBS/WCWORK/node1"));
-  fs::rename(board.Path("BBS/WCWORK/node1/DOOR.SYS"), board.Path("BBS/WCWORK/node1/door.sys"));
-  fs::rename(board.Path("BBS"), board.Path("bbs"));
+  // Through a third name: Wine takes a rename that changes
+  // only the case as no change at all.
+  auto rename = [&](const std::string& from, const std::string& to) {
+    fs::rename(board.Path(from), board.Path(to + ".tmp"));
+    fs::rename(board.Path(to + ".tmp"), board.Path(to));
+  };
+  rename("QUORL.CFG", "quorl.cfg");
+  rename("QUORL.STA", "Quorl.Sta");
+  rename("BBS/DISP/DOORS.BBS", "BBS/DISP/doors.bbs");
+  rename("BBS/DISP", "BBS/disp");
+  rename("BBS/WCWORK/NODE1", "BBS/WCWORK/node1");
+  rename("BBS/WCWORK/node1/DOOR.SYS", "BBS/WCWORK/node1/door.sys");
+  rename("BBS", "bbs");
   TestHost host(board.dir());
   RecordDoorUse(host, "2");
   EXPECT_EQ(ListNames(board.dir()), (std::vector<std::string>{"Quorl.Sta", "bbs", "quorl.cfg"}));

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -32,6 +34,7 @@ struct stat StatOf(const std::string& path) {
   return st;
 }
 
+#ifndef _WIN32  // owners, groups and symbolic links are Linux's
 TEST(ReplaceFileTest, TheOwnerAndGroupStay) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
   TempBoard board;
@@ -83,6 +86,7 @@ TEST(ReplaceFileTest, ALinkStaysAndTheFileItNamesIsReplaced) {
   EXPECT_EQ(ListNames(board.Path("shared")), std::vector<std::string>{"NIGHTOWL.BBS"});
   EXPECT_EQ(ListNames(board.Path("data")), std::vector<std::string>{"STATS"});
 }
+#endif
 
 // Refused before a byte is read, without waiting for a writer.
 TEST(ReplaceFileTest, InputsThatAreNotFilesAreRefused) {
@@ -90,6 +94,7 @@ TEST(ReplaceFileTest, InputsThatAreNotFilesAreRefused) {
     const char* what;
     std::function<void(TempBoard&)> setup;
   } cases[] = {
+#ifndef _WIN32  // FIFOs and /dev/zero are Linux's
       {"a FIFO as drop file",
        [](TempBoard& b) {
          fs::remove(b.Path("BBS/WCWORK/NODE1/DOOR.SYS"));
@@ -105,6 +110,7 @@ TEST(ReplaceFileTest, InputsThatAreNotFilesAreRefused) {
          fs::remove(b.Path("QUORL.STA"));
          ASSERT_EQ(::mkfifo(b.Path("QUORL.STA").c_str(), 0644), 0);
        }},
+#endif
       {"a directory as configuration",
        [](TempBoard& b) {
          fs::remove(b.Path("QUORL.CFG"));
@@ -127,6 +133,8 @@ TEST(ReplaceFileTest, AFailingStatusCheckOrDirectorySyncIsFatal) {
   TempBoard board;
   SetUpWrittenBoard(board);
   ASSERT_EQ(::chmod(board.Path("BBS/DISP/DOORS.BBS").c_str(), 0444), 0);
+  // The modes as the system keeps them (on Windows, only "read-only" or not).
+  const unsigned read_only = StatOf(board.Path("BBS/DISP/DOORS.BBS")).st_mode & 07777;
   auto before = Snapshot(board.dir());
   {
     // Not taken for an absent file: the read-only list is not replaced.
@@ -134,17 +142,18 @@ TEST(ReplaceFileTest, AFailingStatusCheckOrDirectorySyncIsFatal) {
     host.inspectFault["BBS/DISP/DOORS.BBS"] = EIO;
     EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "2"); }), "Device I/O error");
     EXPECT_TRUE(board.Read("BBS/DISP/DOORS.BBS") == before["BBS/DISP/DOORS.BBS"]);
-    EXPECT_EQ(StatOf(board.Path("BBS/DISP/DOORS.BBS")).st_mode & 07777, 0444u);
+    EXPECT_EQ(StatOf(board.Path("BBS/DISP/DOORS.BBS")).st_mode & 07777, read_only);
   }
   ASSERT_EQ(::chmod(board.Path("BBS/DISP/DOORS.BBS").c_str(), 0644), 0);
   board.Write("QUORL.STA", before["QUORL.STA"]);
   ASSERT_EQ(::chmod(board.Path("QUORL.STA").c_str(), 0600), 0);
+  const unsigned owner_only = StatOf(board.Path("QUORL.STA")).st_mode & 07777;
   {
     TestHost host(board.dir());
     host.inspectFault["QUORL.STA"] = EACCES;
     EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "2"); }), "Path/File access error");
     EXPECT_TRUE(Snapshot(board.dir()) == before);
-    EXPECT_EQ(StatOf(board.Path("QUORL.STA")).st_mode & 07777, 0600u);
+    EXPECT_EQ(StatOf(board.Path("QUORL.STA")).st_mode & 07777, owner_only);
   }
   {
     TestHost host(board.dir());

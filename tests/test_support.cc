@@ -1,10 +1,6 @@
 #include "tests/test_support.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,9 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
-
-extern char** environ;
 
 namespace quorl::testing {
 
@@ -51,7 +44,8 @@ bool Exists(const std::string& path) {
 
 std::vector<std::string> ListNames(const std::string& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -60,7 +54,7 @@ std::map<std::string, std::string> Snapshot(const std::string& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
     if (entry.is_regular_file()) {
-      files[fs::relative(entry.path(), dir).string()] = ReadBytes(entry.path().string());
+      files[fs::relative(entry.path(), dir).generic_string()] = ReadBytes(entry.path().string());
     }
   }
   return files;
@@ -107,11 +101,7 @@ std::string DropFile(const std::string& caller) {
   return CrLf({"COM1:", "38400", "8", "1", "38400", "Y", "Y", "Y", "Y", caller, "Springfield, IL"});
 }
 
-TempBoard::TempBoard() {
-  std::string pattern = (fs::temp_directory_path() / "quorl-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  dir_ = pattern;
-}
+TempBoard::TempBoard() : dir_(MakeScratchDir()) {}
 
 TempBoard::~TempBoard() {
   std::error_code ignored;
@@ -169,7 +159,7 @@ class FailingFile : public WritableFile {
 
 }  // namespace
 
-TestHost::TestHost(const std::string& board_dir) : real_(NewPosixHost(board_dir)) {}
+TestHost::TestHost(const std::string& board_dir) : real_(NewSystemHost(board_dir)) {}
 
 int TestHost::LockBoard(std::chrono::milliseconds wait, std::unique_ptr<BoardLock>* lock) {
   if (lockHeldElsewhere) return EAGAIN;
@@ -230,64 +220,6 @@ std::optional<std::string> TestHost::GetEnv(const std::string& name) {
   auto it = env.find(name);
   if (it == env.end()) return std::nullopt;
   return it->second;
-}
-
-namespace {
-
-std::string Drain(int fd) {
-  std::string bytes;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(n));
-  ::close(fd);
-  return bytes;
-}
-
-}  // namespace
-
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& dir, const std::map<std::string, std::string>& env) {
-  std::vector<std::string> environment;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry = *e;
-    if (!env.contains(entry.substr(0, entry.find('=')))) environment.push_back(entry);
-  }
-  for (const auto& [name, value] : env) {
-    if (!value.empty()) environment.push_back(name + "=" + value);
-  }
-  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  int out[2], err[2];
-  if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addclose(&actions, err[0]);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  pid_t pid;
-  int spawn_error =
-      ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  ::close(err[1]);
-  if (spawn_error != 0) throw std::runtime_error("cannot start " + program);
-
-  ProcessResult result;
-  std::thread err_reader([&] { result.err = Drain(err[0]); });
-  result.out = Drain(out[0]);
-  err_reader.join();
-  int status;
-  ::waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
 }
 
 }  // namespace quorl::testing

@@ -30,6 +30,10 @@ std::string Visible(const std::string& line);
 // Lines joined with CR LF, each line ended.
 std::string CrLf(const std::vector<std::string>& lines);
 
+// A new, empty directory below the system's temporary directory
+// (test_support_posix.cc or test_support_windows.cc, like RunProcess).
+std::string MakeScratchDir();
+
 // A scratch board: a directory that is removed with everything in it.
 class TempBoard {
  public:

@@ -69,7 +69,7 @@ std::string DriveVariable(std::string_view name) {
 std::string MapDrive(Host& host, std::string_view name, Location where) {
   std::string path;
   if (HasDrive(name)) {
-    std::optional<std::string> drive = host.GetEnv(DriveVariable(name));
+    std::optional<std::string> drive = host.DriveRoot(Upper(name[0]));
     if (!drive || drive->empty()) {
       throw FatalError(
           error_text::kPathNotFound, where,

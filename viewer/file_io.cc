@@ -19,6 +19,13 @@ bool Fail(std::string& error) {
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string& error) {
+  // Windows refuses to open a directory ("Permission denied"); Linux opens
+  // it and refuses to read it: both say what it is.
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    errno = EISDIR;
+    return Fail(error);
+  }
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Fail(error);
   contents.clear();

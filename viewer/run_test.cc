@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <sstream>
@@ -58,8 +59,8 @@ std::string DatedCopy(const std::string& fixture, const std::string& dir) {
   noon.tm_hour = 12;
   noon.tm_isdst = -1;
   const std::time_t when = std::mktime(&noon);
-  const timespec times[2] = {{when, 0}, {when, 0}};
-  EXPECT_EQ(utimensat(AT_FDCWD, copy.c_str(), times, 0), 0) << copy;
+  fs::last_write_time(
+      copy, fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(when)));
   return copy;
 }
 
@@ -179,8 +180,7 @@ TEST(Run, LeavesTheShownFileAlone) {
   const std::string dir = ScratchDir();
   const std::string file = dir + "/DOORS.BBS";
   fs::copy_file(kData + "/doors.bbs", file);
-  struct stat before {};
-  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  const fs::file_time_type before = fs::last_write_time(file);
 
   RunWith({file});
   RunWith({"--ansi", file});
@@ -191,10 +191,7 @@ TEST(Run, LeavesTheShownFileAlone) {
     EXPECT_NE(over_itself.status, kExitOk) << form;
   }
 
-  struct stat after {};
-  ASSERT_EQ(stat(file.c_str(), &after), 0);
-  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(fs::last_write_time(file), before);
   EXPECT_EQ(Contents(file), Contents(kData + "/doors.bbs"));
 }
 

@@ -1,0 +1,52 @@
+# The Windows build (cross-built with cmake/mingw-w64-x86_64.cmake): what
+# differs from the Linux build, all in one place.
+
+# QUORLVIEW_PNG: libansilove is not built for Windows.
+set(QUORLVIEW_PNG OFF CACHE BOOL "Build quorlview's PNG output when libansilove is found" FORCE)
+
+# Names of Linux that the Windows C runtime lacks: two errno values the
+# Windows host never gives (the one mapping onto error texts names them),
+# and the flag that keeps a file from child processes, spelled O_NOINHERIT.
+# _POSIX_THREAD_SAFE_FUNCTIONS brings its localtime_r.
+add_compile_definitions(EDQUOT=1122 ENOMEDIUM=1123 O_CLOEXEC=_O_NOINHERIT
+                        _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
+
+# iconv, which quorlview asks for code page 437, from the system's tables.
+include_directories(${PROJECT_SOURCE_DIR}/cmake/windows-include)
+
+# Every program, tests included, starts with its standard streams and every
+# file it opens in binary mode: the bytes on disk and on standard output are
+# the same as on Linux, CR LF and 0x1A included.
+add_library(quorl_binary_mode OBJECT ${PROJECT_SOURCE_DIR}/host/windows_binary_mode.cc)
+link_libraries(quorl_binary_mode)
+
+if(QUORL_TESTS)
+  # GoogleTest from Debian's sources (package googletest; its targets
+  # GTest::gtest and GTest::gtest_main), built for Windows
+  # without the project's warning options.
+  set(QUORL_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  get_directory_property(quorl_saved_options COMPILE_OPTIONS)
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
+  add_subdirectory(${QUORL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${quorl_saved_options}")
+  include(GoogleTest)
+
+  # The tests run under Wine, in a prefix inside the build tree whose
+  # wineserver the fixture below starts before the first test and stops
+  # after the last.
+  set(QUORL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-run ${QUORL_WINE_PREFIX})
+  add_test(NAME wine_start COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-run --start ${QUORL_WINE_PREFIX})
+  add_test(NAME wine_stop COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-run --stop ${QUORL_WINE_PREFIX})
+  set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
+  set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+
+  # A test program is not run at build time to list its tests (that would
+  # start Wine outside the fixture): each test program is one CTest test.
+  function(gtest_discover_tests target)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine)
+  endfunction()
+endif()

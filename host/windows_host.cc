@@ -1,0 +1,386 @@
+// The host on Windows. Paths reach it as the rest of the system spells them
+// (the board's code page, "/" or "\" between parts, "C:" a real drive) and
+// go to the wide-character file functions; Windows error codes become the
+// errno values the rest of the system maps onto its error texts.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+#include "host/host.h"
+
+namespace quorl {
+namespace {
+
+// File names and environment values are in the board's code page: the
+// system's OEM code page, the one its DOS programs use.
+constexpr UINT kBoardCodePage = CP_OEMCP;
+
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  int size = MultiByteToWideChar(kBoardCodePage, 0, text.data(), static_cast<int>(text.size()),
+                                 nullptr, 0);
+  std::wstring wide(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(kBoardCodePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                      size);
+  return wide;
+}
+
+std::string Narrow(const std::wstring& wide) {
+  if (wide.empty()) return std::string();
+  int size = WideCharToMultiByte(kBoardCodePage, 0, wide.data(), static_cast<int>(wide.size()),
+                                 nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(kBoardCodePage, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                      size, nullptr, nullptr);
+  return text;
+}
+
+// The errno value that stands for a Windows error code.
+int ErrnoFor(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+      return ENOENT;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_CURRENT_DIRECTORY:
+      return EACCES;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EBUSY;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    case ERROR_NOT_READY:
+    case ERROR_DEV_NOT_EXIST:
+      return ENXIO;
+    default:
+      return EIO;
+  }
+}
+
+int LastErrno() {
+  return ErrnoFor(GetLastError());
+}
+
+bool IsAbsolute(const std::string& path) {
+  return (!path.empty() && (path[0] == '/' || path[0] == '\\')) ||
+         (path.size() >= 2 && path[1] == ':');
+}
+
+class WindowsWritableFile : public WritableFile {
+ public:
+  explicit WindowsWritableFile(HANDLE handle) : handle_(handle) {}
+  ~WindowsWritableFile() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+
+  int Append(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+      DWORD written = 0;
+      if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr)) return LastErrno();
+      bytes.remove_prefix(written);
+    }
+    return 0;
+  }
+  int Sync() override { return FlushFileBuffers(handle_) ? 0 : LastErrno(); }
+  int Close() override {
+    HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return CloseHandle(handle) ? 0 : LastErrno();
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// The board lock: a byte-range lock far past the end of QUORL.CFG, a file no
+// run replaces, opened with every sharing mode so that readers and editors
+// are not kept from it. (Windows locks no directory.) Without QUORL.CFG the
+// run stops at reading it, and there is nothing to lock. Closing the handle,
+// or the process ending, releases the lock.
+constexpr DWORD kLockOffsetHigh = 0x7fffffff;
+
+class ConfigurationLock : public BoardLock {
+ public:
+  explicit ConfigurationLock(HANDLE handle) : handle_(handle) {}
+  ~ConfigurationLock() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+class WindowsHost : public Host {
+ public:
+  explicit WindowsHost(std::string base_dir) : base_(std::move(base_dir)) {}
+
+  int LockBoard(std::chrono::milliseconds wait, std::unique_ptr<BoardLock>* lock) override {
+    HANDLE config = CreateFileW(Full("QUORL.CFG").c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (config == INVALID_HANDLE_VALUE) {
+      if (LastErrno() != ENOENT) return LastErrno();
+      *lock = std::make_unique<ConfigurationLock>(INVALID_HANDLE_VALUE);
+      return 0;
+    }
+    auto deadline = std::chrono::steady_clock::now() + wait;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+      OVERLAPPED range{};
+      range.OffsetHigh = kLockOffsetHigh;
+      if (LockFileEx(config, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                     &range)) {
+        break;
+      }
+      DWORD error = GetLastError();
+      bool held = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
+      if (!held || std::chrono::steady_clock::now() >= deadline) {
+        CloseHandle(config);
+        return held ? EAGAIN : ErrnoFor(error);
+      }
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+    *lock = std::make_unique<ConfigurationLock>(config);
+    return 0;
+  }
+
+  int ReadFile(const std::string& path, std::string* contents) override {
+    std::wstring name = Full(path);
+    DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      return EISDIR;
+    }
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LastErrno();
+    // A console, the null device or a pipe is not a file to read.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+      CloseHandle(file);
+      return EACCES;
+    }
+    contents->clear();
+    char buffer[65536];
+    for (;;) {
+      DWORD n = 0;
+      if (!::ReadFile(file, buffer, sizeof buffer, &n, nullptr)) {
+        int err = LastErrno();
+        CloseHandle(file);
+        return err;
+      }
+      if (n == 0) break;
+      contents->append(buffer, n);
+    }
+    CloseHandle(file);
+    return 0;
+  }
+
+  EntryInfo Inspect(const std::string& path) override {
+    EntryInfo info;
+    DWORD attributes = GetFileAttributesW(Full(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      int err = LastErrno();
+      if (err != ENOENT) info.error = err;
+      return info;
+    }
+    // The read-only attribute is the only write permission a Windows file
+    // has: it reads as a file without write permission bits.
+    info.mode = (attributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    info.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryInfo::kDirectory
+                : (attributes & FILE_ATTRIBUTE_DEVICE)  ? EntryInfo::kOther
+                                                        : EntryInfo::kFile;
+    return info;
+  }
+
+  int ListDirectory(const std::string& dir, std::vector<std::string>* names) override {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((Full(dir) + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return LastErrno();
+    names->clear();
+    do {
+      std::string name = Narrow(found.cFileName);
+      if (name != "." && name != "..") names->push_back(std::move(name));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return 0;
+  }
+
+  // Links are the file system's own business here: the path itself is
+  // written.
+  int FollowLinks(const std::string& path, std::string* target) override {
+    *target = path;
+    return 0;
+  }
+
+  // The scratch file is opened without sharing: while its writer lives,
+  // deleting it is a sharing violation, which tells it from a crashed run's.
+  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
+                     std::unique_ptr<WritableFile>* file) override {
+    // Six letters and digits after the prefix, as on Linux, lower case only,
+    // since names differing in case are one name here.
+    static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::uint64_t seed = GetTickCount64() * 2654435761u ^ GetCurrentProcessId();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = dir + "/" + prefix;
+      std::uint64_t x = seed + static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15u;
+      for (int i = 0; i < 6; ++i, x /= 36) name += kDigits[x % 36];
+      HANDLE handle = CreateFileW(Full(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_FILE_EXISTS) continue;
+        return LastErrno();
+      }
+      *path = name;
+      *file = std::make_unique<WindowsWritableFile>(handle);
+      return 0;
+    }
+    return EEXIST;
+  }
+
+  int SetMode(const std::string& path, unsigned mode) override {
+    std::wstring name = Full(path);
+    DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LastErrno();
+    DWORD wanted = (mode & 0222) ? attributes & ~DWORD{FILE_ATTRIBUTE_READONLY}
+                                 : attributes | FILE_ATTRIBUTE_READONLY;
+    if (wanted == attributes) return 0;
+    return SetFileAttributesW(name.c_str(), wanted) ? 0 : LastErrno();
+  }
+
+  // Windows files have no owner and group that this system keeps.
+  int SetOwner(const std::string&, long, long) override { return 0; }
+
+  // MOVEFILE_WRITE_THROUGH returns only once the move is on disk, so a
+  // failed flush is the move's failure.
+  int Rename(const std::string& from, const std::string& to) override {
+    std::wstring target = Full(to);
+    // A file replaced keeps the name it has on disk, whatever its case.
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(target.c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      FindClose(search);
+      size_t slash = target.find_last_of(L"/\\");
+      target = (slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1)) +
+               found.cFileName;
+    }
+    if (!MoveFileExW(Full(from).c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return LastErrno();
+    }
+    return 0;
+  }
+
+  int Remove(const std::string& path) override {
+    return DeleteFileW(Full(path).c_str()) ? 0 : LastErrno();
+  }
+
+  // Only files are scratch files; one still open by its writer gives a
+  // sharing violation (EBUSY) and stays.
+  int RemoveScratchFile(const std::string& path) override {
+    std::wstring name = Full(path);
+    DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LastErrno();
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return EACCES;
+    // A crashed run may have left it read-only, as the file it was to replace.
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+      SetFileAttributesW(name.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    }
+    return DeleteFileW(name.c_str()) ? 0 : LastErrno();
+  }
+
+  unsigned NewFileMode() override { return 0666; }
+
+  Date Today() override {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return Date{now.wYear, now.wMonth, now.wDay};
+  }
+
+  std::optional<std::string> GetEnv(const std::string& name) override {
+    std::wstring wide_name = Wide(name);
+    SetLastError(ERROR_SUCCESS);
+    DWORD size = GetEnvironmentVariableW(wide_name.c_str(), nullptr, 0);
+    if (size == 0) {
+      if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+      return std::string();
+    }
+    std::wstring value(size, L'\0');
+    DWORD length = GetEnvironmentVariableW(wide_name.c_str(), value.data(), size);
+    value.resize(length < size ? length : 0);
+    return Narrow(value);
+  }
+
+  // A drive letter names the machine's own drive.
+  std::optional<std::string> DriveRoot(char letter) override {
+    return std::string(1, letter) + ":";
+  }
+
+  // A console on both standard handles. (The C runtime's isatty also says
+  // yes for the null device.)
+  bool ConsoleAttached() override {
+    DWORD mode;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) &&
+           GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
+  }
+
+  void WaitForKey() override {
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    Sleep(250);
+    FlushConsoleInputBuffer(input);
+    for (;;) {
+      INPUT_RECORD record;
+      DWORD count = 0;
+      if (!ReadConsoleInputW(input, &record, 1, &count) || count == 0) return;
+      if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+    }
+  }
+
+ private:
+  std::wstring Full(const std::string& path) const {
+    if (base_.empty() || IsAbsolute(path)) return Wide(path);
+    return Wide(base_ + "/" + path);
+  }
+
+  std::string base_;
+};
+
+}  // namespace
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  if (slash == std::string::npos) {
+    // "C:NAME" is NAME in drive C's current directory.
+    return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : ".";
+  }
+  if (slash == 0) return "/";
+  // "C:/NAME" is NAME in the root of drive C.
+  return slash == 2 && path[1] == ':' ? path.substr(0, 3) : path.substr(0, slash);
+}
+
+std::unique_ptr<Host> NewSystemHost(std::string base_dir) {
+  return std::make_unique<WindowsHost>(std::move(base_dir));
+}
+
+}  // namespace quorl

@@ -1,0 +1,119 @@
+// The programs' behaviour that is Linux's own: drives mapped by environment
+// variables (and the operator's line naming such a file), and the key wait on
+// a terminal.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+
+#include "tests/test_support.h"
+
+namespace quorl::testing {
+namespace {
+
+TEST(ProcessTest, DriveVariable) {
+  TempBoard board;
+  board.CopyFrom(DataDir() + "/small_board");
+  board.Write("QUORL.CFG", CrLf({"c", "C:\\BBS", "1", "Legend of the Red Dragon"}));
+  auto before = Snapshot(board.dir());
+  ProcessResult unset = RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_DRIVE_C", ""}});
+  EXPECT_EQ(unset.status, 1);
+  EXPECT_EQ(unset.out.find("\r\nPath not found in module QUORL "), 0u);
+  EXPECT_TRUE(Snapshot(board.dir()) == before);
+
+  ProcessResult set =
+      RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_DRIVE_C", board.dir()}});
+  EXPECT_EQ(set.status, 0) << set.out;
+  EXPECT_NE(board.Read("BBS/DISP/DOORS.BBS").find("Maria Gonzales"), std::string::npos);
+}
+
+// The operator's line on standard error names the file as the board named it
+// and as it lies on disk, and the operating system's reason.
+TEST(ProcessTest, OperatorLineNamesTheFile) {
+  TempBoard board;
+  board.Write("QUORL.CFG", CrLf({"Night Owl", "C:\\NIGHTOWL", "1", "Usurper"}));
+  board.MakeDir("NIGHTOWL");
+  const std::map<std::string, std::string> drive = {{"QUORL_DRIVE_C", board.dir()}};
+  ProcessResult run = RunProcess(QuorlsetProgram(), {}, board.dir(), drive);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "\r\nPath not found in module QUORLSET at address 1000:0020\r\n");
+  EXPECT_EQ(run.err, "quorlset: C:\\NIGHTOWL\\DISP\\DOORS.BBS (" + board.dir() +
+                         "/NIGHTOWL/DISP/DOORS.BBS): No such file or directory (no directory " +
+                         board.dir() + "/NIGHTOWL/DISP)\n");
+
+  board.MakeDir("NIGHTOWL/DISP");
+  board.MakeDir("NIGHTOWL/WCWORK/NODE1");
+  run = RunProcess(QuorlProgram(), {"1"}, board.dir(), drive);
+  EXPECT_EQ(run.out, "\r\nFile not found in module QUORL    at address 1000:0010\r\n");
+  EXPECT_EQ(run.err, "quorl: C:\\NIGHTOWL\\WCWORK\\NODE1\\DOOR.SYS (" + board.dir() +
+                         "/NIGHTOWL/WCWORK/NODE1/DOOR.SYS): No such file or directory\n");
+
+  run = RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_DRIVE_C", ""}});
+  EXPECT_EQ(run.err,
+            "quorl: C:\\NIGHTOWL\\WCWORK\\NODE1\\DOOR.SYS: drive C: has no directory; set "
+            "QUORL_DRIVE_C to the directory that stands for it\n");
+}
+
+// Runs a program on a new pseudo-terminal as its standard input and output;
+// `on_output` sees everything written so far and may answer.
+int RunOnTerminal(const std::string& program, const std::string& dir, std::string* output,
+                  const std::function<std::string(const std::string&)>& on_output) {
+  struct termios raw {};
+  cfmakeraw(&raw);
+  int master;
+  pid_t pid = ::forkpty(&master, nullptr, &raw, nullptr);
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) == 0) ::execl(program.c_str(), program.c_str(), "1", nullptr);
+    ::_exit(127);
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    struct pollfd p = {master, POLLIN, 0};
+    if (::poll(&p, 1, 100) > 0) {
+      char buffer[256];
+      ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n <= 0) break;  // the program has ended and closed the terminal
+      output->append(buffer, static_cast<size_t>(n));
+      std::string answer = on_output(*output);
+      if (!answer.empty() && ::write(master, answer.data(), answer.size()) < 0) break;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      break;
+    }
+  }
+  ::close(master);
+  int status;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ProcessTest, KeyWaitOnATerminal) {
+  TempBoard board;
+  std::string output;
+  bool answered = false;
+  int status = RunOnTerminal(QuorlProgram(), board.dir(), &output, [&](const std::string& out) {
+    if (answered || out.find("Hit any key to return to system") == std::string::npos)
+      return std::string();
+    answered = true;
+    // Give the program time to discard keys typed ahead before pressing one.
+    ::usleep(600'000);
+    return std::string("x");
+  });
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(output,
+            "\r\nFile not found in module QUORL    at address 1000:0010\r\n"
+            "quorl: QUORL.CFG: No such file or directory\n"
+            "\r\nHit any key to return to system\r\n");
+}
+
+}  // namespace
+}  // namespace quorl::testing

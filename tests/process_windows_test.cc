@@ -1,0 +1,52 @@
+// The programs' behaviour that is Windows' own: a drive letter in the board
+// root is the machine's drive, and a file with the read-only attribute is
+// refused (Wine would let it be replaced).
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+
+#include "tests/test_support.h"
+
+namespace quorl::testing {
+namespace {
+
+TEST(ProcessWindowsTest, DriveLetterIsTheMachinesDrive) {
+  TempBoard board;
+  board.CopyFrom(DataDir() + "/small_board");
+  std::string root = std::filesystem::path(board.Path("BBS")).make_preferred().string();
+  ASSERT_EQ(root[1], ':') << root;
+  board.Write("QUORL.CFG", CrLf({"c", root, "1", "Legend of the Red Dragon"}));
+  // No drive variable is needed, and one that is set changes nothing.
+  ProcessResult run =
+      RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_DRIVE_C", "Q:\\NOWHERE"}});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(board.Read("BBS/DISP/DOORS.BBS").find("Maria Gonzales"), std::string::npos);
+
+  board.Write("QUORL.CFG", CrLf({"c", "Q:\\NOWHERE", "1", "Legend of the Red Dragon"}));
+  auto before = Snapshot(board.dir());
+  run = RunProcess(QuorlProgram(), {"1"}, board.dir());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.find("\r\nPath not found in module QUORL "), 0u) << run.out;
+  EXPECT_TRUE(Snapshot(board.dir()) == before);
+}
+
+TEST(ProcessWindowsTest, ReadOnlyAttributeIsRefused) {
+  TempBoard board;
+  board.CopyFrom(DataDir() + "/small_board");
+  std::wstring list = std::filesystem::path(board.Path("BBS/DISP/DOORS.BBS")).wstring();
+  ASSERT_TRUE(SetFileAttributesW(list.c_str(), FILE_ATTRIBUTE_READONLY));
+  std::string old_list = board.Read("BBS/DISP/DOORS.BBS");
+  ProcessResult run = RunProcess(QuorlProgram(), {"2"}, board.dir());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "\r\nPath/File access error in module QUORL    at address 1000:0020\r\n");
+  EXPECT_EQ(board.Read("BBS/DISP/DOORS.BBS"), old_list);
+  EXPECT_NE(GetFileAttributesW(list.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  // The statistics were written before the door list, and no scratch file is left.
+  EXPECT_NE(board.Read("QUORL.STA").find("Maria Gonzales"), std::string::npos);
+  EXPECT_EQ(ListNames(board.Path("BBS/DISP")), (std::vector<std::string>{"DOORS.BBS"}));
+}
+
+}  // namespace
+}  // namespace quorl::testing
