@@ -20,6 +20,10 @@ std::string_view DoorName(std::string_view line) {
 
 }  // namespace
 
+std::string DropFilePath(int node) {
+  return "\\WCWORK\\NODE" + std::to_string(node) + "\\DOOR.SYS";
+}
+
 Configuration ReadConfiguration(Host& host, NameLines names) {
   Configuration config;
   TextReader& file = config.files.emplace_back(OpenForReading(host, kConfigurationFile));

@@ -15,8 +15,10 @@ namespace quorl {
 
 inline constexpr const char kConfigurationFile[] = "QUORL.CFG";
 
-// The board's files, named by the board root followed by these paths.
-inline constexpr const char kDropFilePath[] = "\\WCWORK\\NODE1\\DOOR.SYS";
+// The board's files, named by the board root followed by these paths. The
+// drop file is the node's own: \WCWORK\NODE<n>\DOOR.SYS, node 1 unless the
+// board says otherwise.
+std::string DropFilePath(int node);
 inline constexpr const char kDoorScreenPath[] = "\\DISP\\DOORS.BBS";
 inline constexpr const char kRipListPath[] = "\\DISP\\DOORS.RIP";
 

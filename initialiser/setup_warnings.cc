@@ -13,14 +13,15 @@ constexpr const char kWarning[] = "quorlset: warning: ";
 }  // namespace
 
 void WarnOfRecorderFailures(Host& host, const Configuration& config, std::ostream& warnings) {
-  const std::string drop_file = config.boardRoot + kDropFilePath;
+  const std::string drop_file_path = DropFilePath(1);
+  const std::string drop_file = config.boardRoot + drop_file_path;
   if (drop_file.size() > kMaxFileNameLength) {
-    constexpr size_t kLongestRoot = kMaxFileNameLength - (sizeof kDropFilePath - 1);
+    const size_t longest_root = kMaxFileNameLength - drop_file_path.size();
     warnings << kWarning << "the board root on line 2 of " << kConfigurationFile << " has "
              << config.boardRoot.size() << " characters, so the drop file's name (the root and "
-             << kDropFilePath << ") has " << drop_file.size() << ", more than the "
+             << drop_file_path << ") has " << drop_file.size() << ", more than the "
              << kMaxFileNameLength << " the board's names may have: quorl will stop with \""
-             << error_text::kBadFileName << "\"; shorten the board root to at most " << kLongestRoot
+             << error_text::kBadFileName << "\"; shorten the board root to at most " << longest_root
              << " characters.\n";
   }
 

@@ -32,7 +32,7 @@ DropFileChoice ChooseDropFile(Host& host) {
   std::optional<int> node = 1;
   if (std::optional<std::string> text = host.GetEnv("QUORL_NODE")) node = NodeNumber(*text);
   if (!node) throw FatalError(error_text::kBadFileName, site::kDropFileChoice);
-  return {"", "\\WCWORK\\NODE" + std::to_string(*node) + "\\DOOR.SYS"};
+  return {"", DropFilePath(*node)};
 }
 
 namespace {
