@@ -193,7 +193,8 @@ TEST(InitialiserTest, WarningsOfRecorderFailures) {
     std::vector<std::string> lines = {"c", c.root, c.count};
     lines.insert(lines.end(), c.names.begin(), c.names.end());
     board.Write("QUORL.CFG", CrLf(lines));
-    board.MakeDir(c.root.rfind("C:\\", 0) == 0 ? "BBS/DISP" : c.root + "/DISP");
+    const bool on_a_drive = c.root.size() > 1 && c.root[1] == ':';
+    board.MakeDir(on_a_drive ? "BBS/DISP" : c.root + "/DISP");
     TestHost host(board.dir());
     host.env = c.env;
     std::ostringstream warnings;
@@ -216,7 +217,13 @@ TEST(InitialiserTest, ProgramWarnsOnStandardError) {
   run = RunProcess(QuorlsetProgram(), {}, board.dir(), {{"QUORL_DRIVE_C", ""}});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\r\nPath not found in module QUORLSET at address 1000:0020\r\n");
-  EXPECT_EQ(run.err.rfind(DropFileNameTooLong(108) + NamesMissing(1, 2) + DriveUnset('C'), 0), 0u);
+#ifdef _WIN32
+  // C: is the machine's own drive there, whatever the environment says.
+  const std::string drive_warning;
+#else
+  const std::string drive_warning = DriveUnset('C');
+#endif
+  EXPECT_EQ(run.err.rfind(DropFileNameTooLong(108) + NamesMissing(1, 2) + drive_warning, 0), 0u);
 }
 
 // A name line appended to a CR LF file with a Unix tool ends in a bare LF:

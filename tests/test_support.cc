@@ -123,7 +123,16 @@ void TempBoard::MakeDir(const std::string& relative) const {
 }
 
 void TempBoard::CopyFrom(const std::string& fixture_dir) const {
-  fs::copy(fixture_dir, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  // Entry by entry rather than fs::copy: MinGW's fs::copy takes two
+  // directories on one drive for the same one (its stat has no inode).
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fixture_dir)) {
+    fs::path to = fs::path(dir_) / fs::relative(entry.path(), fixture_dir);
+    if (entry.is_directory()) {
+      fs::create_directories(to);
+    } else {
+      fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
+    }
+  }
 }
 
 void TempBoard::SetUp(const std::vector<std::string>& door_names, const std::string& caller) {

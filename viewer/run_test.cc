@@ -162,18 +162,18 @@ TEST(Run, WritesThePage) {
 }
 
 // A screen without words is named after its file, in the SAUCE record and
-// the page's title.
+// the page's title. ("&" is a name byte on both systems; "<" is not on Windows.)
 TEST(Run, UntitledScreenTakesTheFileName) {
   const std::string dir = ScratchDir();
-  const std::string file = dir + "/BOX<1>.BBS";
+  const std::string file = dir + "/BOX&1.BBS";
   std::string error;
   ASSERT_TRUE(WriteWholeFile(file, "\xDA\xBF\r\n\xC0\xD9\r\n", error)) << error;
   const Result ans = RunWith({"--ansi", file});
   ASSERT_EQ(ans.status, kExitOk);
   ASSERT_GE(ans.out.size(), kSauceSize);
-  EXPECT_EQ(ans.out.substr(ans.out.size() - kSauceSize + 7, 12), "BOX<1>.BBS  ");
+  EXPECT_EQ(ans.out.substr(ans.out.size() - kSauceSize + 7, 12), "BOX&1.BBS   ");
   const Result html = RunWith({"--html", "-", file});
-  EXPECT_NE(html.out.find("<title>BOX&lt;1&gt;.BBS</title>"), std::string::npos);
+  EXPECT_NE(html.out.find("<title>BOX&amp;1.BBS</title>"), std::string::npos);
 }
 
 TEST(Run, LeavesTheShownFileAlone) {
