@@ -47,6 +47,7 @@ if(QUORL_TESTS)
   # start Wine outside the fixture): each test program is one CTest test.
   function(gtest_discover_tests target)
     add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine)
+    # A test that waits for good under Wine fails instead of holding up CI.
+    set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600)
   endfunction()
 endif()
