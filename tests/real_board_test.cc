@@ -2,16 +2,10 @@
 // drop file, files written with Unix line ends.
 
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -27,10 +21,6 @@
 #include "util/fatal_report.h"
 #include "util/files.h"
 #include "util/text_reader.h"
-
-#ifndef _WIN32
-extern char** environ;
-#endif
 
 namespace quorl::testing {
 namespace {
@@ -65,24 +55,6 @@ std::vector<std::string> Records(const std::string& statistics) {
 }
 
 const char* const kWrittenFiles[] = {"QUORL.STA", "BBS/DISP/DOORS.BBS", "BBS/DISP/DOORS.RIP"};
-
-#ifndef _WIN32  // killing a run at a random moment: POSIX spawn and SIGKILL
-// Starts `quorl` in `dir` with its output discarded, without waiting.
-pid_t StartQuorl(const std::string& dir, const std::string& door) {
-  std::string program = QuorlProgram();
-  char* argv[] = {program.data(), const_cast<char*>(door.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  pid_t pid = -1;
-  int err = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (err != 0) throw std::runtime_error("cannot start quorl");
-  return pid;
-}
-
-#endif
 
 TEST(BoardLockTest, SeveralRunsAtOnceCountEveryUse) {
   TempBoard board;
@@ -222,7 +194,6 @@ TEST(CrashTest, ACrashBetweenScratchWriteAndRenameLeavesOldOrNewFiles) {
   live_file->Close();
 }
 
-#ifndef _WIN32  // killing a run at a random moment: POSIX spawn and SIGKILL
 TEST(CrashTest, KilledRunsLeaveOldOrNewFilesAndTheNextRunNoLitter) {
   TempBoard board;
   board.SetUp(DoorNames(1000));
@@ -240,11 +211,9 @@ TEST(CrashTest, KilledRunsLeaveOldOrNewFilesAndTheNextRunNoLitter) {
   int torn = 0;
   for (int kill = 0; kill < 12; ++kill) {
     for (const char* name : kWrittenFiles) board.Write(name, old_files[name]);
-    pid_t pid = StartQuorl(board.dir(), "1000");
+    std::intptr_t run = StartProcess(QuorlProgram(), {"1000"}, board.dir());
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-    ::kill(pid, SIGKILL);
-    int status;
-    ::waitpid(pid, &status, 0);
+    KillProcess(run);
     for (const char* name : kWrittenFiles) {
       std::string bytes = board.Read(name);
       if (bytes != old_files[name] && bytes != new_files[name]) ++torn;
@@ -256,7 +225,6 @@ TEST(CrashTest, KilledRunsLeaveOldOrNewFilesAndTheNextRunNoLitter) {
   ASSERT_EQ(RunProcess(QuorlProgram(), {"1000"}, board.dir()).status, 0);
   EXPECT_TRUE(Snapshot(board.dir()) == new_files);  // the same files, and no other
 }
-#endif
 
 TEST(DropFileTest, TheNodeOrThePathFromTheEnvironment) {
   TempBoard board;

@@ -1,6 +1,7 @@
 #ifndef QUORL_TESTS_TEST_SUPPORT_H_
 #define QUORL_TESTS_TEST_SUPPORT_H_
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -131,6 +132,13 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& dir,
                          const std::map<std::string, std::string>& env = {});
+
+// Starts a program in `dir`, its output discarded, and returns at once
+// without waiting for it. KillProcess ends it at that moment, as a crash or
+// a kill would, and returns once it is gone.
+std::intptr_t StartProcess(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& dir);
+void KillProcess(std::intptr_t process);
 
 // The paths of the built programs.
 std::string QuorlProgram();

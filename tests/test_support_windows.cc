@@ -139,4 +139,33 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   return result;
 }
 
+std::intptr_t StartProcess(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& dir) {
+  std::wstring command_line = Quoted(Wide(program));
+  for (const std::string& arg : args) command_line += L" " + Quoted(Wide(arg));
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE null_device =
+      CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  &inherit, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = startup.hStdOutput = startup.hStdError = null_device;
+  PROCESS_INFORMATION process = {};
+  std::wstring wide_dir = Wide(dir);
+  BOOL started = CreateProcessW(Wide(program).c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                                0, nullptr, wide_dir.c_str(), &startup, &process);
+  CloseHandle(null_device);
+  if (!started) throw std::runtime_error("cannot start " + program);
+  CloseHandle(process.hThread);
+  return reinterpret_cast<std::intptr_t>(process.hProcess);
+}
+
+void KillProcess(std::intptr_t process) {
+  HANDLE handle = reinterpret_cast<HANDLE>(process);
+  TerminateProcess(handle, 137);
+  WaitForSingleObject(handle, INFINITE);
+  CloseHandle(handle);
+}
+
 }  // namespace quorl::testing
