@@ -36,14 +36,6 @@ struct DoorEntry {
 // of range".
 std::vector<DoorEntry> NewDoorTable(Number door_count);
 
-// Runs `body` with the table index of every door: a counter runs from 1 up in
-// steps of 1 while it is not greater than N as read (N of 2.6 gives doors 1
-// and 2, N of 0 or less none).
-template <typename Body>
-void ForEachDoor(Number door_count, Body body) {
-  for (Number i = 1; i <= door_count; i += 1) body(ToInteger(i, site::kIntegerConversion));
-}
-
 // The last door that ForEachDoor reaches, and so the last door the statistics
 // file and the door lists hold: N as read with any fraction dropped (2.6 gives
 // 2, while the table has entries up to 3), 0 when N is below 1, and never
@@ -51,6 +43,17 @@ void ForEachDoor(Number door_count, Body body) {
 inline int LastDoor(Number door_count) {
   if (!(door_count >= 1)) return 0;
   return door_count >= kMaxDoorIndex ? kMaxDoorIndex : static_cast<int>(door_count);
+}
+
+// Runs `body` with the table index of every door: a counter runs from 1 up in
+// steps of 1 while it is not greater than N as read (N of 2.6 gives doors 1
+// and 2, N of 0 or less none). Every door a table can hold is a whole number
+// that a Number keeps exactly, so the counter is an int that stops at
+// LastDoor.
+template <typename Body>
+void ForEachDoor(Number door_count, Body body) {
+  const int last = LastDoor(door_count);
+  for (int door = 1; door <= last; ++door) body(door);
 }
 
 }  // namespace quorl

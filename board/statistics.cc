@@ -48,10 +48,7 @@ void SaveStatistics(Host& host, const Configuration& config) {
   TextWriter file(ExpectedStatisticsSize(config.doorCount));
   ForEachDoor(config.doorCount, [&](int i) {
     const DoorEntry& door = config.doors[i];
-    file.WriteLine(door.name);
-    file.WriteLine(door.lastUser);
-    file.WriteLine(door.lastDate);
-    file.WriteNumberItemLine(door.uses);
+    file.WriteLines(door.name, door.lastUser, door.lastDate, NumberItem{door.uses});
   });
   ReplaceFile(host, kStatisticsFile, file.bytes());
 }

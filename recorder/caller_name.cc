@@ -1,6 +1,7 @@
 #include "recorder/caller_name.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "board/configuration.h"
@@ -37,14 +38,24 @@ DropFileChoice ChooseDropFile(Host& host) {
 
 namespace {
 
-bool IsUnsafe(char c) {
+constexpr bool IsUnsafe(char c) {
   return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '@';
 }
+
+// IsUnsafe of every byte value, looked up rather than worked out: every last
+// user is checked on every run.
+constexpr std::array<bool, 256> kUnsafeBytes = [] {
+  std::array<bool, 256> unsafe{};
+  for (int c = 0; c < 256; ++c) unsafe[c] = IsUnsafe(static_cast<char>(c));
+  return unsafe;
+}();
 
 }  // namespace
 
 bool HasUnsafeBytes(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), IsUnsafe);
+  bool unsafe = false;
+  for (char c : text) unsafe |= kUnsafeBytes[static_cast<unsigned char>(c)];
+  return unsafe;
 }
 
 void ReplaceUnsafeBytes(std::string& text) {

@@ -12,11 +12,10 @@ namespace {
 using namespace code;
 using namespace box;
 
-// The uses cell: blanks that right-align counts below 10000, the count as a
-// number item. Larger counts are shown whole, one column wider.
-void WriteUsesCell(TextWriter& file, Number uses) {
-  int blanks = (uses < 10) + (uses < 100) + (uses < 1000);
-  file.Write(Spaces{blanks}, NumberText{uses}, " ");
+// The blanks that right-align a count below 10000 in the uses cell. Larger
+// counts are shown whole, one column wider.
+int UsesBlanks(Number uses) {
+  return (uses < 10) + (uses < 100) + (uses < 1000);
 }
 
 constexpr TableColumns kColumns = kRecorderColumns;
@@ -43,11 +42,12 @@ const std::string& DoorScreenFooter() {
 }
 
 void WriteDoorRowTail(TextWriter& file, const DoorEntry& door) {
-  file.Write(" ", kWhite, kVertical, kRedOnGrey, door.lastUser,
-             Spaces{ToInteger(door.userPad, site::kIntegerConversion)}, " ", kWhite, kVertical,
-             kRedOnGrey, " ", door.lastDate, "  ", kWhite, kVertical, kBlueOnGrey, " ");
-  WriteUsesCell(file, door.uses);
-  file.Write(" ", kWhite, kVertical);
+  const Spaces user_padding{ToInteger(door.userPad, site::kIntegerConversion)};
+  const Spaces uses_padding{UsesBlanks(door.uses)};
+  file.WriteLine(" ", kWhite, kVertical, kRedOnGrey, door.lastUser, user_padding,  // last user
+                 " ", kWhite, kVertical, kRedOnGrey, " ", door.lastDate,           // date
+                 "  ", kWhite, kVertical, kBlueOnGrey, " ", uses_padding, NumberItem{door.uses},
+                 " ", kWhite, kVertical);  // uses, the row's last rule
 }
 
 size_t ExpectedListSize(Number door_count) {
@@ -64,7 +64,6 @@ void WriteDoorScreen(Host& host, const Configuration& config) {
     file.Write(kRowStart, DoorNumberCell(i), " - ", ShownName(door.name),
                Spaces{ToInteger(door.namePad, site::kIntegerConversion)});
     WriteDoorRowTail(file, door);
-    file.EndLine();
   });
   file.WriteLine(DoorScreenFooter());
   ReplaceFile(host, config.boardRoot + kDoorScreenPath, file.bytes());

@@ -27,8 +27,8 @@ namespace quorl {
 const std::array<std::string, 5>& DoorScreenHeaders();
 const std::string& DoorScreenFooter();
 
-// Writes the part of a door's row after its name cell: last user, date and
-// uses.
+// Writes the part of a door's row after its name cell, and the line end:
+// last user, date and uses.
 void WriteDoorRowTail(TextWriter& file, const DoorEntry& door);
 
 // Room for a door list of `door_count` doors of the usual widths.

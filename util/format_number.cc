@@ -49,7 +49,7 @@ std::string Digits(float magnitude) {
   const int last_place = exponent - (count - 1);  // power of ten of the last digit
 
   if (exponent <= kSignificantDigits - 1 && last_place >= -kSignificantDigits) {
-    if (exponent < 0) return "." + std::string(-exponent - 1, '0') + digits;
+    if (exponent < 0) return std::string(".").append(-exponent - 1, '0').append(digits);
     std::string whole = digits.substr(0, std::min(count, exponent + 1));
     whole.append(std::max(0, exponent + 1 - count), '0');
     if (count <= exponent + 1) return whole;
@@ -57,7 +57,7 @@ std::string Digits(float magnitude) {
   }
 
   std::string text = digits.substr(0, 1);
-  if (count > 1) text += "." + digits.substr(1);
+  if (count > 1) text.append(".").append(digits, 1);
   char power[16];
   std::snprintf(power, sizeof power, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
   return text + power;
@@ -65,31 +65,30 @@ std::string Digits(float magnitude) {
 
 }  // namespace
 
-size_t FormatNumberTo(Number value, char* out) {
-  out[0] = value < 0 ? '-' : ' ';
-  const float magnitude = std::fabs(value);
-  unsigned whole = magnitude < 1e7f ? static_cast<unsigned>(magnitude) : 0;
-  if (static_cast<float>(whole) == magnitude) {
-    // The common case, a count: its digits, at most seven, put two at a time
-    // at the end of the first half of `digits` so that one fixed-size copy
-    // moves them.
-    char digits[16] = {};
-    char* first = digits + 8;
-    for (; whole >= 100; whole /= 100) {
-      first -= 2;
-      std::memcpy(first, TwoDigits(whole % 100).data(), 2);
-    }
-    if (whole >= 10) {
-      first -= 2;
-      std::memcpy(first, TwoDigits(whole).data(), 2);
-    } else {
-      *--first = static_cast<char>('0' + whole);
-    }
-    const size_t count = static_cast<size_t>(digits + 8 - first);
-    std::memcpy(out + 1, first, 8);
-    return 1 + count;
+size_t WholeDigitsTo(unsigned whole, char* out) {
+  const size_t count = whole < 10        ? 1
+                       : whole < 100     ? 2
+                       : whole < 1000    ? 3
+                       : whole < 10000   ? 4
+                       : whole < 100000  ? 5
+                       : whole < 1000000 ? 6
+                                         : 7;
+  char* first = out + count;
+  for (; whole >= 100; whole /= 100) {
+    first -= 2;
+    std::memcpy(first, TwoDigits(whole % 100).data(), 2);
   }
-  const std::string digits = Digits(magnitude);
+  if (whole >= 10) {
+    std::memcpy(out, TwoDigits(whole).data(), 2);
+  } else {
+    *out = static_cast<char>('0' + whole);
+  }
+  return count;
+}
+
+size_t FormatOtherNumberTo(Number value, char* out) {
+  out[0] = value < 0 ? '-' : ' ';
+  const std::string digits = Digits(std::fabs(value));
   std::memcpy(out + 1, digits.data(), digits.size());
   return 1 + digits.size();
 }

@@ -1,6 +1,7 @@
 #ifndef QUORL_UTIL_FORMAT_NUMBER_H_
 #define QUORL_UTIL_FORMAT_NUMBER_H_
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,9 +28,27 @@ inline std::string_view TwoDigits(unsigned n) {
   return std::string_view(kPairs + 2 * n, 2);
 }
 
+// The digits of a whole number below 10000000, written to `out`; returns
+// their count.
+size_t WholeDigitsTo(unsigned whole, char* out);
+// The general path of FormatNumberTo, for values that are not whole numbers
+// below 10000000 in magnitude.
+size_t FormatOtherNumberTo(Number value, char* out);
+
 // The same text written to `out`, which has room for kMaxNumberText bytes;
 // returns its length.
-size_t FormatNumberTo(Number value, char* out);
+inline size_t FormatNumberTo(Number value, char* out) {
+  // The common case, a count: a whole number of at most seven digits.
+  const float magnitude = std::fabs(value);
+  if (magnitude < 1e7f) {
+    const unsigned whole = static_cast<unsigned>(magnitude);
+    if (static_cast<float>(whole) == magnitude) {
+      out[0] = value < 0 ? '-' : ' ';
+      return 1 + WholeDigitsTo(whole, out + 1);
+    }
+  }
+  return FormatOtherNumberTo(value, out);
+}
 
 }  // namespace quorl
 

@@ -9,6 +9,10 @@
 namespace quorl {
 namespace {
 
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 bool EndsItem(char c) {
   return c == ' ' || c == ',' || c == '\r' || c == '\n';
 }
@@ -72,12 +76,14 @@ std::string TextReader::EndDetail() const {
   return Detail(reason);
 }
 
-void TextReader::CheckLength(size_t length, Location where) const {
-  if (length > kMaxTextLength) {
-    throw FatalError(
-        error_text::kIllegalFunctionCall, where,
-        Detail("line " + std::to_string(LineAt(pos_)) + " is longer than 32767 characters"));
-  }
+void TextReader::FailPastEnd(Location where) const {
+  throw FatalError(error_text::kInputPastEnd, where, EndDetail());
+}
+
+void TextReader::FailTooLong(Location where) const {
+  throw FatalError(
+      error_text::kIllegalFunctionCall, where,
+      Detail("line " + std::to_string(LineAt(pos_)) + " is longer than 32767 characters"));
 }
 
 void TextReader::Append(std::string* text, char c, Location where) const {
@@ -86,22 +92,19 @@ void TextReader::Append(std::string* text, char c, Location where) const {
 }
 
 std::string_view TextReader::ReadLine() {
-  if (AtEnd()) throw FatalError(error_text::kInputPastEnd, site::kReadLine, EndDetail());
+  if (AtEnd()) FailPastEnd(site::kReadLine);
 
   // The common line: bytes without NUL up to a CR that does not follow a LF.
   const char* start = bytes_.data() + pos_;
-  if (const void* found = std::memchr(start, '\r', NextNul() - pos_)) {
-    const char* cr = static_cast<const char*>(found);
-    if (cr == start || cr[-1] != '\n') {
-      std::string_view line(start, cr - start);
-      CheckLength(line.size(), site::kReadLine);
-      pos_ += line.size() + 1;
-      if (Next('\n')) ++pos_;
-      return line;
-    }
-  }
-
-  return ReadBuiltLine();
+  const void* found = std::memchr(start, '\r', NextNul() - pos_);
+  if (found == nullptr) return ReadBuiltLine();
+  const char* cr = static_cast<const char*>(found);
+  if (cr != start && cr[-1] == '\n') return ReadBuiltLine();
+  const size_t length = static_cast<size_t>(cr - start);
+  CheckLength(length, site::kReadLine);
+  pos_ += length + 1;
+  if (Next('\n')) ++pos_;
+  return {start, length};
 }
 
 std::string_view TextReader::ReadBuiltLine() {
@@ -121,25 +124,43 @@ std::string_view TextReader::ReadBuiltLine() {
 }
 
 Number TextReader::ReadNumberItem() {
-  if (AtEnd()) throw FatalError(error_text::kInputPastEnd, site::kReadNumberItem, EndDetail());
+  if (AtEnd()) FailPastEnd(site::kReadNumberItem);
   while (Next(' ')) ++pos_;
-  if (AtEnd()) throw FatalError(error_text::kInputPastEnd, site::kReadNumberItem, EndDetail());
+  if (AtEnd()) FailPastEnd(site::kReadNumberItem);
 
+  // The common item, a count: at most seven digits, whose value a Number
+  // holds exactly (none is 0), up to a blank, a comma, a CR or the end of
+  // the file.
+  const char* const start = bytes_.data() + pos_;
+  const char* const file_end = bytes_.data() + bytes_.size();
+  const char* const limit = file_end - start > 8 ? start + 8 : file_end;  // 8 digits are too many
+  const char* p = start;
+  unsigned whole = 0;
+  for (; p != limit && IsDigit(*p); ++p) whole = whole * 10 + (*p - '0');
+  if (p - start <= 7 && (p == file_end || *p == ' ' || *p == ',' || *p == '\r')) {
+    pos_ = static_cast<size_t>(p - bytes_.data());
+    PassItemEnd();
+    return static_cast<Number>(whole);
+  }
+  return ReadOtherNumberItem();
+}
+
+Number TextReader::ReadOtherNumberItem() {
   const size_t item_start = pos_;
-  // The common item: bytes without NUL or LF up to a blank, a comma, a CR or
-  // the end of the file.
+  // Bytes without NUL or LF up to a blank, a comma, a CR or the end of the
+  // file are the item as the file holds it.
   size_t end = pos_;
   const size_t plain_end = NextNul();
   while (end < plain_end && !EndsItem(bytes_[end])) ++end;
   std::string item;
   std::string_view text;
-  char ended_on = '\0';  // stays NUL when the file ends the item
   if (end == bytes_.size() || (end < plain_end && bytes_[end] != '\n')) {
     text = std::string_view(bytes_).substr(pos_, end - pos_);
     CheckLength(text.size(), site::kReadNumberItem);
     pos_ = end;
-    if (!AtEnd()) ended_on = bytes_[pos_++];
+    PassItemEnd();
   } else {
+    char ended_on = '\0';  // stays NUL when the file ends the item
     bool after_lf = false;
     while (!AtEnd()) {
       char c = bytes_[pos_++];
@@ -156,8 +177,22 @@ Number TextReader::ReadNumberItem() {
       after_lf = c == '\n';
     }
     text = item;
+    PassItemEnd(ended_on);
   }
 
+  try {
+    return ParseNumber(text, InnerBlanks::kEndNumber);
+  } catch (const FatalError& error) {
+    throw FatalError(error.text(), error.where(),
+                     Detail("line " + std::to_string(LineAt(item_start)) + ": " + error.detail()));
+  }
+}
+
+void TextReader::PassItemEnd() {
+  if (!AtEnd()) PassItemEnd(bytes_[pos_++]);
+}
+
+void TextReader::PassItemEnd(char ended_on) {
   if (ended_on == ' ') {
     while (Next(' ')) ++pos_;
     if (Next(',')) {
@@ -168,12 +203,6 @@ Number TextReader::ReadNumberItem() {
     }
   } else if (ended_on == '\r') {
     if (Next('\n')) ++pos_;
-  }
-  try {
-    return ParseNumber(text, InnerBlanks::kEndNumber);
-  } catch (const FatalError& error) {
-    throw FatalError(error.text(), error.where(),
-                     Detail("line " + std::to_string(LineAt(item_start)) + ": " + error.detail()));
   }
 }
 

@@ -46,12 +46,24 @@ class TextReader {
   // A line that is not as the file holds it: NUL bytes dropped, a CR after
   // LFs kept. The reader keeps it.
   std::string_view ReadBuiltLine();
+  // A number item that is not the common count.
+  Number ReadOtherNumberItem();
+  // Passes over the byte that ended a number item at the read position (none
+  // at the end of the file), or over the blanks after `ended_on` and the
+  // comma or line end that follows them.
+  void PassItemEnd();
+  void PassItemEnd(char ended_on);
   bool Next(char c) const { return !AtEnd() && bytes_[pos_] == c; }
   // Where the next NUL byte at or after the read position is, or the end.
   size_t NextNul();
   void FindNul();
   // "Illegal function call" for a text longer than kMaxTextLength.
-  void CheckLength(size_t length, Location where) const;
+  void CheckLength(size_t length, Location where) const {
+    if (length > kMaxTextLength) FailTooLong(where);
+  }
+  [[noreturn]] void FailTooLong(Location where) const;
+  // "Input past end of file", with how the file ended.
+  [[noreturn]] void FailPastEnd(Location where) const;
   void Append(std::string* text, char c, Location where) const;
 
   // For the operator, only when a read fails: the number of the line that

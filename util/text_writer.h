@@ -20,35 +20,47 @@ struct Spaces {
 struct NumberText {
   Number value;  // the number's text form: " 5", "-1"
 };
+struct NumberItem {
+  Number value;  // the number text and one blank, as a number item is written: " 5 ", "-1 "
+};
 
 // Builds the bytes of a text file in memory, so that the file can be replaced
 // whole in one step. Lines end with CR LF; no line is ever broken. A line is
 // written as its pieces in order, straight into one buffer.
+//
+// The writing functions are always inlined, however many pieces a line has:
+// each piece's length is then known where it is written, and a constant
+// piece is copied with a few fixed-size moves rather than a call.
 class TextWriter {
  public:
   // `expected_size` bytes are reserved at once; a longer file still fits.
   explicit TextWriter(size_t expected_size = 0) { Grow(expected_size); }
 
-  // A line made of pieces: texts, Spaces and NumberText.
+  // A line made of pieces: texts, Spaces, NumberText and NumberItem.
   template <typename... Pieces>
-  void WriteLine(const Pieces&... pieces) {
+  [[gnu::always_inline]] void WriteLine(const Pieces&... pieces) {
     Write(pieces..., kLineEnd);
   }
-  // Pieces of a line that EndLine or a later WriteLine ends. Room is made
-  // once for all of them.
+  // Pieces of a line that a later WriteLine ends. Room is made once for all
+  // of them.
   template <typename... Pieces>
-  void Write(const Pieces&... pieces) {
-    const size_t most = (MostBytes(pieces) + ...);
-    if (capacity_ - size_ < most) Grow(most);
-    char* out = buffer_.get() + size_;
+  [[gnu::always_inline]] void Write(const Pieces&... pieces) {
+    char* out = Room((MostBytes(pieces) + ...));
     ((out = Copy(out, pieces)), ...);
-    size_ = static_cast<size_t>(out - buffer_.get());
+    Written(out);
   }
-  void EndLine() { Write(kLineEnd); }
+  // Lines of one piece each: WriteLines(a, b) writes the same as
+  // WriteLine(a) and then WriteLine(b).
+  template <typename... Lines>
+  [[gnu::always_inline]] void WriteLines(const Lines&... lines) {
+    char* out = Room(((MostBytes(lines) + kLineEnd.size()) + ...));
+    ((out = Copy(Copy(out, lines), kLineEnd)), ...);
+    Written(out);
+  }
 
   // The number text and one blank: 5 gives " 5 ", -1 gives "-1 ".
-  void WriteNumberItem(Number value) { Write(NumberText{value}, " "); }
-  void WriteNumberItemLine(Number value) { WriteLine(NumberText{value}, " "); }
+  void WriteNumberItem(Number value) { Write(NumberItem{value}); }
+  void WriteNumberItemLine(Number value) { WriteLine(NumberItem{value}); }
 
   // The file's bytes, valid until the next write.
   std::string_view bytes() const { return {buffer_.get(), size_}; }
@@ -62,21 +74,24 @@ class TextWriter {
 
   // The most bytes a piece can take.
   template <typename Text>
-  static size_t MostBytes(const Text& text) {
+  [[gnu::always_inline]] static size_t MostBytes(const Text& text) {
     return std::string_view(text).size();
   }
-  static size_t MostBytes(Spaces blanks) { return std::max(blanks.count, kShortRun); }
+  [[gnu::always_inline]] static size_t MostBytes(Spaces blanks) {
+    return std::max(blanks.count, kShortRun);
+  }
   static size_t MostBytes(NumberText) { return kMaxNumberText; }
+  static size_t MostBytes(NumberItem) { return kMaxNumberText + 1; }
 
   // Each writes a piece at `out` and returns the end of what it wrote.
   template <typename Text>
-  static char* Copy(char* out, const Text& text) {
+  [[gnu::always_inline]] static char* Copy(char* out, const Text& text) {
     const std::string_view view(text);
     // An empty view may have no bytes at all to copy from.
     if (!view.empty()) std::memcpy(out, view.data(), view.size());
     return out + view.size();
   }
-  static char* Copy(char* out, Spaces blanks) {
+  [[gnu::always_inline]] static char* Copy(char* out, Spaces blanks) {
     if (blanks.count <= 0) return out;
     if (blanks.count > kShortRun) {
       std::memset(out, ' ', blanks.count);
@@ -85,10 +100,22 @@ class TextWriter {
     }
     return out + blanks.count;
   }
-  static char* Copy(char* out, NumberText number) {
+  [[gnu::always_inline]] static char* Copy(char* out, NumberText number) {
     return out + FormatNumberTo(number.value, out);
   }
+  [[gnu::always_inline]] static char* Copy(char* out, NumberItem item) {
+    out = Copy(out, NumberText{item.value});
+    *out = ' ';
+    return out + 1;
+  }
 
+  // Where `most` more bytes can be written, room made for them.
+  [[gnu::always_inline]] char* Room(size_t most) {
+    if (capacity_ - size_ < most) Grow(most);
+    return buffer_.get() + size_;
+  }
+  // Ends a write whose bytes end at `end`.
+  void Written(const char* end) { size_ = static_cast<size_t>(end - buffer_.get()); }
   // Makes room for `count` more bytes.
   void Grow(size_t count);
 
