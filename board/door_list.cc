@@ -52,10 +52,6 @@ std::string Row(std::initializer_list<std::string_view> pieces) {
   return row;
 }
 
-std::string_view ShownName(std::string_view name) {
-  return name.substr(0, kNameColumns);
-}
-
 std::string NameCell(const DoorEntry& door) {
   return std::string(ShownName(door.name)) +
          Blanks(ToInteger(door.namePad, site::kIntegerConversion));

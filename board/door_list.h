@@ -122,7 +122,9 @@ inline std::string_view DoorNumberDigits(int door) {
 std::string NameCell(const DoorEntry& door);
 
 // The first 25 characters of a name.
-std::string_view ShownName(std::string_view name);
+inline std::string_view ShownName(std::string_view name) {
+  return name.substr(0, kNameColumns);
+}
 
 }  // namespace quorl
 

@@ -50,11 +50,6 @@ void TextReader::FindNul() {
   nul_ = nul ? static_cast<const char*>(nul) - bytes_.data() : bytes_.size();
 }
 
-size_t TextReader::NextNul() {
-  if (nul_ < pos_) FindNul();
-  return nul_;
-}
-
 size_t TextReader::LineAt(size_t pos) const {
   return 1 + static_cast<size_t>(std::count(bytes_.begin(), bytes_.begin() + pos, '\r'));
 }
@@ -91,20 +86,10 @@ void TextReader::Append(std::string* text, char c, Location where) const {
   *text += c;
 }
 
-std::string_view TextReader::ReadLine() {
+std::string_view TextReader::ReadOtherLine() {
   if (AtEnd()) FailPastEnd(site::kReadLine);
-
-  // The common line: bytes without NUL up to a CR that does not follow a LF.
-  const char* start = bytes_.data() + pos_;
-  const void* found = std::memchr(start, '\r', NextNul() - pos_);
-  if (found == nullptr) return ReadBuiltLine();
-  const char* cr = static_cast<const char*>(found);
-  if (cr != start && cr[-1] == '\n') return ReadBuiltLine();
-  const size_t length = static_cast<size_t>(cr - start);
-  CheckLength(length, site::kReadLine);
-  pos_ += length + 1;
-  if (Next('\n')) ++pos_;
-  return {start, length};
+  // A line too long for the common path fails as its bytes are added.
+  return ReadBuiltLine();
 }
 
 std::string_view TextReader::ReadBuiltLine() {

@@ -2,6 +2,7 @@
 #define QUORL_UTIL_TEXT_READER_H_
 
 #include <cstddef>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -35,7 +36,22 @@ class TextReader {
   // The next line; fails with "Input past end of file" at the end. The text
   // stays valid for as long as the reader: most lines are views into the
   // file's bytes, the few that lose NUL bytes are kept by the reader.
-  std::string_view ReadLine();
+  std::string_view ReadLine() {
+    // The common line: bytes without NUL up to a CR that does not follow a
+    // LF, not too long.
+    if (!AtEnd()) {
+      const char* start = bytes_.data() + pos_;
+      const char* cr = static_cast<const char*>(std::memchr(start, '\r', NextNul() - pos_));
+      if (cr != nullptr && (cr == start || cr[-1] != '\n') &&
+          static_cast<size_t>(cr - start) <= kMaxTextLength) {
+        const size_t length = static_cast<size_t>(cr - start);
+        pos_ += length + 1;
+        if (Next('\n')) ++pos_;
+        return {start, length};
+      }
+    }
+    return ReadOtherLine();
+  }
 
   // The next number item: blanks skipped, then the bytes up to a blank, a
   // comma or a line end turned into a number. Fails with "Input past end of
@@ -43,6 +59,8 @@ class TextReader {
   Number ReadNumberItem();
 
  private:
+  // Any other line, or the failure at the end of the file.
+  std::string_view ReadOtherLine();
   // A line that is not as the file holds it: NUL bytes dropped, a CR after
   // LFs kept. The reader keeps it.
   std::string_view ReadBuiltLine();
@@ -55,7 +73,10 @@ class TextReader {
   void PassItemEnd(char ended_on);
   bool Next(char c) const { return !AtEnd() && bytes_[pos_] == c; }
   // Where the next NUL byte at or after the read position is, or the end.
-  size_t NextNul();
+  size_t NextNul() {
+    if (nul_ < pos_) FindNul();
+    return nul_;
+  }
   void FindNul();
   // "Illegal function call" for a text longer than kMaxTextLength.
   void CheckLength(size_t length, Location where) const {
