@@ -5,13 +5,12 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
 
 #include "host/host.h"
+#include "host/lock_wait.h"
 
 namespace quorl {
 namespace {
@@ -64,17 +63,15 @@ class PosixHost : public Host {
   int LockBoard(std::chrono::milliseconds wait, std::unique_ptr<BoardLock>* lock) override {
     int fd = ::open(Full(".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
-    auto deadline = std::chrono::steady_clock::now() + wait;
-    auto pause = std::chrono::milliseconds(1);
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      int err = errno;
-      if (err == EINTR) continue;
-      if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-        ::close(fd);
-        return err == EWOULDBLOCK ? EAGAIN : err;
+    int err = WaitForLock(wait, [fd] {
+      while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EINTR) return errno == EWOULDBLOCK ? EAGAIN : errno;
       }
-      std::this_thread::sleep_for(pause);
-      pause = std::min(pause * 2, std::chrono::milliseconds(20));
+      return 0;
+    });
+    if (err != 0) {
+      ::close(fd);
+      return err;
     }
     *lock = std::make_unique<DirectoryLock>(fd);
     return 0;

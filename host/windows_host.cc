@@ -5,13 +5,12 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <thread>
 
 #include "host/host.h"
+#include "host/lock_wait.h"
 
 namespace quorl {
 namespace {
@@ -144,23 +143,19 @@ class WindowsHost : public Host {
       *lock = std::make_unique<ConfigurationLock>(INVALID_HANDLE_VALUE);
       return 0;
     }
-    auto deadline = std::chrono::steady_clock::now() + wait;
-    auto pause = std::chrono::milliseconds(1);
-    for (;;) {
+    int err = WaitForLock(wait, [config] {
       OVERLAPPED range{};
       range.OffsetHigh = kLockOffsetHigh;
       if (LockFileEx(config, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                      &range)) {
-        break;
+        return 0;
       }
       DWORD error = GetLastError();
-      bool held = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
-      if (!held || std::chrono::steady_clock::now() >= deadline) {
-        CloseHandle(config);
-        return held ? EAGAIN : ErrnoFor(error);
-      }
-      std::this_thread::sleep_for(pause);
-      pause = std::min(pause * 2, std::chrono::milliseconds(20));
+      return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? EAGAIN : ErrnoFor(error);
+    });
+    if (err != 0) {
+      CloseHandle(config);
+      return err;
     }
     *lock = std::make_unique<ConfigurationLock>(config);
     return 0;
