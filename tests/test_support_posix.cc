@@ -34,6 +34,14 @@ std::string Drain(int fd) {
   return bytes;
 }
 
+// The argument vector of a program started with `args`.
+std::vector<char*> Argv(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
 }  // namespace
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
@@ -46,9 +54,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   for (const auto& [name, value] : env) {
     if (!value.empty()) environment.push_back(name + "=" + value);
   }
-  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = Argv(program, args);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -83,9 +89,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 
 std::intptr_t StartProcess(const std::string& program, const std::vector<std::string>& args,
                            const std::string& dir) {
-  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = Argv(program, args);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

@@ -55,6 +55,13 @@ std::string Drain(HANDLE pipe) {
   return bytes;
 }
 
+// The command line of a program started with `args`.
+std::wstring CommandLine(const std::string& program, const std::vector<std::string>& args) {
+  std::wstring command_line = Quoted(Wide(program));
+  for (const std::string& arg : args) command_line += L" " + Quoted(Wide(arg));
+  return command_line;
+}
+
 }  // namespace
 
 std::string MakeScratchDir() {
@@ -92,8 +99,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   for (const std::wstring& entry : environment) environment_block += entry + L'\0';
   environment_block += L'\0';
 
-  std::wstring command_line = Quoted(Wide(program));
-  for (const std::string& arg : args) command_line += L" " + Quoted(Wide(arg));
+  std::wstring command_line = CommandLine(program, args);
 
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE out_read, out_write, err_read, err_write;
@@ -141,8 +147,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 
 std::intptr_t StartProcess(const std::string& program, const std::vector<std::string>& args,
                            const std::string& dir) {
-  std::wstring command_line = Quoted(Wide(program));
-  for (const std::string& arg : args) command_line += L" " + Quoted(Wide(arg));
+  std::wstring command_line = CommandLine(program, args);
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE null_device =
       CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
