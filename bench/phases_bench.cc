@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bench/bench_board.h"
+#include "board/board.h"
 #include "board/configuration.h"
-#include "board/door_list.h"
 #include "board/statistics.h"
 #include "host/host.h"
 #include "recorder/door_screen.h"
@@ -25,72 +25,78 @@ namespace fs = std::filesystem;
 constexpr int kDoors = 16383;
 
 // The board, made once for all benchmarks and removed at exit.
-class Board {
+class BenchBoard {
  public:
-  Board() {
+  BenchBoard() {
     fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     dir_ = base / ("quorl-bench-" + std::to_string(::getpid()));
     MakeBenchBoard(dir_.string(), kDoors);
     host_ = NewSystemHost(dir_.string());
   }
-  ~Board() { fs::remove_all(dir_); }
+  ~BenchBoard() { fs::remove_all(dir_); }
 
   Host& host() { return *host_; }
 
-  // The configuration with its statistics loaded, ready for the writers.
-  Configuration LoadedConfiguration() {
-    Configuration config = ReadConfiguration(*host_, NameLines::kRequired);
-    LoadStatistics(*host_, config);
-    FillInDefaults(*host_, config);
-    WorkOutListPadding(config);
-    return config;
+  // The board with its statistics loaded, as a run saves and writes it.
+  const Board& Loaded() {
+    if (loaded_.doors.empty()) {
+      loaded_ = ReadConfiguration(*host_, texts_, NameLines::kRequired);
+      LoadStatistics(*host_, texts_, kToday, loaded_);
+      FillInDefaults(kToday, loaded_);
+    }
+    return loaded_;
   }
 
+  static constexpr std::string_view kToday = "12-14-2026";
+
  private:
+  TextStore texts_;
+  Board loaded_;
   fs::path dir_;
   std::unique_ptr<Host> host_;
 };
 
-Board& TheBoard() {
-  static Board board;
+BenchBoard& TheBoard() {
+  static BenchBoard board;
   return board;
 }
 
 void BM_ReadConfiguration(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ReadConfiguration(TheBoard().host(), NameLines::kRequired));
+    TextStore texts;
+    benchmark::DoNotOptimize(ReadConfiguration(TheBoard().host(), texts, NameLines::kRequired));
   }
 }
 BENCHMARK(BM_ReadConfiguration)->Unit(benchmark::kMillisecond);
 
 void BM_LoadStatistics(benchmark::State& state) {
   for (auto _ : state) {
-    // A fresh configuration each time: it keeps every statistics file loaded
-    // into it, as its door texts are views into them.
+    // A fresh board and store each time, as a run has.
     state.PauseTiming();
-    Configuration config = ReadConfiguration(TheBoard().host(), NameLines::kRequired);
+    TextStore texts;
+    Board board = ReadConfiguration(TheBoard().host(), texts, NameLines::kRequired);
     state.ResumeTiming();
-    LoadStatistics(TheBoard().host(), config);
-    benchmark::DoNotOptimize(config.doors.data());
+    LoadStatistics(TheBoard().host(), texts, BenchBoard::kToday, board);
+    benchmark::DoNotOptimize(board.doors.data());
   }
 }
 BENCHMARK(BM_LoadStatistics)->Unit(benchmark::kMillisecond);
 
 void BM_SaveStatistics(benchmark::State& state) {
-  Configuration config = TheBoard().LoadedConfiguration();
-  for (auto _ : state) SaveStatistics(TheBoard().host(), config);
+  const Board& board = TheBoard().Loaded();
+  for (auto _ : state) SaveStatistics(TheBoard().host(), board);
 }
 BENCHMARK(BM_SaveStatistics)->Unit(benchmark::kMillisecond);
 
 void BM_WriteDoorScreen(benchmark::State& state) {
-  Configuration config = TheBoard().LoadedConfiguration();
-  for (auto _ : state) WriteDoorScreen(TheBoard().host(), config);
+  const Board& board = TheBoard().Loaded();
+  for (auto _ : state) WriteDoorScreen(TheBoard().host(), board);
 }
 BENCHMARK(BM_WriteDoorScreen)->Unit(benchmark::kMillisecond);
 
 void BM_WriteRipList(benchmark::State& state) {
-  Configuration config = TheBoard().LoadedConfiguration();
-  for (auto _ : state) WriteRipList(TheBoard().host(), config);
+  const Board& board = TheBoard().Loaded();
+  for (auto _ : state) WriteRipList(TheBoard().host(), board);
 }
 BENCHMARK(BM_WriteRipList)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,6 @@
 #include "board/configuration.h"
 
-#include <algorithm>
-
-#include "board/door_list.h"
-#include "util/files.h"
+#include "board/board_files.h"
 
 namespace quorl {
 namespace {
@@ -20,28 +17,19 @@ std::string_view DoorName(std::string_view line) {
 
 }  // namespace
 
-std::string DropFilePath(int node) {
-  return "\\WCWORK\\NODE" + std::to_string(node) + "\\DOOR.SYS";
-}
-
-Configuration ReadConfiguration(Host& host, NameLines names) {
-  Configuration config;
-  TextReader& file = config.files.emplace_back(OpenForReading(host, kConfigurationFile));
+Board ReadConfiguration(Host& host, TextStore& texts, NameLines names) {
+  Board board;
+  TextReader& file = texts.Keep(OpenBoardFile(host, kConfigurationFile));
   file.ReadLine();  // a comment for the operator
-  config.boardRoot = file.ReadLine();
-  config.doorCount = file.ReadNumberItem();
-  config.doors = NewDoorTable(config.doorCount);
-  bool at_end = false;
-  ForEachDoor(config.doorCount, [&](int i) {
-    if (names == NameLines::kOptional && (at_end || (at_end = file.AtEnd()))) {
-      ++config.missingNames;
-      return;
-    }
-    DoorEntry& door = config.doors[i];
-    door.name = DoorName(file.ReadLine());
-    if (names == NameLines::kOptional) door.namePad = NamePadding(door.name);
+  board.root = file.ReadLine();
+  board.doorCount = file.ReadNumberItem();
+  board.doors = NewDoorTable(board.doorCount);
+  ForEachDoor(board.doorCount, [&](int i) {
+    if (names == NameLines::kOptional && file.AtEnd()) return;
+    board.doors[i].name = DoorName(file.ReadLine());
+    board.namedDoors = i;
   });
-  return config;
+  return board;
 }
 
 }  // namespace quorl

@@ -1,33 +1,35 @@
 #ifndef QUORL_BOARD_DOOR_LIST_H_
 #define QUORL_BOARD_DOOR_LIST_H_
 
-#include <initializer_list>
+#include <cassert>
 #include <string>
 #include <string_view>
+#include <tuple>
 
-#include "board/configuration.h"
+#include "board/board.h"
 #include "board/door_table.h"
+#include "display/display_tokens.h"
+#include "display/display_writer.h"
 #include "util/format_number.h"
+#include "util/text_writer.h"
 
 namespace quorl {
 
 // The pieces every door list is built from. A door list is a display file of
-// the board: plain text, the board's display codes (which take no screen
-// column) and code page 437 box characters (one byte, one column each).
+// the board, rendered as display tokens: text (code page 437 box characters
+// among it, one byte and one column each), colours and a clear screen.
 
-namespace code {
-inline constexpr std::string_view kClearScreen = "@CLS@";
-// Colour codes: background digit, then foreground digit.
-inline constexpr std::string_view kWhite = "@0F@";
-inline constexpr std::string_view kWhiteOnRed = "@4F@";
-inline constexpr std::string_view kWhiteOnBlue = "@1F@";
-inline constexpr std::string_view kBlueOnGrey = "@71@";
-inline constexpr std::string_view kRedOnGrey = "@74@";
-inline constexpr std::string_view kGrey = "@07@";
-inline constexpr std::string_view kCyan = "@03@";
-inline constexpr std::string_view kLightBlue = "@09@";
-inline constexpr std::string_view kLightGreen = "@0A@";
-}  // namespace code
+namespace colour {
+inline constexpr Colour kWhite{0, 15};
+inline constexpr Colour kWhiteOnRed{4, 15};
+inline constexpr Colour kWhiteOnBlue{1, 15};
+inline constexpr Colour kBlueOnGrey{7, 1};
+inline constexpr Colour kRedOnGrey{7, 4};
+inline constexpr Colour kGrey{0, 7};
+inline constexpr Colour kCyan{0, 3};
+inline constexpr Colour kLightBlue{0, 9};
+inline constexpr Colour kLightGreen{0, 10};
+}  // namespace colour
 
 namespace box {
 inline constexpr std::string_view kTopLeft = "\xDA";      // ┌
@@ -44,6 +46,7 @@ inline constexpr std::string_view kUpTee = "\xC1";        // ┴
 
 // The title shown in a box 30 columns wide at columns 25 to 56.
 inline constexpr std::string_view kTitle = "    Door Usage Statistics     ";
+static_assert(kTitle.size() == 30);
 inline constexpr int kTitleBoxLeft = 25;  // the column of the title box's left edge
 
 // Widths of the name and the last-user text inside their cells.
@@ -70,25 +73,46 @@ constexpr int TableWidth(const TableColumns& c) {
 
 // Blanks that fill a text out to a column width: at least 0, so a longer text
 // is not cut here and makes its row wider.
-Number Padding(std::string_view text, int columns);
-
-// Blanks that follow a name in the door lists (`namePad`).
-inline Number NamePadding(std::string_view name) {
-  return Padding(name, kNameColumns);
+inline int Padding(std::string_view text, int columns) {
+  const int length = static_cast<int>(text.size());
+  return length < columns ? columns - length : 0;
 }
 
-// Sets `namePad` and `userPad` of every door for the recorder's two lists,
-// which both write the name and the last user followed by these blanks.
-void WorkOutListPadding(Configuration& config);
+// The blanks after door `door`'s name in a list: the name padded to
+// kNameColumns, or none for a door without a name line.
+inline int NamePadding(const Board& board, int door) {
+  return door <= board.namedDoors ? Padding(board.doors[door].name, kNameColumns) : 0;
+}
+
+// A group of pieces written as one: a row's constant start.
+template <typename... Pieces>
+struct PieceGroup {
+  std::tuple<Pieces...> pieces;
+};
+template <typename... Pieces>
+size_t PieceBytes(const PieceGroup<Pieces...>& group) {
+  return std::apply([](const auto&... piece) { return (size_t{0} + ... + PieceBytes(piece)); },
+                    group.pieces);
+}
+template <typename... Pieces>
+[[gnu::always_inline]] inline char* PutPiece(char* out, const PieceGroup<Pieces...>& group) {
+  std::apply([&](const auto&... piece) { ((out = PutPiece(out, piece)), ...); }, group.pieces);
+  return out;
+}
+template <typename... Pieces>
+void PutToken(DisplayWriter& writer, const PieceGroup<Pieces...>& group) {
+  std::apply([&](const auto&... piece) { (PutToken(writer, piece), ...); }, group.pieces);
+}
+
+// Every door row starts with these, up to the door number.
+inline constexpr PieceGroup<Colour, std::string_view, Colour, std::string_view, Colour,
+                            std::string_view>
+    kRowStart{{colour::kGrey, "  ", colour::kWhite, box::kVertical, colour::kBlueOnGrey, "  "}};
 
 // The RIP list's marker byte (control-T) around a door's number and name.
 inline constexpr char kRipMarker = '\x14';
 
-// Every door row starts with these bytes, up to the door number.
-inline constexpr std::string_view kRowStart = "@07@  @0F@\xB3@71@  ";
-
-// `count` blanks, or `count` horizontal lines (─).
-std::string Blanks(int count);
+// `count` horizontal lines (─).
 std::string HorizontalLine(int count);
 
 // The title box's top edge: ┌, a line as wide as the title, ┐.
@@ -104,11 +128,9 @@ std::string TableTop(int table_width);
 std::string TableRule(const TableColumns& columns, std::string_view left, std::string_view tee,
                       std::string_view right);
 
-// A constant row, its pieces in the order they are drawn.
-std::string Row(std::initializer_list<std::string_view> pieces);
-
 // The two-character number cell: "07", "12", "23" for door 123.
 inline std::string_view DoorNumberCell(int door) {
+  assert(door >= 0);
   return TwoDigits(static_cast<unsigned>(door % 100));
 }
 
@@ -117,9 +139,6 @@ inline std::string_view DoorNumberCell(int door) {
 inline std::string_view DoorNumberDigits(int door) {
   return DoorNumberCell(door).substr(door < 10 ? 1 : 0);
 }
-
-// The first 25 characters of the name, then `namePad` blanks.
-std::string NameCell(const DoorEntry& door);
 
 // The first 25 characters of a name.
 inline std::string_view ShownName(std::string_view name) {

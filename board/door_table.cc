@@ -1,5 +1,7 @@
 #include "board/door_table.h"
 
+#include "board/error_sites.h"
+
 namespace quorl {
 
 std::vector<DoorEntry> NewDoorTable(Number door_count) {

@@ -19,14 +19,10 @@ inline constexpr const char kDefaultLastUser[] = "MIRROWEN SOFTWARE";
 inline constexpr int kMaxDoorIndex = 16383;
 
 // One door's values. Entry 0 of the table exists but is never loaded from or
-// saved to a file.
-// Its texts are views into bytes that the configuration keeps for the whole
-// run (Configuration::files and Keep).
+// saved to a file. Its texts are views into bytes that the run keeps apart
+// from the table (TextStore, board.h).
 struct DoorEntry {
-  std::string_view name;        // from the configuration file
-  std::string_view storedName;  // found at this position in the statistics file
-  Number namePad = 0;           // blanks after the name in the door lists
-  Number userPad = 0;           // blanks after the last user in the door lists
+  std::string_view name;  // from the configuration file
   std::string_view lastUser;
   std::string_view lastDate;
   Number uses = 0;

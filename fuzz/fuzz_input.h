@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/memory_host.h"
+#include "host/memory_host.h"
 
 namespace quorl::fuzz {
 

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> parts = quorl::fuzz::SplitParts(data, size, 2);
-  quorl::fuzz::MemoryHost host;
+  quorl::MemoryHost host;
   quorl::fuzz::SetUpBoard(host, parts[0], "", "", parts[1]);
   quorl::fuzz::RunWhole(host, 2, [&] { quorl::InitialiseStatistics(host); });
   return 0;

@@ -15,7 +15,7 @@ using quorl::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> parts = quorl::fuzz::SplitParts(data, size, 5);
-  quorl::fuzz::MemoryHost host;
+  quorl::MemoryHost host;
   quorl::fuzz::SetUpBoard(host, parts[0], parts[1], parts[2], parts[4]);
   const bool completed = quorl::fuzz::RunWhole(
       host, 3, [&] { quorl::RecordDoorUse(host, quorl::CommandText({parts[3]})); });

@@ -37,10 +37,10 @@ class WritableFile {
   virtual int Close() = 0;
 };
 
-// Held while a run owns its board; destroying it lets the next run in.
-class BoardLock {
+// Held while a run owns a lock; destroying it lets the next run in.
+class FileLock {
  public:
-  virtual ~BoardLock() = default;
+  virtual ~FileLock() = default;
 };
 
 // The thin layer between the programs and the operating system: file system,
@@ -51,10 +51,14 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // Takes the exclusive lock of the board in the working directory, waiting
-  // for it at most `wait`; EAGAIN when another run still holds it then. The
-  // lock adds no file to any directory, and a run that dies loses it.
-  virtual int LockBoard(std::chrono::milliseconds wait, std::unique_ptr<BoardLock>* lock) = 0;
+  // Takes the exclusive lock that `path` stands for, waiting for it at most
+  // `wait`; EAGAIN when another process still holds it then. The lock adds
+  // no file to any directory, and a process that dies loses it. On Linux it
+  // is the lock of the directory that holds `path` (which need not exist);
+  // on Windows, which locks no directory, a byte range of the file `path`
+  // itself, and nothing when there is no such file.
+  virtual int LockFile(const std::string& path, std::chrono::milliseconds wait,
+                       std::unique_ptr<FileLock>* lock) = 0;
 
   // Reads a whole regular file. Anything else (a directory, a FIFO, a
   // device) is refused with EACCES, EISDIR for a directory, before a byte is
@@ -85,12 +89,9 @@ class Host {
 
   virtual Date Today() = 0;
   virtual std::optional<std::string> GetEnv(const std::string& name) = 0;
-  // The path that a board path's drive ("C" of "C:\BBS") stands for, or
-  // nothing for an unknown drive. On Linux the environment variable
-  // QUORL_DRIVE_C names it; on Windows the drive is the machine's own.
-  virtual std::optional<std::string> DriveRoot(char letter) {
-    return GetEnv(std::string("QUORL_DRIVE_") + letter);
-  }
+  // The path that drive `letter` ("C" of "C:\BBS") names on a system that
+  // has drives ("C:" on Windows); nothing on one that has none (Linux).
+  virtual std::optional<std::string> SystemDrive(char letter) = 0;
 
   // True when standard input and standard output are both a terminal.
   virtual bool ConsoleAttached() = 0;

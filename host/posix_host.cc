@@ -47,7 +47,7 @@ class PosixWritableFile : public WritableFile {
 // The board lock: flock on the working directory, opened read-only. The
 // directory always exists while a run can do anything, no run or editor ever
 // replaces it, and the lock needs no file of its own.
-class DirectoryLock : public BoardLock {
+class DirectoryLock : public FileLock {
  public:
   explicit DirectoryLock(int fd) : fd_(fd) {}
   ~DirectoryLock() override { ::close(fd_); }  // closing releases the lock
@@ -60,8 +60,9 @@ class PosixHost : public Host {
  public:
   explicit PosixHost(std::string base_dir) : base_(std::move(base_dir)) {}
 
-  int LockBoard(std::chrono::milliseconds wait, std::unique_ptr<BoardLock>* lock) override {
-    int fd = ::open(Full(".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int LockFile(const std::string& path, std::chrono::milliseconds wait,
+               std::unique_ptr<FileLock>* lock) override {
+    int fd = ::open(Full(DirectoryOf(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     int err = WaitForLock(wait, [fd] {
       while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -237,6 +238,9 @@ class PosixHost : public Host {
     if (value == nullptr) return std::nullopt;
     return std::string(value);
   }
+
+  // Linux has no drives: the board's drive rule maps them.
+  std::optional<std::string> SystemDrive(char) override { return std::nullopt; }
 
   bool ConsoleAttached() override { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 

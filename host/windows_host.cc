@@ -119,10 +119,10 @@ class WindowsWritableFile : public WritableFile {
 // or the process ending, releases the lock.
 constexpr DWORD kLockOffsetHigh = 0x7fffffff;
 
-class ConfigurationLock : public BoardLock {
+class RangeLock : public FileLock {
  public:
-  explicit ConfigurationLock(HANDLE handle) : handle_(handle) {}
-  ~ConfigurationLock() override {
+  explicit RangeLock(HANDLE handle) : handle_(handle) {}
+  ~RangeLock() override {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
 
@@ -134,13 +134,14 @@ class WindowsHost : public Host {
  public:
   explicit WindowsHost(std::string base_dir) : base_(std::move(base_dir)) {}
 
-  int LockBoard(std::chrono::milliseconds wait, std::unique_ptr<BoardLock>* lock) override {
-    HANDLE config = CreateFileW(Full("QUORL.CFG").c_str(), GENERIC_READ,
+  int LockFile(const std::string& path, std::chrono::milliseconds wait,
+               std::unique_ptr<FileLock>* lock) override {
+    HANDLE config = CreateFileW(Full(path).c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (config == INVALID_HANDLE_VALUE) {
       if (LastErrno() != ENOENT) return LastErrno();
-      *lock = std::make_unique<ConfigurationLock>(INVALID_HANDLE_VALUE);
+      *lock = std::make_unique<RangeLock>(INVALID_HANDLE_VALUE);
       return 0;
     }
     int err = WaitForLock(wait, [config] {
@@ -157,7 +158,7 @@ class WindowsHost : public Host {
       CloseHandle(config);
       return err;
     }
-    *lock = std::make_unique<ConfigurationLock>(config);
+    *lock = std::make_unique<RangeLock>(config);
     return 0;
   }
 
@@ -328,7 +329,7 @@ class WindowsHost : public Host {
   }
 
   // A drive letter names the machine's own drive.
-  std::optional<std::string> DriveRoot(char letter) override {
+  std::optional<std::string> SystemDrive(char letter) override {
     return std::string(1, letter) + ":";
   }
 

@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "board/drop_file.h"
+#include "board/file_names.h"
 #include "util/fatal_error.h"
-#include "util/file_names.h"
 
 namespace quorl {
 namespace {
@@ -12,30 +13,29 @@ constexpr const char kWarning[] = "quorlset: warning: ";
 
 }  // namespace
 
-void WarnOfRecorderFailures(Host& host, const Configuration& config, std::ostream& warnings) {
+void WarnOfRecorderFailures(Host& host, const Board& board, std::ostream& warnings) {
   const std::string drop_file_path = DropFilePath(1);
-  const std::string drop_file = config.boardRoot + drop_file_path;
+  const std::string drop_file = board.root + drop_file_path;
   if (drop_file.size() > kMaxFileNameLength) {
     const size_t longest_root = kMaxFileNameLength - drop_file_path.size();
     warnings << kWarning << "the board root on line 2 of " << kConfigurationFile << " has "
-             << config.boardRoot.size() << " characters, so the drop file's name (the root and "
+             << board.root.size() << " characters, so the drop file's name (the root and "
              << drop_file_path << ") has " << drop_file.size() << ", more than the "
              << kMaxFileNameLength << " the board's names may have: quorl will stop with \""
              << error_text::kBadFileName << "\"; shorten the board root to at most " << longest_root
              << " characters.\n";
   }
 
-  if (config.missingNames > 0) {
-    const int doors = LastDoor(config.doorCount);
-    warnings << kWarning << kConfigurationFile << " names only " << doors - config.missingNames
+  if (const int doors = LastDoor(board.doorCount); board.namedDoors < doors) {
+    warnings << kWarning << kConfigurationFile << " names only " << board.namedDoors
              << " of its " << doors << " doors: quorl will stop with \""
              << error_text::kInputPastEnd << "\"; add a name line for every door, or lower "
              << "the number of doors on line 3.\n";
   }
 
-  const std::string drive_variable = DriveVariable(config.boardRoot);
+  const std::string drive_variable = DriveVariable(board.root);
   if (!drive_variable.empty()) {
-    std::optional<std::string> drive = host.DriveRoot(drive_variable.back());
+    std::optional<std::string> drive = DriveRoot(host, drive_variable.back());
     if (!drive || drive->empty()) {
       warnings << kWarning << "the board root's drive " << drive_variable.back()
                << " has no directory, as " << drive_variable << " is not set: quorl will stop"

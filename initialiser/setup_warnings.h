@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "board/board.h"
 #include "board/configuration.h"
 #include "host/host.h"
 
@@ -13,7 +14,7 @@ namespace quorl {
 // door name lines than doors, a board root on a drive whose variable is not
 // set. For each, one line on `warnings` says what the recorder will report
 // and what to change. Nothing else of the run changes.
-void WarnOfRecorderFailures(Host& host, const Configuration& config, std::ostream& warnings);
+void WarnOfRecorderFailures(Host& host, const Board& board, std::ostream& warnings);
 
 }  // namespace quorl
 

@@ -1,12 +1,13 @@
 #ifndef QUORL_RECORDER_DOOR_SCREEN_H_
 #define QUORL_RECORDER_DOOR_SCREEN_H_
 
-#include <array>
 #include <string>
+#include <string_view>
 
-#include "board/configuration.h"
+#include "board/board.h"
+#include "board/caller_name.h"
+#include "board/door_list.h"
 #include "host/host.h"
-#include "util/text_writer.h"
 
 namespace quorl {
 
@@ -21,22 +22,75 @@ namespace quorl {
 //  │  07 - Name    │Last User │ Date  │  Uses │
 //  └───────────────┴──────────┴───────┴───────┘
 //
-// The column widths are kRecorderColumns (board/door_list.h).
+// The column widths are kRecorderColumns (board/door_list.h). The RIP list
+// (rip_list.h) is the same screen with RIPscrip around it.
+//
+// A screen is rendered into an output that takes pieces (`Put`): a
+// TokenOutput hands them to any DisplayWriter, a BoardCodeOutput writes the
+// board's own codes straight into a file.
 
-// The five header rows and the footer, without line ends.
-const std::array<std::string, 5>& DoorScreenHeaders();
-const std::string& DoorScreenFooter();
+inline constexpr TableColumns kDoorScreenColumns = kRecorderColumns;
+static_assert(TableWidth(kDoorScreenColumns) == 79, "the recorder's lists are 79 columns wide");
 
-// Writes the part of a door's row after its name cell, and the line end:
-// last user, date and uses.
-void WriteDoorRowTail(TextWriter& file, const DoorEntry& door);
+// The five header rows, each with its line end.
+template <typename Out>
+void PutDoorScreenHeaders(Out& out) {
+  using namespace colour;
+  using namespace box;
+  out.Put(kClearScreen, Spaces{kTitleBoxLeft - 1}, kWhite, TitleBoxTop(), kLineEnd);
+  out.Put(Spaces{kTitleBoxLeft - 1}, kWhite, kVertical, kWhiteOnRed, kTitle, kWhite, kVertical,
+          kLineEnd);
+  out.Put(Spaces{kTableMargin}, kWhite, TableTop(TableWidth(kDoorScreenColumns)), kLineEnd);
+  out.Put(Spaces{kTableMargin}, kWhite, kVertical, kWhiteOnBlue, "  Door Name", Spaces{24},
+          "Last User", Spaces{11}, "Date", Spaces{9}, "# Uses ", kWhite, kVertical, kLineEnd);
+  out.Put(Spaces{kTableMargin}, kWhite,
+          TableRule(kDoorScreenColumns, kLeftTee, kDownTee, kRightTee), kLineEnd);
+}
 
-// Room for a door list of `door_count` doors of the usual widths.
-size_t ExpectedListSize(Number door_count);
+template <typename Out>
+void PutDoorScreenFooter(Out& out) {
+  out.Put(Spaces{kTableMargin}, colour::kWhite,
+          TableRule(kDoorScreenColumns, box::kBottomLeft, box::kUpTee, box::kBottomRight),
+          kLineEnd);
+}
 
-// Writes DOORS.BBS in the board's display directory, with the padding that
-// WorkOutListPadding set.
-void WriteDoorScreen(Host& host, const Configuration& config);
+// The blanks that right-align a count below 10000 in the uses cell. Larger
+// counts are shown whole, one column wider.
+inline int UsesBlanks(Number uses) {
+  return (uses < 10) + (uses < 100) + (uses < 1000);
+}
+
+// A door's row after its name cell, with the line end: last user, date and
+// uses. `scratch` holds a last user that is shown with bytes replaced.
+template <typename Out>
+[[gnu::always_inline]] inline void PutDoorRowTail(Out& out, const DoorEntry& door,
+                                                  std::string& scratch) {
+  using namespace colour;
+  using box::kVertical;
+  const std::string_view last_user = ShownLastUser(door.lastUser, scratch);
+  out.Put(" ", kWhite, kVertical, kRedOnGrey, last_user,
+          Spaces{Padding(last_user, kLastUserColumns)},                            // last user
+          " ", kWhite, kVertical, kRedOnGrey, " ", door.lastDate,                  // date
+          "  ", kWhite, kVertical, kBlueOnGrey, " ", Spaces{UsesBlanks(door.uses)},  // uses
+          NumberItem{door.uses}, " ", kWhite, kVertical, kLineEnd);  // the row's last rule
+}
+
+template <typename Out>
+void RenderDoorScreen(const Board& board, Out& out) {
+  PutDoorScreenHeaders(out);
+  std::string scratch;
+  ForEachDoor(board.doorCount, [&](int i) {
+    const DoorEntry& door = board.doors[i];
+    out.Put(kRowStart, DoorNumberCell(i), " - ", ShownName(door.name),
+            Spaces{NamePadding(board, i)});
+    PutDoorRowTail(out, door, scratch);
+  });
+  PutDoorScreenFooter(out);
+  out.Finish();
+}
+
+// Writes DOORS.BBS in the board's display directory.
+void WriteDoorScreen(Host& host, const Board& board);
 
 }  // namespace quorl
 

@@ -1,36 +1,19 @@
 #include "recorder/recorder_run.h"
 
+#include "board/board.h"
+#include "board/board_lock.h"
+#include "board/caller_name.h"
 #include "board/configuration.h"
-#include "board/door_list.h"
+#include "board/drop_file.h"
+#include "board/error_sites.h"
 #include "board/statistics.h"
-#include "recorder/caller_name.h"
 #include "recorder/door_screen.h"
 #include "recorder/rip_list.h"
 #include "util/date_text.h"
-#include "util/files.h"
 #include "util/parse_number.h"
 #include "util/rounding.h"
 
 namespace quorl {
-namespace {
-
-// The door lists show every last user as a new caller's name is shown, with
-// control bytes, DEL and "@" as "?": a statistics file written before callers'
-// names were filtered, or edited by hand, puts no display code or terminal
-// sequence on a caller's screen. It runs after the statistics are saved, so
-// the file keeps what it holds. A last user stored longer than a caller's name
-// is filtered whole and keeps its length, as the lists show it whole.
-void ShowLastUsersAsCallerNames(Configuration& config) {
-  ForEachDoor(config.doorCount, [&](int i) {
-    std::string_view& last_user = config.doors[i].lastUser;
-    if (!HasUnsafeBytes(last_user)) return;
-    std::string shown(last_user);
-    ReplaceUnsafeBytes(shown);
-    last_user = config.Keep(std::move(shown));
-  });
-}
-
-}  // namespace
 
 std::string CommandText(const std::vector<std::string>& args) {
   std::string text;
@@ -47,32 +30,40 @@ std::string CommandText(const std::vector<std::string>& args) {
   return text;
 }
 
-void RecordDoorUse(Host& host, std::string_view command_text) {
-  Number door_number = ParseNumber(command_text);
-  DropFileChoice drop_file = ChooseDropFile(host);
-  auto board_lock = LockBoard(host);  // held until the last file is replaced
-  Configuration config = ReadConfiguration(host, NameLines::kRequired);
-  std::string caller = ReadCallerName(host, config.boardRoot, drop_file);
-  LoadStatistics(host, config);
-
-  int index = ToInteger(door_number, site::kRecordUse, "the door number");
-  if (index < 0 || index > LastDoor(config.doorCount)) {
+int DoorToCount(const Board& board, Number door_number) {
+  const int door = ToInteger(door_number, site::kRecordUse, "the door number");
+  if (door < 0 || door > LastDoor(board.doorCount)) {
     throw FatalError(error_text::kSubscriptOutOfRange, site::kRecordUse,
                      "the door number is " + ValueText(door_number) + ", outside 0 to " +
-                         std::to_string(LastDoor(config.doorCount)) + " (the doors in " +
+                         std::to_string(LastDoor(board.doorCount)) + " (the doors in " +
                          kConfigurationFile + ")");
   }
-  DoorEntry& door = config.doors[index];
-  door.lastUser = config.Keep(std::move(caller));
-  door.lastDate = config.Keep(DateText(host));
-  door.uses += 1;
+  return door;
+}
 
-  FillInDefaults(host, config);
-  SaveStatistics(host, config);
-  ShowLastUsersAsCallerNames(config);
-  WorkOutListPadding(config);
-  WriteDoorScreen(host, config);
-  WriteRipList(host, config);
+void CountUse(Board& board, int door, std::string_view caller, std::string_view today) {
+  DoorEntry& entry = board.doors[door];
+  entry.lastUser = caller;
+  entry.lastDate = today;
+  entry.uses += 1;
+}
+
+void RecordDoorUse(Host& host, std::string_view command_text) {
+  const Number door_number = ParseNumber(command_text);
+  const DropFileChoice drop_file = ChooseDropFile(host);
+  const auto board_lock = LockBoard(host);  // held until the last file is replaced
+  const std::string today = DateText(host.Today());
+
+  TextStore texts;  // the bytes the board's texts are views into
+  Board board = ReadConfiguration(host, texts, NameLines::kRequired);
+  const std::string caller = ReadCallerName(host, board.root, drop_file);
+  LoadStatistics(host, texts, today, board);
+  CountUse(board, DoorToCount(board, door_number), caller, today);
+  FillInDefaults(today, board);
+
+  SaveStatistics(host, board);
+  WriteDoorScreen(host, board);
+  WriteRipList(host, board);
 }
 
 }  // namespace quorl

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "board/board.h"
 #include "host/host.h"
+#include "util/number.h"
 
 namespace quorl {
 
@@ -21,6 +23,14 @@ std::string CommandText(const std::vector<std::string>& args);
 // a door count of 2.6 included) is "Subscript out of range" before anything
 // is written.
 void RecordDoorUse(Host& host, std::string_view command_text);
+
+// The steps of a use that are the recorder's own.
+// The door that `door_number` names, 0 to the last door, or "Subscript out
+// of range".
+int DoorToCount(const Board& board, Number door_number);
+// One more use of `door` by `caller` on `today`; the texts must outlive the
+// board.
+void CountUse(Board& board, int door, std::string_view caller, std::string_view today);
 
 }  // namespace quorl
 

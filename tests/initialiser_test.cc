@@ -46,22 +46,24 @@ TEST(InitialiserTest, ScreenRowsAre78ColumnsWide) {
   EXPECT_EQ(widths, (std::vector<size_t>{56, 56, 78, 78, 78, 78, 78, 78, 78}));
 }
 
-TEST(InitialiserTest, TheDateIsReadForEveryRow) {
+TEST(InitialiserTest, TheDateIsReadOnceForTheWholeRun) {
   TempBoard board;
   board.SetUp({"One", "Two", "Three"});
   TestHost host(board.dir());
   int readings = 0;
-  // Three readings for the statistics, then the rows: midnight passes after
-  // the first row.
+  // Midnight passes after the first reading: the run keeps the date it read.
   host.onToday = [&](Date& today) {
-    if (++readings == 5) today = {1994, 3, 8};
+    if (++readings == 2) today = {1994, 3, 8};
   };
   InitialiseStatistics(host);
+  EXPECT_EQ(readings, 1);
   std::string screen = board.Read("BBS/DISP/DOORS.BBS");
   const std::string user_and_date = "@0F@\xB3@0A@@74@Mirrowen Software @0F@\xB3@74@ ";
-  EXPECT_NE(screen.find("01 - One" + Blanks(24) + user_and_date + "03-07-1994"), std::string::npos);
-  EXPECT_NE(screen.find("03 - Three" + Blanks(22) + user_and_date + "03-08-1994"),
+  EXPECT_NE(screen.find("01 - One" + std::string(24, ' ') + user_and_date + "03-07-1994"),
             std::string::npos);
+  EXPECT_NE(screen.find("03 - Three" + std::string(22, ' ') + user_and_date + "03-07-1994"),
+            std::string::npos);
+  EXPECT_EQ(board.Read("QUORL.STA").find("03-08-1994"), std::string::npos);
 }
 
 TEST(InitialiserTest, Failures) {
@@ -237,7 +239,7 @@ TEST(InitialiserTest, ANameEndingInALineFeed) {
   ProcessResult set = RunProcess(QuorlsetProgram(), {}, board.dir());
   EXPECT_EQ(set.status, 0) << set.out;
   EXPECT_EQ(board.Read("QUORL.STA").rfind("Door\r\nMIRROWEN SOFTWARE\r\n", 0), 0u);
-  EXPECT_NE(board.Read("bbs/DISP/DOORS.BBS").find("01 - Door" + Blanks(21) + "  @0F@\xB3"),
+  EXPECT_NE(board.Read("bbs/DISP/DOORS.BBS").find("01 - Door" + std::string(21, ' ') + "  @0F@\xB3"),
             std::string::npos);
   for (int use = 1; use <= 2; ++use) {
     ProcessResult run = RunProcess(QuorlProgram(), {"1"}, board.dir());
@@ -253,8 +255,8 @@ TEST(InitialiserTest, ANameEndingInALineFeed) {
     const char* list;
     std::string row;
   } lists[] = {
-      {"bbs/DISP/DOORS.BBS", "01 - Door" + Blanks(21) + " @0F@\xB3@74@Jane Doe "},
-      {"bbs/DISP/DOORS.RIP", "1 - Door\x14" + Blanks(21) + " @0F@\xB3@74@Jane Doe "},
+      {"bbs/DISP/DOORS.BBS", "01 - Door" + std::string(21, ' ') + " @0F@\xB3@74@Jane Doe "},
+      {"bbs/DISP/DOORS.RIP", "1 - Door\x14" + std::string(21, ' ') + " @0F@\xB3@74@Jane Doe "},
   };
   for (const auto& [list, row] : lists) {
     std::string bytes = board.Read(list);

@@ -123,17 +123,17 @@ TEST(BoardLockTest, TheHostLockWaitsThenGivesUp) {
 #endif
   std::unique_ptr<Host> holder = NewSystemHost(board.dir());
   std::unique_ptr<Host> other = NewSystemHost(board.dir());
-  std::unique_ptr<BoardLock> held, second;
-  ASSERT_EQ(holder->LockBoard(std::chrono::milliseconds(0), &held), 0);
+  std::unique_ptr<FileLock> held, second;
+  ASSERT_EQ(holder->LockFile("QUORL.CFG", std::chrono::milliseconds(0), &held), 0);
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(other->LockBoard(std::chrono::milliseconds(100), &second), EAGAIN);
+  EXPECT_EQ(other->LockFile("QUORL.CFG", std::chrono::milliseconds(100), &second), EAGAIN);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
   // Released while the other run waits: it goes on.
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     held.reset();
   });
-  EXPECT_EQ(other->LockBoard(std::chrono::milliseconds(2000), &second), 0);
+  EXPECT_EQ(other->LockFile("QUORL.CFG", std::chrono::milliseconds(2000), &second), 0);
   release.join();
 #ifdef _WIN32
   EXPECT_EQ(ListNames(board.dir()), std::vector<std::string>{"QUORL.CFG"});

@@ -9,7 +9,7 @@
 #include <functional>
 #include <set>
 
-#include "recorder/caller_name.h"
+#include "board/caller_name.h"
 #include "recorder/recorder_run.h"
 #include "tests/fatal_text.h"
 #include "tests/test_support.h"

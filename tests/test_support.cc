@@ -168,15 +168,16 @@ class FailingFile : public WritableFile {
 
 }  // namespace
 
-TestHost::TestHost(const std::string& board_dir) : real_(NewSystemHost(board_dir)) {}
+TestHost::TestHost(const std::string& board_dir) : ForwardingHost(NewSystemHost(board_dir)) {}
 
-int TestHost::LockBoard(std::chrono::milliseconds wait, std::unique_ptr<BoardLock>* lock) {
+int TestHost::LockFile(const std::string& path, std::chrono::milliseconds wait,
+                       std::unique_ptr<FileLock>* lock) {
   if (lockHeldElsewhere) return EAGAIN;
-  return real_->LockBoard(wait, lock);
+  return target().LockFile(path, wait, lock);
 }
 int TestHost::ReadFile(const std::string& path, std::string* contents) {
   if (readFault != 0) return readFault;
-  return real_->ReadFile(path, contents);
+  return target().ReadFile(path, contents);
 }
 EntryInfo TestHost::Inspect(const std::string& path) {
   if (auto it = inspectFault.find(path); it != inspectFault.end()) {
@@ -184,42 +185,24 @@ EntryInfo TestHost::Inspect(const std::string& path) {
     failed.error = it->second;
     return failed;
   }
-  return real_->Inspect(path);
-}
-int TestHost::ListDirectory(const std::string& dir, std::vector<std::string>* names) {
-  return real_->ListDirectory(dir, names);
-}
-int TestHost::FollowLinks(const std::string& path, std::string* target) {
-  return real_->FollowLinks(path, target);
+  return target().Inspect(path);
 }
 int TestHost::CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
                              std::unique_ptr<WritableFile>* file) {
-  int err = real_->CreateTempFile(dir, prefix, path, file);
+  int err = target().CreateTempFile(dir, prefix, path, file);
   if (err == 0 && ++writes_ == failWrite) {
     *file = std::make_unique<FailingFile>(std::move(*file), fault);
   }
   return err;
 }
-int TestHost::SetMode(const std::string& path, unsigned mode) {
-  return real_->SetMode(path, mode);
-}
 int TestHost::SetOwner(const std::string& path, long owner, long group) {
   if (ownerFault != 0 && owner != -1) return ownerFault;
-  return real_->SetOwner(path, owner, group);
+  return target().SetOwner(path, owner, group);
 }
 int TestHost::Rename(const std::string& from, const std::string& to) {
   if (++renames_ == crashBeforeRename) throw SimulatedCrash{};
-  int err = real_->Rename(from, to);
+  int err = target().Rename(from, to);
   return err == 0 ? syncFault : err;
-}
-int TestHost::Remove(const std::string& path) {
-  return real_->Remove(path);
-}
-int TestHost::RemoveScratchFile(const std::string& path) {
-  return real_->RemoveScratchFile(path);
-}
-unsigned TestHost::NewFileMode() {
-  return real_->NewFileMode();
 }
 Date TestHost::Today() {
   if (onToday) onToday(today);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/forwarding_host.h"
 #include "host/host.h"
 
 namespace quorl::testing {
@@ -64,9 +65,10 @@ class TempBoard {
 // A ten-line drop file whose 10th line is `caller`.
 std::string DropFile(const std::string& caller);
 
-// The host of a test: the real file system below a board directory, a fixed
-// date that tests can change, and faults on demand.
-class TestHost : public Host {
+// The host of a test: the real system's host below a board directory, with
+// a fixed date that tests can change, an environment of its own, and faults
+// on demand. Every other call goes to the real host.
+class TestHost : public ForwardingHost {
  public:
   explicit TestHost(const std::string& board_dir);
 
@@ -95,26 +97,20 @@ class TestHost : public Host {
   // The directory sync after every rename fails with this errno value.
   int syncFault = 0;
 
-  int LockBoard(std::chrono::milliseconds wait, std::unique_ptr<BoardLock>* lock) override;
+  int LockFile(const std::string& path, std::chrono::milliseconds wait,
+               std::unique_ptr<FileLock>* lock) override;
   int ReadFile(const std::string& path, std::string* contents) override;
   EntryInfo Inspect(const std::string& path) override;
-  int ListDirectory(const std::string& dir, std::vector<std::string>* names) override;
-  int FollowLinks(const std::string& path, std::string* target) override;
   int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
                      std::unique_ptr<WritableFile>* file) override;
-  int SetMode(const std::string& path, unsigned mode) override;
   int SetOwner(const std::string& path, long owner, long group) override;
   int Rename(const std::string& from, const std::string& to) override;
-  int Remove(const std::string& path) override;
-  int RemoveScratchFile(const std::string& path) override;
-  unsigned NewFileMode() override;
   Date Today() override;
   std::optional<std::string> GetEnv(const std::string& name) override;
   bool ConsoleAttached() override { return false; }
   void WaitForKey() override {}
 
  private:
-  std::unique_ptr<Host> real_;
   int writes_ = 0;
   int renames_ = 0;
 };

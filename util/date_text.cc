@@ -4,10 +4,9 @@
 
 namespace quorl {
 
-std::string DateText(Host& host) {
-  Date today = host.Today();
+std::string DateText(const Date& date) {
   char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", today.month, today.day, today.year);
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
   return text;
 }
 

@@ -7,9 +7,8 @@
 
 namespace quorl {
 
-// Today's date as ten characters, month-day-year: "03-07-1994". It is read
-// from the host's calendar on every call.
-std::string DateText(Host& host);
+// A date as ten characters, month-day-year: "03-07-1994".
+std::string DateText(const Date& date);
 
 }  // namespace quorl
 

@@ -28,7 +28,8 @@ inline constexpr const char kOutOfMemory[] = "Out of memory";
 }  // namespace error_text
 
 // Where a fatal error arose, shown in the report as SSSS:OOOO. Every failing
-// operation has its own fixed value, so a report tells which step failed.
+// operation has its own fixed value, so a report tells which step failed;
+// no two operations share one.
 struct Location {
   std::uint16_t segment;
   std::uint16_t offset;
@@ -43,12 +44,8 @@ inline constexpr Location kReadLine{0x1000, 0x0040};
 inline constexpr Location kReadNumberItem{0x1000, 0x0050};
 inline constexpr Location kNumericText{0x1000, 0x0060};
 inline constexpr Location kIntegerConversion{0x1000, 0x0070};
-inline constexpr Location kCreateDoorTable{0x1000, 0x0080};
 inline constexpr Location kMemory{0x1000, 0x0090};
-inline constexpr Location kLockBoard{0x1000, 0x00A0};
-// Recorder steps.
-inline constexpr Location kRecordUse{0x2000, 0x0020};
-inline constexpr Location kDropFileChoice{0x2000, 0x0030};
+// The board's and the programs' steps have theirs in board/error_sites.h.
 }  // namespace site
 
 // The one error type of the system: thrown where an operation fails, turned

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "util/fatal_error.h"
-#include "util/file_names.h"
 
 namespace quorl {
 namespace {
@@ -30,26 +29,6 @@ int KeepOwner(Host& host, const std::string& temp, const EntryInfo& old) {
 
 }  // namespace
 
-std::unique_ptr<BoardLock> LockBoard(Host& host) {
-  std::unique_ptr<BoardLock> lock;
-  if (int err = host.LockBoard(kBoardLockWait, &lock)) {
-    std::string reason = err == EAGAIN ? "another run still holds the board lock after " +
-                                             std::to_string(kBoardLockWait.count() / 1000) + " s"
-                                       : ErrnoReason(err);
-    throw FatalError(ErrorTextForErrno(err, FileOp::kRead), site::kLockBoard,
-                     "the working directory: " + reason);
-  }
-  return lock;
-}
-
-TextReader OpenForReading(Host& host, std::string_view name) {
-  return OpenForReading(host, name, HostPath(host, name, site::kOpenForReading));
-}
-
-TextReader OpenPathForReading(Host& host, const std::string& path) {
-  return OpenForReading(host, path, path);
-}
-
 TextReader OpenForReading(Host& host, std::string_view name, const std::string& path) {
   std::string bytes;
   if (int err = host.ReadFile(path, &bytes)) {
@@ -58,8 +37,8 @@ TextReader OpenForReading(Host& host, std::string_view name, const std::string& 
   return TextReader(std::move(bytes), std::string(name), path);
 }
 
-void ReplaceFile(Host& host, std::string_view name, std::string_view bytes) {
-  std::string named_path = HostPath(host, name, site::kCreateForWriting);
+void ReplaceFile(Host& host, std::string_view name, const std::string& named_path,
+                 const WriteBytes& write) {
   std::string path;
   if (int err = host.FollowLinks(named_path, &path)) {
     Fail(err, FileOp::kWrite, site::kCreateForWriting, name, named_path);
@@ -85,7 +64,16 @@ void ReplaceFile(Host& host, std::string_view name, std::string_view bytes) {
     Fail(err, FileOp::kWrite, site::kCreateForWriting, name, path);
   }
   unsigned mode = old.kind == EntryInfo::kFile ? old.mode : host.NewFileMode();
-  int err = file->Append(bytes);
+  int err = 0;
+  try {
+    TextWriter out(*file);
+    write(out);
+    err = out.Flush();
+  } catch (...) {
+    file->Close();
+    host.Remove(temp);
+    throw;
+  }
   if (err == 0) err = file->Sync();
   if (int close_err = file->Close(); err == 0) err = close_err;
   if (err == 0 && old.kind == EntryInfo::kFile) err = KeepOwner(host, temp, old);

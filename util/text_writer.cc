@@ -6,6 +6,21 @@
 
 namespace quorl {
 
+void TextWriter::MakeRoom(size_t count) {
+  if (file_ != nullptr) {
+    Flush();
+    if (capacity_ - size_ >= count) return;
+  }
+  Grow(count);
+}
+
+int TextWriter::Flush() {
+  assert(file_ != nullptr);
+  if (error_ == 0 && size_ > 0) error_ = file_->Append(std::string_view(buffer_.get(), size_));
+  size_ = 0;
+  return error_;
+}
+
 void TextWriter::Grow(size_t count) {
   const size_t capacity = std::max(2 * capacity_, size_ + count);
   // new char[] leaves the room as it is: only written bytes are ever read.

@@ -2,12 +2,14 @@
 #define QUORL_UTIL_TEXT_WRITER_H_
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "host/host.h"
 #include "util/format_number.h"
 #include "util/number.h"
 
@@ -24,19 +26,76 @@ struct NumberItem {
   Number value;  // the number text and one blank, as a number item is written: " 5 ", "-1 "
 };
 
-// Builds the bytes of a text file in memory, so that the file can be replaced
-// whole in one step. Lines end with CR LF; no line is ever broken. A line is
-// written as its pieces in order, straight into one buffer.
+// How a piece is written: PieceBytes(piece) is the most bytes it can take and
+// PutPiece(out, piece) writes it at `out` (which has that much room) and
+// returns the end of what it wrote. These are the text pieces; other kinds of
+// piece (the display codes of a form) bring their own pair, found by
+// argument-dependent lookup.
+template <typename Text>
+[[gnu::always_inline]] inline size_t PieceBytes(const Text& text) {
+  return std::string_view(text).size();
+}
+template <typename Text>
+[[gnu::always_inline]] inline char* PutPiece(char* out, const Text& text) {
+  const std::string_view view(text);
+  // An empty view may have no bytes at all to copy from.
+  if (!view.empty()) std::memcpy(out, view.data(), view.size());
+  return out + view.size();
+}
+
+namespace text_piece {
+// Most paddings are short: a fixed run of blanks is copied and only as many
+// as needed are kept.
+inline constexpr int kShortRun = 32;
+inline constexpr char kBlanks[kShortRun + 1] = "                                ";
+}  // namespace text_piece
+
+[[gnu::always_inline]] inline size_t PieceBytes(Spaces blanks) {
+  return static_cast<size_t>(std::max(blanks.count, text_piece::kShortRun));
+}
+[[gnu::always_inline]] inline char* PutPiece(char* out, Spaces blanks) {
+  if (blanks.count <= 0) return out;
+  if (blanks.count > text_piece::kShortRun) {
+    std::memset(out, ' ', static_cast<size_t>(blanks.count));
+  } else {
+    std::memcpy(out, text_piece::kBlanks, text_piece::kShortRun);
+  }
+  return out + blanks.count;
+}
+inline size_t PieceBytes(NumberText) { return kMaxNumberText; }
+[[gnu::always_inline]] inline char* PutPiece(char* out, NumberText number) {
+  return out + FormatNumberTo(number.value, out);
+}
+inline size_t PieceBytes(NumberItem) { return kMaxNumberText + 1; }
+[[gnu::always_inline]] inline char* PutPiece(char* out, NumberItem item) {
+  out = PutPiece(out, NumberText{item.value});
+  *out = ' ';
+  return out + 1;
+}
+
+// Writes the bytes of a text file, as pieces, through one buffer. Lines end
+// with CR LF; no line is ever broken.
+//
+// In memory (the first constructor) the buffer grows to hold the whole file,
+// which bytes() then shows. Streaming to a file (the second), the buffer
+// keeps a fixed size and is handed to the file whenever the next write would
+// not fit, so no file is ever held whole; Flush() hands over the rest.
 //
 // The writing functions are always inlined, however many pieces a line has:
 // each piece's length is then known where it is written, and a constant
 // piece is copied with a few fixed-size moves rather than a call.
 class TextWriter {
  public:
+  // The size of a streaming writer's buffer.
+  static constexpr size_t kStreamBuffer = 64 * 1024;
+
   // `expected_size` bytes are reserved at once; a longer file still fits.
   explicit TextWriter(size_t expected_size = 0) { Grow(expected_size); }
+  explicit TextWriter(WritableFile& file) : file_(&file) { Grow(kStreamBuffer); }
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
 
-  // A line made of pieces: texts, Spaces, NumberText and NumberItem.
+  // A line made of pieces.
   template <typename... Pieces>
   [[gnu::always_inline]] void WriteLine(const Pieces&... pieces) {
     Write(pieces..., kLineEnd);
@@ -45,16 +104,16 @@ class TextWriter {
   // of them.
   template <typename... Pieces>
   [[gnu::always_inline]] void Write(const Pieces&... pieces) {
-    char* out = Room((MostBytes(pieces) + ...));
-    ((out = Copy(out, pieces)), ...);
+    char* out = Room((PieceBytes(pieces) + ...));
+    ((out = PutPiece(out, pieces)), ...);
     Written(out);
   }
   // Lines of one piece each: WriteLines(a, b) writes the same as
   // WriteLine(a) and then WriteLine(b).
   template <typename... Lines>
   [[gnu::always_inline]] void WriteLines(const Lines&... lines) {
-    char* out = Room(((MostBytes(lines) + kLineEnd.size()) + ...));
-    ((out = Copy(Copy(out, lines), kLineEnd)), ...);
+    char* out = Room(((PieceBytes(lines) + kLineEnd.size()) + ...));
+    ((out = PutPiece(PutPiece(out, lines), kLineEnd)), ...);
     Written(out);
   }
 
@@ -62,61 +121,33 @@ class TextWriter {
   void WriteNumberItem(Number value) { Write(NumberItem{value}); }
   void WriteNumberItemLine(Number value) { WriteLine(NumberItem{value}); }
 
-  // The file's bytes, valid until the next write.
-  std::string_view bytes() const { return {buffer_.get(), size_}; }
+  // An in-memory writer's bytes, valid until the next write.
+  std::string_view bytes() const {
+    assert(file_ == nullptr);
+    return {buffer_.get(), size_};
+  }
+
+  // A streaming writer hands what its buffer holds to the file. Returns 0, or
+  // the errno value of the first write that failed (after which nothing more
+  // is written).
+  int Flush();
 
  private:
   static constexpr std::string_view kLineEnd = "\r\n";
-  // Most paddings are short: a fixed run of blanks is copied and only as many
-  // as needed are kept.
-  static constexpr int kShortRun = 32;
-  static constexpr char kBlanks[kShortRun + 1] = "                                ";
-
-  // The most bytes a piece can take.
-  template <typename Text>
-  [[gnu::always_inline]] static size_t MostBytes(const Text& text) {
-    return std::string_view(text).size();
-  }
-  [[gnu::always_inline]] static size_t MostBytes(Spaces blanks) {
-    return std::max(blanks.count, kShortRun);
-  }
-  static size_t MostBytes(NumberText) { return kMaxNumberText; }
-  static size_t MostBytes(NumberItem) { return kMaxNumberText + 1; }
-
-  // Each writes a piece at `out` and returns the end of what it wrote.
-  template <typename Text>
-  [[gnu::always_inline]] static char* Copy(char* out, const Text& text) {
-    const std::string_view view(text);
-    // An empty view may have no bytes at all to copy from.
-    if (!view.empty()) std::memcpy(out, view.data(), view.size());
-    return out + view.size();
-  }
-  [[gnu::always_inline]] static char* Copy(char* out, Spaces blanks) {
-    if (blanks.count <= 0) return out;
-    if (blanks.count > kShortRun) {
-      std::memset(out, ' ', blanks.count);
-    } else {
-      std::memcpy(out, kBlanks, kShortRun);
-    }
-    return out + blanks.count;
-  }
-  [[gnu::always_inline]] static char* Copy(char* out, NumberText number) {
-    return out + FormatNumberTo(number.value, out);
-  }
-  [[gnu::always_inline]] static char* Copy(char* out, NumberItem item) {
-    out = Copy(out, NumberText{item.value});
-    *out = ' ';
-    return out + 1;
-  }
 
   // Where `most` more bytes can be written, room made for them.
   [[gnu::always_inline]] char* Room(size_t most) {
-    if (capacity_ - size_ < most) Grow(most);
+    if (capacity_ - size_ < most) MakeRoom(most);
     return buffer_.get() + size_;
   }
-  // Ends a write whose bytes end at `end`.
-  void Written(const char* end) { size_ = static_cast<size_t>(end - buffer_.get()); }
-  // Makes room for `count` more bytes.
+  // Ends a write whose bytes end at `end`, never past the room made.
+  void Written(const char* end) {
+    size_ = static_cast<size_t>(end - buffer_.get());
+    assert(size_ <= capacity_);
+  }
+  // Makes room for `count` more bytes: hands the buffer to the file when
+  // streaming, grows it otherwise (or for a piece larger than the buffer).
+  void MakeRoom(size_t count);
   void Grow(size_t count);
 
   // The bytes written are the first size_ of capacity_; the rest is room for
@@ -124,6 +155,8 @@ class TextWriter {
   std::unique_ptr<char[]> buffer_;
   size_t capacity_ = 0;
   size_t size_ = 0;
+  WritableFile* file_ = nullptr;  // streaming to it, when set
+  int error_ = 0;                 // the first failed write to the file
 };
 
 }  // namespace quorl

@@ -1,4 +1,4 @@
-#include "util/file_names.h"
+#include "board/file_names.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -62,14 +62,20 @@ void CheckFileName(std::string_view name, Location where) {
   }
 }
 
+std::optional<std::string> DriveRoot(Host& host, char letter) {
+  letter = Upper(letter);
+  if (std::optional<std::string> drive = host.SystemDrive(letter)) return drive;
+  return host.GetEnv(std::string(kDriveVariablePrefix) + letter);
+}
+
 std::string DriveVariable(std::string_view name) {
-  return HasDrive(name) ? std::string("QUORL_DRIVE_") + Upper(name[0]) : "";
+  return HasDrive(name) ? std::string(kDriveVariablePrefix) + Upper(name[0]) : "";
 }
 
 std::string MapDrive(Host& host, std::string_view name, Location where) {
   std::string path;
   if (HasDrive(name)) {
-    std::optional<std::string> drive = host.DriveRoot(Upper(name[0]));
+    std::optional<std::string> drive = DriveRoot(host, name[0]);
     if (!drive || drive->empty()) {
       throw FatalError(
           error_text::kPathNotFound, where,

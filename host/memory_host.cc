@@ -1,9 +1,9 @@
-#include "fuzz/memory_host.h"
+#include "host/memory_host.h"
 
 #include <algorithm>
 #include <cerrno>
 
-namespace quorl::fuzz {
+namespace quorl {
 namespace {
 
 std::string ParentOf(const std::string& key) {
@@ -208,4 +208,4 @@ std::optional<std::string> MemoryHost::GetEnv(const std::string& name) {
   return it->second;
 }
 
-}  // namespace quorl::fuzz
+}  // namespace quorl

@@ -1,28 +1,16 @@
-#ifndef QUORL_RECORDER_CALLER_NAME_H_
-#define QUORL_RECORDER_CALLER_NAME_H_
+#ifndef QUORL_BOARD_CALLER_NAME_H_
+#define QUORL_BOARD_CALLER_NAME_H_
 
 #include <string>
 #include <string_view>
 
+#include "board/drop_file.h"
 #include "host/host.h"
 
 namespace quorl {
 
 // The caller's name is at most this long.
 inline constexpr size_t kCallerNameLength = 17;
-
-// The drop file that names the caller, chosen from the environment:
-// - QUORL_DROPFILE=<path>: that file, by its path as the operating system
-//   names it (no drive, no DOS name rules, no case matching);
-// - else QUORL_NODE=<n>, n from 1 to 255 written without sign, blanks or
-//   leading zeros: the board root followed by \WCWORK\NODE<n>\DOOR.SYS;
-// - neither set: node 1.
-// A variable that is set but unusable is "Bad file name".
-struct DropFileChoice {
-  std::string path;       // QUORL_DROPFILE, or empty
-  std::string boardPath;  // else the path under the board root
-};
-DropFileChoice ChooseDropFile(Host& host);
 
 // The caller's name from the 10th line of the drop file (the caller's full
 // name on some boards, an alias on others), cut to 17 characters. The name is
@@ -40,6 +28,14 @@ void ReplaceUnsafeBytes(std::string& text);
 // Whether `text` holds any byte that the replacement changes.
 bool HasUnsafeBytes(std::string_view text);
 
+// A last user as the door lists show it, as a new caller's name is shown:
+// with control bytes, DEL and "@" as "?", so that a statistics file written
+// before callers' names were filtered, or edited by hand, puts no display
+// code or terminal sequence on a caller's screen. The file keeps what it
+// holds. A last user longer than a caller's name keeps its length. The view
+// is `last_user` itself, or `scratch` holding the replaced copy.
+std::string_view ShownLastUser(std::string_view last_user, std::string& scratch);
+
 }  // namespace quorl
 
-#endif  // QUORL_RECORDER_CALLER_NAME_H_
+#endif  // QUORL_BOARD_CALLER_NAME_H_

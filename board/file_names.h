@@ -1,6 +1,7 @@
-#ifndef QUORL_UTIL_FILE_NAMES_H_
-#define QUORL_UTIL_FILE_NAMES_H_
+#ifndef QUORL_BOARD_FILE_NAMES_H_
+#define QUORL_BOARD_FILE_NAMES_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,13 @@ inline constexpr size_t kMaxFileNameLength = 129;
 // than kMaxFileNameLength. A drive colon is allowed.
 void CheckFileName(std::string_view name, Location where);
 
+// The drive rule: the directory that drive `letter` of a board path stands
+// for. On a system with drives (Windows) it is the drive itself; elsewhere
+// the environment variable QUORL_DRIVE_<letter> (upper case) names it.
+// Nothing when neither does.
+inline constexpr const char kDriveVariablePrefix[] = "QUORL_DRIVE_";
+std::optional<std::string> DriveRoot(Host& host, char letter);
+
 // The environment variable that stands for the drive of a name
 // ("QUORL_DRIVE_C" for "c:\BBS"), or "" for a name without a drive.
 std::string DriveVariable(std::string_view name);
@@ -46,4 +54,4 @@ std::string HostPath(Host& host, std::string_view name, Location where);
 
 }  // namespace quorl
 
-#endif  // QUORL_UTIL_FILE_NAMES_H_
+#endif  // QUORL_BOARD_FILE_NAMES_H_

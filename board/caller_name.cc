@@ -1,40 +1,12 @@
-#include "recorder/caller_name.h"
+#include "board/caller_name.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
-#include "board/configuration.h"
-#include "util/fatal_error.h"
-#include "util/files.h"
+#include "board/board_files.h"
 
 namespace quorl {
-namespace {
-
-// The node number of QUORL_NODE: 1 to 255, digits only, no leading zero.
-std::optional<int> NodeNumber(const std::string& text) {
-  if (text.empty() || text.size() > 3 || text[0] == '0') return std::nullopt;
-  int node = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    node = node * 10 + (c - '0');
-  }
-  if (node > 255) return std::nullopt;
-  return node;
-}
-
-}  // namespace
-
-DropFileChoice ChooseDropFile(Host& host) {
-  if (std::optional<std::string> path = host.GetEnv("QUORL_DROPFILE")) {
-    if (path->empty()) throw FatalError(error_text::kBadFileName, site::kDropFileChoice);
-    return {*path, ""};
-  }
-  std::optional<int> node = 1;
-  if (std::optional<std::string> text = host.GetEnv("QUORL_NODE")) node = NodeNumber(*text);
-  if (!node) throw FatalError(error_text::kBadFileName, site::kDropFileChoice);
-  return {"", DropFilePath(*node)};
-}
 
 namespace {
 
@@ -62,6 +34,13 @@ void ReplaceUnsafeBytes(std::string& text) {
   std::replace_if(text.begin(), text.end(), IsUnsafe, '?');
 }
 
+std::string_view ShownLastUser(std::string_view last_user, std::string& scratch) {
+  if (!HasUnsafeBytes(last_user)) return last_user;
+  scratch.assign(last_user);
+  ReplaceUnsafeBytes(scratch);
+  return scratch;
+}
+
 std::string ShownCallerName(std::string name) {
   if (name.size() > kCallerNameLength) name.resize(kCallerNameLength);
   ReplaceUnsafeBytes(name);
@@ -70,8 +49,9 @@ std::string ShownCallerName(std::string name) {
 
 std::string ReadCallerName(Host& host, const std::string& board_root,
                            const DropFileChoice& drop_file) {
-  TextReader file = drop_file.path.empty() ? OpenForReading(host, board_root + drop_file.boardPath)
-                                           : OpenPathForReading(host, drop_file.path);
+  TextReader file = drop_file.path.empty()
+                        ? OpenBoardFile(host, board_root + drop_file.boardPath)
+                        : OpenForReading(host, drop_file.path, drop_file.path);
   for (int line = 1; line < 10; ++line) file.ReadLine();
   return ShownCallerName(std::string(file.ReadLine()));
 }

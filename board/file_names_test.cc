@@ -1,10 +1,11 @@
-#include "util/file_names.h"
+#include "board/file_names.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
+#include "host/memory_host.h"
 #include "tests/fatal_text.h"
 
 namespace quorl {
@@ -36,38 +37,8 @@ TEST(FileNamesTest, NamesTheBoardCannotUse) {
   }
 }
 
-class EnvHost : public Host {
- public:
-  std::map<std::string, std::string> env;
-  std::optional<std::string> GetEnv(const std::string& name) override {
-    auto it = env.find(name);
-    return it == env.end() ? std::nullopt : std::optional(it->second);
-  }
-  int LockBoard(std::chrono::milliseconds, std::unique_ptr<BoardLock>*) override { return 0; }
-  int ReadFile(const std::string&, std::string*) override { return 0; }
-  EntryInfo Inspect(const std::string&) override { return {}; }
-  int ListDirectory(const std::string&, std::vector<std::string>*) override { return 0; }
-  int FollowLinks(const std::string& path, std::string* target) override {
-    *target = path;
-    return 0;
-  }
-  int CreateTempFile(const std::string&, const std::string&, std::string*,
-                     std::unique_ptr<WritableFile>*) override {
-    return 0;
-  }
-  int SetMode(const std::string&, unsigned) override { return 0; }
-  int SetOwner(const std::string&, long, long) override { return 0; }
-  int Rename(const std::string&, const std::string&) override { return 0; }
-  int Remove(const std::string&) override { return 0; }
-  int RemoveScratchFile(const std::string&) override { return 0; }
-  unsigned NewFileMode() override { return 0644; }
-  Date Today() override { return {}; }
-  bool ConsoleAttached() override { return false; }
-  void WaitForKey() override {}
-};
-
 TEST(FileNamesTest, DrivesAndBackslashes) {
-  EnvHost host;
+  MemoryHost host;
   host.env = {{"QUORL_DRIVE_C", "/srv/c"}, {"QUORL_DRIVE_D", "/mnt/d/"}};
   const struct {
     const char* name;

@@ -1,5 +1,5 @@
-#ifndef QUORL_FUZZ_MEMORY_HOST_H_
-#define QUORL_FUZZ_MEMORY_HOST_H_
+#ifndef QUORL_HOST_MEMORY_HOST_H_
+#define QUORL_HOST_MEMORY_HOST_H_
 
 #include <map>
 #include <memory>
@@ -9,11 +9,12 @@
 
 #include "host/host.h"
 
-namespace quorl::fuzz {
+namespace quorl {
 
-// A whole file system in memory: absolute paths to files and directories,
-// the current directory "/board", a fixed date and the environment. A fault
-// can be planted in the nth file written, so that failing writes are run too.
+// A whole file system in memory, for unit tests and fuzz targets: absolute
+// paths to files and directories, the current directory "/board", a fixed
+// date and the environment. A fault can be planted in the nth file written,
+// so that failing writes are run too.
 class MemoryHost : public Host {
  public:
   struct Entry {
@@ -45,8 +46,10 @@ class MemoryHost : public Host {
   int open_scratch_files() const { return static_cast<int>(scratch_.size()); }
   int renames() const { return renames_; }
 
-  int LockBoard(std::chrono::milliseconds, std::unique_ptr<BoardLock>* lock) override {
-    *lock = std::make_unique<BoardLock>();
+  // One process alone uses a board in memory: every lock is free.
+  int LockFile(const std::string&, std::chrono::milliseconds,
+               std::unique_ptr<FileLock>* lock) override {
+    *lock = std::make_unique<FileLock>();
     return 0;
   }
   int ReadFile(const std::string& path, std::string* contents) override;
@@ -67,6 +70,8 @@ class MemoryHost : public Host {
   unsigned NewFileMode() override { return 0644; }
   Date Today() override { return today; }
   std::optional<std::string> GetEnv(const std::string& name) override;
+  // A board in memory has no drives, as on Linux.
+  std::optional<std::string> SystemDrive(char) override { return std::nullopt; }
   bool ConsoleAttached() override { return false; }
   void WaitForKey() override {}
 
@@ -83,6 +88,6 @@ class MemoryHost : public Host {
   int renames_ = 0;
 };
 
-}  // namespace quorl::fuzz
+}  // namespace quorl
 
-#endif  // QUORL_FUZZ_MEMORY_HOST_H_
+#endif  // QUORL_HOST_MEMORY_HOST_H_

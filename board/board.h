@@ -1,0 +1,47 @@
+#ifndef QUORL_BOARD_BOARD_H_
+#define QUORL_BOARD_BOARD_H_
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "board/door_table.h"
+#include "util/number.h"
+#include "util/text_reader.h"
+
+namespace quorl {
+
+// The bytes a board's texts are views into: the files a run read and the
+// texts it made. It outlives every board that points into it; nothing in it
+// moves once kept.
+class TextStore {
+ public:
+  TextStore() = default;
+  TextStore(const TextStore&) = delete;
+  TextStore& operator=(const TextStore&) = delete;
+
+  TextReader& Keep(TextReader file) { return files_.emplace_back(std::move(file)); }
+  std::string_view Keep(std::string text) { return made_.emplace_back(std::move(text)); }
+
+ private:
+  std::deque<TextReader> files_;
+  std::deque<std::string> made_;
+};
+
+// A board as a run sees it: the settings of QUORL.CFG and the door table,
+// with the statistics once they are loaded.
+struct Board {
+  std::string root;      // put in front of the board paths, taken whole
+  Number doorCount = 0;  // N as read, not rounded
+  std::vector<DoorEntry> doors;
+  // Doors 1 to namedDoors have a name line in QUORL.CFG. Only the
+  // initialiser reads a file with fewer name lines than doors; the doors
+  // past its end have an empty name, which the lists show without padding.
+  int namedDoors = 0;
+};
+
+}  // namespace quorl
+
+#endif  // QUORL_BOARD_BOARD_H_

@@ -1,0 +1,20 @@
+// The board's files by the names the board gives them ("QUORL.STA",
+// "C:\BBS\DISP\DOORS.BBS"), found on this machine by the rules of
+// file_names.h.
+#ifndef QUORL_BOARD_BOARD_FILES_H_
+#define QUORL_BOARD_BOARD_FILES_H_
+
+#include <string_view>
+
+#include "host/host.h"
+#include "util/files.h"
+#include "util/text_reader.h"
+
+namespace quorl {
+
+TextReader OpenBoardFile(Host& host, std::string_view name);
+void ReplaceBoardFile(Host& host, std::string_view name, const WriteBytes& write);
+
+}  // namespace quorl
+
+#endif  // QUORL_BOARD_BOARD_FILES_H_

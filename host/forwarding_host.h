@@ -1,0 +1,72 @@
+#ifndef QUORL_HOST_FORWARDING_HOST_H_
+#define QUORL_HOST_FORWARDING_HOST_H_
+
+#include <cassert>
+#include <memory>
+#include <utility>
+
+#include "host/host.h"
+
+namespace quorl {
+
+// A host that passes every call on to another one, for fakes that differ
+// from a real host in a few calls only: a fake derives from it and overrides
+// just those.
+class ForwardingHost : public Host {
+ public:
+  explicit ForwardingHost(std::unique_ptr<Host> target) : target_(std::move(target)) {
+    assert(target_ != nullptr);
+  }
+
+  int LockFile(const std::string& path, std::chrono::milliseconds wait,
+               std::unique_ptr<FileLock>* lock) override {
+    return target_->LockFile(path, wait, lock);
+  }
+  int ReadFile(const std::string& path, std::string* contents) override {
+    return target_->ReadFile(path, contents);
+  }
+  EntryInfo Inspect(const std::string& path) override { return target_->Inspect(path); }
+  int ListDirectory(const std::string& dir, std::vector<std::string>* names) override {
+    return target_->ListDirectory(dir, names);
+  }
+  int FollowLinks(const std::string& path, std::string* target) override {
+    return target_->FollowLinks(path, target);
+  }
+  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
+                     std::unique_ptr<WritableFile>* file) override {
+    return target_->CreateTempFile(dir, prefix, path, file);
+  }
+  int SetMode(const std::string& path, unsigned mode) override {
+    return target_->SetMode(path, mode);
+  }
+  int SetOwner(const std::string& path, long owner, long group) override {
+    return target_->SetOwner(path, owner, group);
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    return target_->Rename(from, to);
+  }
+  int Remove(const std::string& path) override { return target_->Remove(path); }
+  int RemoveScratchFile(const std::string& path) override {
+    return target_->RemoveScratchFile(path);
+  }
+  unsigned NewFileMode() override { return target_->NewFileMode(); }
+  Date Today() override { return target_->Today(); }
+  std::optional<std::string> GetEnv(const std::string& name) override {
+    return target_->GetEnv(name);
+  }
+  std::optional<std::string> SystemDrive(char letter) override {
+    return target_->SystemDrive(letter);
+  }
+  bool ConsoleAttached() override { return target_->ConsoleAttached(); }
+  void WaitForKey() override { target_->WaitForKey(); }
+
+ protected:
+  Host& target() { return *target_; }
+
+ private:
+  std::unique_ptr<Host> target_;
+};
+
+}  // namespace quorl
+
+#endif  // QUORL_HOST_FORWARDING_HOST_H_
