@@ -9,8 +9,10 @@ std::string HorizontalLine(int count) {
 }
 
 std::string TitleBoxTop() {
-  return std::string(box::kTopLeft) + HorizontalLine(static_cast<int>(kTitle.size())) +
-         std::string(box::kTopRight);
+  std::string top(box::kTopLeft);
+  top += HorizontalLine(static_cast<int>(kTitle.size()));
+  top += box::kTopRight;
+  return top;
 }
 
 std::string TableTop(int table_width) {

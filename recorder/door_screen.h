@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "board/board.h"
-#include "board/caller_name.h"
+#include "board/shown_text.h"
 #include "board/door_list.h"
 #include "host/host.h"
 
