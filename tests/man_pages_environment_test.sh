@@ -14,11 +14,19 @@ set -euo pipefail
 root=${1%/}
 declare -A program_of=([recorder]=quorl [initialiser]=quorlset [viewer]=quorlview)
 
-# The variables named in one source file, one a line; comments left out.
+# The variables named in the source files given, as "FILE VARIABLE" lines;
+# comments left out.
 variables_in() {
-  sed -E 's:(^|[[:space:]])//.*$::' "$1" |
-    grep -oE '"QUORL_[A-Z0-9_]*"|(getenv|GetEnv|GetEnvironmentVariable[AW]?)\([[:space:]]*L?"[A-Za-z_][A-Za-z0-9_]*"' |
-    grep -oE '"[^"]+"' | tr -d '"' || true
+  awk '{
+    sub(/(^|[ \t])\/\/.*$/, "")
+    while (match($0, /"QUORL_[A-Z0-9_]*"|(getenv|GetEnv|GetEnvironmentVariable[AW]?)\([ \t]*L?"[A-Za-z_][A-Za-z0-9_]*"/)) {
+      found = substr($0, RSTART, RLENGTH)
+      $0 = substr($0, RSTART + RLENGTH)
+      sub(/^[^"]*"/, "", found)
+      sub(/"$/, "", found)
+      print FILENAME, found
+    }
+  }' "$@"
 }
 
 # The ENVIRONMENT section of a page: from ".SH ENVIRONMENT" in a manual page,
@@ -52,16 +60,17 @@ describes_any() {
   return 1
 }
 
+sources=()
+while IFS= read -r -d '' file; do sources+=("$file"); done < <(
+  find "$root" -mindepth 1 \( -name '.*' -o -path "$root/build" -o -path "$root/tests" \
+    -o -path "$root/fuzz" -o -path "$root/bench" \) -prune -o \
+    \( -name '*.cc' -o -name '*.h' \) ! -name '*_test.cc' -print0)
 declare -A folders_of=()
-while IFS= read -r -d '' file; do
+while read -r file variable; do
   folder=${file#"$root"/}
   folder=${folder%%/*}
-  for variable in $(variables_in "$file"); do
-    [[ " ${folders_of[$variable]:-} " == *" $folder "* ]] || folders_of[$variable]+=" $folder"
-  done
-done < <(find "$root" -mindepth 1 \( -name '.*' -o -path "$root/build" -o -path "$root/tests" \
-  -o -path "$root/fuzz" -o -path "$root/bench" \) -prune -o \
-  \( -name '*.cc' -o -name '*.h' \) ! -name '*_test.cc' -print0)
+  [[ " ${folders_of[$variable]:-} " == *" $folder "* ]] || folders_of[$variable]+=" $folder"
+done < <(variables_in "${sources[@]}")
 
 if ((${#folders_of[@]} == 0)); then
   echo "no environment variable found in the sources under $root" >&2
