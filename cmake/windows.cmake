@@ -14,12 +14,6 @@ add_compile_definitions(EDQUOT=1122 ENOMEDIUM=1123 O_CLOEXEC=_O_NOINHERIT
 # iconv, which quorlview asks for code page 437, from the system's tables.
 include_directories(${PROJECT_SOURCE_DIR}/cmake/windows-include)
 
-# Every program, tests included, starts with its standard streams and every
-# file it opens in binary mode: the bytes on disk and on standard output are
-# the same as on Linux, CR LF and 0x1A included.
-add_library(quorl_binary_mode OBJECT ${PROJECT_SOURCE_DIR}/host/windows_binary_mode.cc)
-link_libraries(quorl_binary_mode)
-
 if(QUORL_TESTS)
   # GoogleTest from Debian's sources (package googletest; its targets
   # GTest::gtest and GTest::gtest_main), built for Windows
@@ -42,12 +36,4 @@ if(QUORL_TESTS)
   add_test(NAME wine_stop COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-run --stop ${QUORL_WINE_PREFIX})
   set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
   set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
-
-  # A test program is not run at build time to list its tests (that would
-  # start Wine outside the fixture): each test program is one CTest test.
-  function(gtest_discover_tests target)
-    add_test(NAME ${target} COMMAND ${target})
-    # A test that waits for good under Wine fails instead of holding up CI.
-    set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600)
-  endfunction()
 endif()

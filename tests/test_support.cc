@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "util/text_reader.h"
+
 namespace quorl::testing {
 
 namespace fs = std::filesystem;
@@ -17,6 +19,35 @@ namespace fs = std::filesystem;
 std::string DataDir() {
   return QUORL_TEST_DATA_DIR;
 }
+std::string Fixture(const std::string& name) {
+  return DataDir() + "/" + name;
+}
+
+std::vector<std::string> DoorNames(int count) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) names.push_back("Door number " + std::to_string(i));
+  return names;
+}
+
+std::set<std::string> FileNames(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (!entry.is_directory()) names.insert(fs::relative(entry.path(), dir).generic_string());
+  }
+  return names;
+}
+
+std::vector<std::string> Records(const std::string& statistics) {
+  TextReader file(statistics);
+  std::vector<std::string> records;
+  while (!file.AtEnd()) {
+    std::string record;
+    for (int line = 0; line < 4; ++line) (record += file.ReadLine()) += "|";
+    records.push_back(record);
+  }
+  return records;
+}
+
 std::string QuorlProgram() {
   return QUORL_PROGRAM;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,20 @@
 
 namespace quorl::testing {
 
-// The directory of the fixture files.
+// The directory of the fixture files, and a fixture in it.
 std::string DataDir();
+std::string Fixture(const std::string& name);
+
+// "Door number 1" to "Door number `count`".
+std::vector<std::string> DoorNames(int count);
+// The files below a directory by their relative paths, scratch files of any
+// run included.
+std::set<std::string> FileNames(const std::string& dir);
+// The four lines of each door's record in a statistics file, joined by "|".
+std::vector<std::string> Records(const std::string& statistics);
+// The files a recorder run replaces on a board set up by TempBoard::SetUp.
+inline const char* const kWrittenFiles[] = {"QUORL.STA", "BBS/DISP/DOORS.BBS",
+                                            "BBS/DISP/DOORS.RIP"};
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);

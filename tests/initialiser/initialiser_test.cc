@@ -17,10 +17,6 @@
 namespace quorl::testing {
 namespace {
 
-std::string Fixture(const std::string& name) {
-  return DataDir() + "/" + name;
-}
-
 TEST(InitialiserTest, GoldenBoards) {
   for (const char* name : {"init_board", "init_short", "init_empty"}) {
     SCOPED_TRACE(name);

@@ -9,7 +9,6 @@
 #include <functional>
 #include <set>
 
-#include "board/caller_name.h"
 #include "recorder/recorder_run.h"
 #include "tests/fatal_text.h"
 #include "tests/test_support.h"
@@ -17,10 +16,6 @@
 
 namespace quorl::testing {
 namespace {
-
-std::string Fixture(const std::string& name) {
-  return DataDir() + "/" + name;
-}
 
 TEST(RecorderTest, GoldenBoards) {
   const struct {
@@ -90,34 +85,6 @@ TEST(RecorderTest, DoorNumbers) {
     }
     EXPECT_EQ(counts, c.counts) << '"' << c.command << '"';
   }
-}
-
-TEST(RecorderTest, CommandText) {
-  using Args = std::vector<std::string>;
-  EXPECT_EQ(CommandText(Args{}), "");
-  EXPECT_EQ(CommandText(Args{"3"}), "3");
-  EXPECT_EQ(CommandText(Args{"3", "4"}), "3 4");  // door 34
-  EXPECT_EQ(CommandText(Args{"  &h1f  "}), "&H1F  ");
-  EXPECT_EQ(CommandText(Args{"12\r34"}), "12");
-  EXPECT_EQ(CommandText(Args{"", "", "7"}), "7");
-}
-
-TEST(RecorderTest, CallerNames) {
-  const struct {
-    std::string line;
-    std::string shown;
-  } cases[] = {
-      {"Maria Gonzales", "Maria Gonzales"},
-      {"Exactly17Letters!", "Exactly17Letters!"},
-      {"Eighteen letters!!", "Eighteen letters!"},
-      {"Trailing blanks           ", "Trailing blanks  "},
-      {"J\xFCrgen M\x81ller", "J\xFCrgen M\x81ller"},  // code page 437 letters stay
-      // Display codes and terminal controls of a caller's making are defused.
-      {"@CLS@Boo", "?CLS?Boo"},
-      {"Evil\x1B[2J\x07\x7F", "Evil?[2J??"},
-      {"Tab\tName", "Tab?Name"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ShownCallerName(c.line), c.shown) << c.line;
 }
 
 // Last users stored before callers' names were filtered, or edited by hand,

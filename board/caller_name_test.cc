@@ -1,0 +1,63 @@
+#include "board/caller_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/memory_host.h"
+#include "tests/fatal_text.h"
+
+namespace quorl {
+namespace {
+
+TEST(CallerNameTest, ShownCallerNames) {
+  const struct {
+    std::string line;
+    std::string shown;
+  } cases[] = {
+      {"Maria Gonzales", "Maria Gonzales"},
+      {"Exactly17Letters!", "Exactly17Letters!"},
+      {"Eighteen letters!!", "Eighteen letters!"},
+      {"Trailing blanks           ", "Trailing blanks  "},
+      {"J\xFCrgen M\x81ller", "J\xFCrgen M\x81ller"},  // code page 437 letters stay
+      // Display codes and terminal controls of a caller's making are defused.
+      {"@CLS@Boo", "?CLS?Boo"},
+      {"Evil\x1B[2J\x07\x7F", "Evil?[2J??"},
+      {"Tab\tName", "Tab?Name"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownCallerName(c.line), c.shown) << c.line;
+}
+
+// Stored last users are shown as callers' names are, at their own length.
+TEST(CallerNameTest, ShownLastUsers) {
+  const struct {
+    std::string stored;
+    std::string shown;
+  } cases[] = {
+      {"Jane Doe", "Jane Doe"},
+      {"@0C@Red", "?0C?Red"},
+      {"A name longer than seventeen\x1B", "A name longer than seventeen?"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string scratch;
+    EXPECT_EQ(ShownLastUser(c.stored, scratch), c.shown) << c.stored;
+  }
+}
+
+// The caller's name is the drop file's 10th line, wherever the file is.
+TEST(CallerNameTest, TheTenthLineOfTheDropFile) {
+  MemoryHost host;
+  std::string drop;
+  for (int line = 1; line <= 12; ++line) drop += "line " + std::to_string(line) + "\r\n";
+  host.AddFile("BBS/WCWORK/NODE1/DOOR.SYS", drop);
+  host.AddFile("/elsewhere/door.sys", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nOther Caller\r\n");
+  EXPECT_EQ(ReadCallerName(host, "BBS", {"", DropFilePath(1)}), "line 10");
+  EXPECT_EQ(ReadCallerName(host, "BBS", {"/elsewhere/door.sys", ""}), "Other Caller");
+  host.AddFile("BBS/WCWORK/NODE2/DOOR.SYS", "only\r\nnine\r\n");
+  EXPECT_EQ(testing::FatalText([&] { ReadCallerName(host, "BBS", {"", DropFilePath(2)}); }),
+            "Input past end of file");
+}
+
+}  // namespace
+}  // namespace quorl

@@ -1,0 +1,127 @@
+// The contracts of the system's host (host.h), on the real file system.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/host.h"
+
+namespace quorl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch directory, removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    dir_ = fs::temp_directory_path() / ("quorl-host-" + std::to_string(::getpid()) + "-" +
+                                        std::to_string(counter_++));
+    fs::create_directories(dir_);
+  }
+  ~ScratchDir() { fs::remove_all(dir_); }
+  std::string dir() const { return dir_.string(); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path dir_;
+};
+
+TEST(PosixHostTest, TheLockWaitsThenGivesUp) {
+  ScratchDir board;
+  std::unique_ptr<Host> holder = NewSystemHost(board.dir());
+  std::unique_ptr<Host> other = NewSystemHost(board.dir());
+  std::unique_ptr<FileLock> held, second;
+  ASSERT_EQ(holder->LockFile("QUORL.CFG", std::chrono::milliseconds(0), &held), 0);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(other->LockFile("QUORL.CFG", std::chrono::milliseconds(100), &second), EAGAIN);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  // Released while the other run waits: it goes on.
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    held.reset();
+  });
+  EXPECT_EQ(other->LockFile("QUORL.CFG", std::chrono::milliseconds(2000), &second), 0);
+  release.join();
+  EXPECT_EQ(board.Names(), std::vector<std::string>{});  // the lock left no file
+}
+
+
+// What is not a regular file is refused before a byte is read, and opening
+// a FIFO with no writer does not wait.
+TEST(PosixHostTest, ReadFileTakesRegularFilesOnly) {
+  ScratchDir dir;
+  std::unique_ptr<Host> host = NewSystemHost(dir.dir());
+  dir.Write("file", "bytes");
+  fs::create_directory(dir.Path("dir"));
+  ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+  std::string contents;
+  EXPECT_EQ(host->ReadFile("file", &contents), 0);
+  EXPECT_EQ(contents, "bytes");
+  EXPECT_EQ(host->ReadFile("dir", &contents), EISDIR);
+  EXPECT_EQ(host->ReadFile("fifo", &contents), EACCES);
+  EXPECT_EQ(host->ReadFile("missing", &contents), ENOENT);
+  EXPECT_EQ(host->Inspect("missing").kind, EntryInfo::kNone);
+  EXPECT_EQ(host->Inspect("dir").kind, EntryInfo::kDirectory);
+  EXPECT_EQ(host->Inspect("fifo").kind, EntryInfo::kOther);
+}
+
+// A scratch file has its prefix, and is kept from removal while it is open.
+TEST(PosixHostTest, ScratchFilesLiveWhileOpen) {
+  ScratchDir dir;
+  std::unique_ptr<Host> host = NewSystemHost(dir.dir());
+  std::string path;
+  std::unique_ptr<WritableFile> file;
+  ASSERT_EQ(host->CreateTempFile(".", ".quorl-", &path, &file), 0);
+  EXPECT_EQ(fs::path(path).filename().string().rfind(".quorl-", 0), 0u) << path;
+  EXPECT_EQ(fs::path(path).filename().string().size(), 13u) << path;
+  EXPECT_EQ(host->RemoveScratchFile(path), EBUSY);
+  EXPECT_EQ(file->Append("new"), 0);
+  EXPECT_EQ(file->Sync(), 0);
+  EXPECT_EQ(file->Close(), 0);
+  EXPECT_EQ(host->Rename(path, "target"), 0);
+  std::string contents;
+  EXPECT_EQ(host->ReadFile("target", &contents), 0);
+  EXPECT_EQ(contents, "new");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"target"});
+}
+
+// A link is followed to the file it finally names, relative targets from the
+// link's own directory.
+TEST(PosixHostTest, FollowLinks) {
+  ScratchDir dir;
+  std::unique_ptr<Host> host = NewSystemHost(dir.dir());
+  fs::create_directory(dir.Path("sub"));
+  dir.Write("sub/real", "x");
+  fs::create_symlink("real", dir.Path("sub/link"));
+  fs::create_symlink("sub/link", dir.Path("top"));
+  std::string target;
+  EXPECT_EQ(host->FollowLinks("top", &target), 0);
+  EXPECT_EQ(fs::path(target).lexically_normal(), "sub/real");
+  EXPECT_EQ(host->FollowLinks("sub/real", &target), 0);
+  EXPECT_EQ(target, "sub/real");  // not a link: the path itself
+  EXPECT_FALSE(host->SystemDrive('C').has_value());  // Linux has no drives
+}
+
+}  // namespace
+}  // namespace quorl

@@ -1,0 +1,90 @@
+// Several runs on one board at once: the board lock lets one in at a time.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "initialiser/initialiser_run.h"
+#include "recorder/recorder_run.h"
+#include "tests/fatal_text.h"
+#include "tests/test_support.h"
+#include "util/fatal_report.h"
+#include "util/files.h"
+#include "util/text_reader.h"
+
+namespace quorl::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BoardLockTest, SeveralRunsAtOnceCountEveryUse) {
+  TempBoard board;
+  board.SetUp(DoorNames(100));
+  ASSERT_EQ(RunProcess(QuorlsetProgram(), {}, board.dir()).status, 0);
+  ASSERT_EQ(RunProcess(QuorlProgram(), {"0"}, board.dir()).status,
+            0);  // counts in their " 0 " form
+  std::vector<std::string> before = Records(board.Read("QUORL.STA"));
+
+  constexpr int kProcesses = 4, kRunsEach = 5;
+  std::vector<std::thread> loops;
+  std::vector<int> failures(kProcesses, 0);
+  for (int p = 0; p < kProcesses; ++p) {
+    loops.emplace_back([&, p] {
+      for (int run = 0; run < kRunsEach; ++run) {
+        if (RunProcess(QuorlProgram(), {"7"}, board.dir()).status != 0) ++failures[p];
+      }
+    });
+  }
+  for (std::thread& loop : loops) loop.join();
+
+  EXPECT_EQ(failures, std::vector<int>(kProcesses, 0));
+  std::vector<std::string> after = Records(board.Read("QUORL.STA"));
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_NE(after[6].find("| " + std::to_string(kProcesses * kRunsEach) + " |"), std::string::npos)
+      << after[6];
+  after[6] = before[6];
+  EXPECT_TRUE(after == before) << "a door other than 7 changed";
+  EXPECT_EQ(FileNames(board.dir()),
+            (std::set<std::string>{"QUORL.CFG", "QUORL.STA", "BBS/WCWORK/NODE1/DOOR.SYS",
+                                   "BBS/DISP/DOORS.BBS", "BBS/DISP/DOORS.RIP"}));
+}
+
+TEST(BoardLockTest, ALockHeldPastTheWaitIsPermissionDenied) {
+  TempBoard board;
+  board.SetUp({"One", "Two"});
+  board.Write("QUORL.STA", "");
+  auto before = Snapshot(board.dir());
+  const struct {
+    const char* module;
+    std::function<void(Host&)> run;
+  } programs[] = {
+      {"QUORL", [](Host& host) { RecordDoorUse(host, "1"); }},
+      {"QUORLSET", [](Host& host) { InitialiseStatistics(host); }},
+  };
+  for (const auto& program : programs) {
+    TestHost host(board.dir());
+    host.lockHeldElsewhere = true;
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(RunProgram(
+                  program.module, host, [&] { program.run(host); }, out),
+              kExitFatal);
+    std::rewind(out);
+    char report[200] = {};
+    EXPECT_GT(std::fread(report, 1, sizeof report - 1, out), 0u);
+    std::fclose(out);
+    EXPECT_EQ(std::string(report).substr(0, 22), "\r\nPermission denied in") << program.module;
+    EXPECT_TRUE(Snapshot(board.dir()) == before) << program.module;
+  }
+}
+
+}  // namespace
+}  // namespace quorl::testing

@@ -1,0 +1,106 @@
+// The node's own drop file, or the one the environment names.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "initialiser/initialiser_run.h"
+#include "recorder/recorder_run.h"
+#include "tests/fatal_text.h"
+#include "tests/test_support.h"
+#include "util/fatal_report.h"
+#include "util/files.h"
+#include "util/text_reader.h"
+
+namespace quorl::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DropFileTest, TheNodeOrThePathFromTheEnvironment) {
+  TempBoard board;
+  board.SetUp({"One"}, "Node One");
+  board.Write("BBS/WCWORK/NODE2/DOOR.SYS", DropFile("Node Two"));
+  board.Write("BBS/WCWORK/NODE255/DOOR.SYS", DropFile("Node Two Five Five"));
+  board.Write("doors/node2/door.sys", DropFile("Elsewhere"));
+  using Env = std::map<std::string, std::string>;
+  const struct {
+    Env env;
+    const char* outcome;  // the caller read, or the error
+  } cases[] = {
+      {{}, "Node One"},
+      {{{"QUORL_NODE", "1"}}, "Node One"},
+      {{{"QUORL_NODE", "2"}}, "Node Two"},
+      {{{"QUORL_NODE", "255"}}, "Node Two Five Fiv"},
+      {{{"QUORL_NODE", "3"}}, "Path not found"},
+      {{{"QUORL_DROPFILE", "doors/node2/door.sys"}}, "Elsewhere"},
+      {{{"QUORL_DROPFILE", board.Path("doors/node2/door.sys")}, {"QUORL_NODE", "abc"}},
+       "Elsewhere"},
+  // Taken as the system names it: on Linux no case matching and no
+  // backslash; on Windows names are found whatever their case, and "\"
+  // separates parts as "/" does.
+#ifdef _WIN32
+      {{{"QUORL_DROPFILE", "doors/node2/DOOR.SYS"}}, "Elsewhere"},
+      {{{"QUORL_DROPFILE", "doors\\node2\\door.sys"}}, "Elsewhere"},
+#else
+      {{{"QUORL_DROPFILE", "doors/node2/DOOR.SYS"}}, "File not found"},
+      {{{"QUORL_DROPFILE", "doors\\node2\\door.sys"}}, "File not found"},
+#endif
+      // Set but unusable.
+      {{{"QUORL_DROPFILE", ""}}, "Bad file name"},
+      {{{"QUORL_DROPFILE", ""}, {"QUORL_NODE", "2"}}, "Bad file name"},
+      {{{"QUORL_NODE", ""}}, "Bad file name"},
+      {{{"QUORL_NODE", "0"}}, "Bad file name"},
+      {{{"QUORL_NODE", "abc"}}, "Bad file name"},
+      {{{"QUORL_NODE", "2.5"}}, "Bad file name"},
+      {{{"QUORL_NODE", "300"}}, "Bad file name"},
+      {{{"QUORL_NODE", "256"}}, "Bad file name"},
+      {{{"QUORL_NODE", "07"}}, "Bad file name"},
+      {{{"QUORL_NODE", "+2"}}, "Bad file name"},
+      {{{"QUORL_NODE", " 2"}}, "Bad file name"},
+      {{{"QUORL_NODE", "2 "}}, "Bad file name"},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (const auto& [name, value] : c.env) trace += name + "=\"" + value + "\" ";
+    SCOPED_TRACE(trace);
+    board.Write("QUORL.STA", "");
+    auto before = Snapshot(board.dir());
+    TestHost host(board.dir());
+    host.env = c.env;
+    std::string error = FatalText([&] { RecordDoorUse(host, "1"); });
+    if (error == "(no error)") {
+      EXPECT_EQ(Records(board.Read("QUORL.STA")).at(0),
+                "One|" + std::string(c.outcome) + "|03-07-1994| 1 |");
+    } else {
+      EXPECT_EQ(error, c.outcome);
+      EXPECT_TRUE(Snapshot(board.dir()) == before);
+    }
+    if (std::string(c.outcome) == "Bad file name") {
+      // Refused before the lock is taken or any file is read.
+      host.lockHeldElsewhere = true;
+      host.readFault = EIO;
+      EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "1"); }), "Bad file name");
+    }
+  }
+
+  // The real environment reaches the program.
+  board.Write("QUORL.STA", "");
+  EXPECT_EQ(RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_NODE", "2"}}).status, 0);
+  EXPECT_EQ(Records(board.Read("QUORL.STA")).at(0).substr(0, 13), "One|Node Two|");
+  ProcessResult refused = RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_NODE", "07"}});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out.substr(0, 15), "\r\nBad file name");
+}
+
+}  // namespace
+}  // namespace quorl::testing
