@@ -22,8 +22,8 @@ class TextStore {
   TextStore(const TextStore&) = delete;
   TextStore& operator=(const TextStore&) = delete;
 
-  TextReader& Keep(TextReader file) { return files_.emplace_back(std::move(file)); }
-  std::string_view Keep(std::string text) { return made_.emplace_back(std::move(text)); }
+  TextReader& Store(TextReader file) { return files_.emplace_back(std::move(file)); }
+  std::string_view Store(std::string text) { return made_.emplace_back(std::move(text)); }
 
  private:
   std::deque<TextReader> files_;

@@ -19,7 +19,7 @@ std::string_view DoorName(std::string_view line) {
 
 Board ReadConfiguration(Host& host, TextStore& texts, NameLines names) {
   Board board;
-  TextReader& file = texts.Keep(OpenBoardFile(host, kConfigurationFile));
+  TextReader& file = texts.Store(OpenBoardFile(host, kConfigurationFile));
   file.ReadLine();  // a comment for the operator
   board.root = file.ReadLine();
   board.doorCount = file.ReadNumberItem();

@@ -6,7 +6,7 @@
 namespace quorl {
 
 void LoadStatistics(Host& host, TextStore& texts, std::string_view today, Board& board) {
-  TextReader& file = texts.Keep(OpenBoardFile(host, kStatisticsFile));
+  TextReader& file = texts.Store(OpenBoardFile(host, kStatisticsFile));
   ForEachDoor(board.doorCount, [&](int i) {
     if (file.AtEnd()) return;
     DoorEntry& door = board.doors[i];

@@ -62,7 +62,7 @@ class PosixHost : public Host {
 
   int LockFile(const std::string& path, std::chrono::milliseconds wait,
                std::unique_ptr<FileLock>* lock) override {
-    int fd = ::open(Full(DirectoryOf(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(FromBase(DirectoryOf(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     int err = WaitForLock(wait, [fd] {
       while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -80,7 +80,7 @@ class PosixHost : public Host {
 
   int ReadFile(const std::string& path, std::string* contents) override {
     // O_NONBLOCK: opening a FIFO or a device must not wait for a writer.
-    int fd = ::open(Full(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(FromBase(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno;
     struct stat st;
     int refused = ::fstat(fd, &st) != 0  ? errno
@@ -112,7 +112,7 @@ class PosixHost : public Host {
   EntryInfo Inspect(const std::string& path) override {
     struct stat st;
     EntryInfo info;
-    if (::stat(Full(path).c_str(), &st) != 0) {
+    if (::stat(FromBase(path).c_str(), &st) != 0) {
       if (errno != ENOENT) info.error = errno;
       return info;
     }
@@ -126,7 +126,7 @@ class PosixHost : public Host {
   }
 
   int ListDirectory(const std::string& dir, std::vector<std::string>* names) override {
-    DIR* d = ::opendir(Full(dir).c_str());
+    DIR* d = ::opendir(FromBase(dir).c_str());
     if (d == nullptr) return errno;
     names->clear();
     while (struct dirent* e = ::readdir(d)) {
@@ -141,12 +141,12 @@ class PosixHost : public Host {
     std::string current = path;
     for (int hops = 0; hops < 40; ++hops) {
       struct stat st;
-      if (::lstat(Full(current).c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      if (::lstat(FromBase(current).c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
         *target = current;
         return 0;  // not a link, or absent: the path itself is written
       }
       std::string link(static_cast<size_t>(st.st_size) + 256, '\0');
-      ssize_t n = ::readlink(Full(current).c_str(), link.data(), link.size());
+      ssize_t n = ::readlink(FromBase(current).c_str(), link.data(), link.size());
       if (n < 0) return errno;
       link.resize(static_cast<size_t>(n));
       current = link.starts_with('/') ? link : DirectoryOf(current) + "/" + link;
@@ -160,7 +160,7 @@ class PosixHost : public Host {
                      std::unique_ptr<WritableFile>* file) override {
     for (;;) {
       std::string pattern = dir + "/" + prefix + "XXXXXX";
-      std::string full = Full(pattern);
+      std::string full = FromBase(pattern);
       int fd = ::mkostemp(full.data(), O_CLOEXEC);
       if (fd < 0) return errno;
       struct stat st;
@@ -181,19 +181,19 @@ class PosixHost : public Host {
   }
 
   int SetMode(const std::string& path, unsigned mode) override {
-    return ::chmod(Full(path).c_str(), mode) == 0 ? 0 : errno;
+    return ::chmod(FromBase(path).c_str(), mode) == 0 ? 0 : errno;
   }
 
   int SetOwner(const std::string& path, long owner, long group) override {
-    return ::chown(Full(path).c_str(), static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0
+    return ::chown(FromBase(path).c_str(), static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0
                ? 0
                : errno;
   }
 
   int Rename(const std::string& from, const std::string& to) override {
-    if (::rename(Full(from).c_str(), Full(to).c_str()) != 0) return errno;
+    if (::rename(FromBase(from).c_str(), FromBase(to).c_str()) != 0) return errno;
     // Make the new directory entry durable as well as the file's bytes.
-    int fd = ::open(Full(DirectoryOf(to)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(FromBase(DirectoryOf(to)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     int err = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
@@ -201,11 +201,11 @@ class PosixHost : public Host {
   }
 
   int Remove(const std::string& path) override {
-    return ::unlink(Full(path).c_str()) == 0 ? 0 : errno;
+    return ::unlink(FromBase(path).c_str()) == 0 ? 0 : errno;
   }
 
   int RemoveScratchFile(const std::string& path) override {
-    int fd = ::open(Full(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(FromBase(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno;
     int err = 0;
     struct stat st;
@@ -213,7 +213,7 @@ class PosixHost : public Host {
       err = EACCES;  // only files are scratch files
     } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       err = errno == EWOULDBLOCK ? EBUSY : errno;
-    } else if (::unlink(Full(path).c_str()) != 0) {
+    } else if (::unlink(FromBase(path).c_str()) != 0) {
       err = errno;
     }
     ::close(fd);
@@ -264,7 +264,8 @@ class PosixHost : public Host {
   }
 
  private:
-  std::string Full(const std::string& path) const {
+  // The path as the system takes it: relative paths from the base directory.
+  std::string FromBase(const std::string& path) const {
     if (base_.empty() || (!path.empty() && path[0] == '/')) return path;
     return base_ + "/" + path;
   }

@@ -136,7 +136,7 @@ class WindowsHost : public Host {
 
   int LockFile(const std::string& path, std::chrono::milliseconds wait,
                std::unique_ptr<FileLock>* lock) override {
-    HANDLE config = CreateFileW(Full(path).c_str(), GENERIC_READ,
+    HANDLE config = CreateFileW(FromBase(path).c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (config == INVALID_HANDLE_VALUE) {
@@ -163,7 +163,7 @@ class WindowsHost : public Host {
   }
 
   int ReadFile(const std::string& path, std::string* contents) override {
-    std::wstring name = Full(path);
+    std::wstring name = FromBase(path);
     DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
       return EISDIR;
@@ -195,7 +195,7 @@ class WindowsHost : public Host {
 
   EntryInfo Inspect(const std::string& path) override {
     EntryInfo info;
-    DWORD attributes = GetFileAttributesW(Full(path).c_str());
+    DWORD attributes = GetFileAttributesW(FromBase(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
       int err = LastErrno();
       if (err != ENOENT) info.error = err;
@@ -212,7 +212,7 @@ class WindowsHost : public Host {
 
   int ListDirectory(const std::string& dir, std::vector<std::string>* names) override {
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((Full(dir) + L"\\*").c_str(), &found);
+    HANDLE search = FindFirstFileW((FromBase(dir) + L"\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return LastErrno();
     names->clear();
     do {
@@ -242,7 +242,7 @@ class WindowsHost : public Host {
       std::string name = dir + "/" + prefix;
       std::uint64_t x = seed + static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15u;
       for (int i = 0; i < 6; ++i, x /= 36) name += kDigits[x % 36];
-      HANDLE handle = CreateFileW(Full(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+      HANDLE handle = CreateFileW(FromBase(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle == INVALID_HANDLE_VALUE) {
         if (GetLastError() == ERROR_FILE_EXISTS) continue;
@@ -256,7 +256,7 @@ class WindowsHost : public Host {
   }
 
   int SetMode(const std::string& path, unsigned mode) override {
-    std::wstring name = Full(path);
+    std::wstring name = FromBase(path);
     DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return LastErrno();
     DWORD wanted = (mode & 0222) ? attributes & ~DWORD{FILE_ATTRIBUTE_READONLY}
@@ -271,7 +271,7 @@ class WindowsHost : public Host {
   // MOVEFILE_WRITE_THROUGH returns only once the move is on disk, so a
   // failed flush is the move's failure.
   int Rename(const std::string& from, const std::string& to) override {
-    std::wstring target = Full(to);
+    std::wstring target = FromBase(to);
     // A file replaced keeps the name it has on disk, whatever its case.
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(target.c_str(), &found);
@@ -281,7 +281,7 @@ class WindowsHost : public Host {
       target = (slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1)) +
                found.cFileName;
     }
-    if (!MoveFileExW(Full(from).c_str(), target.c_str(),
+    if (!MoveFileExW(FromBase(from).c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return LastErrno();
     }
@@ -289,13 +289,13 @@ class WindowsHost : public Host {
   }
 
   int Remove(const std::string& path) override {
-    return DeleteFileW(Full(path).c_str()) ? 0 : LastErrno();
+    return DeleteFileW(FromBase(path).c_str()) ? 0 : LastErrno();
   }
 
   // Only files are scratch files; one still open by its writer gives a
   // sharing violation (EBUSY) and stays.
   int RemoveScratchFile(const std::string& path) override {
-    std::wstring name = Full(path);
+    std::wstring name = FromBase(path);
     DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return LastErrno();
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return EACCES;
@@ -354,7 +354,7 @@ class WindowsHost : public Host {
   }
 
  private:
-  std::wstring Full(const std::string& path) const {
+  std::wstring FromBase(const std::string& path) const {
     if (base_.empty() || IsAbsolute(path)) return Wide(path);
     return Wide(base_ + "/" + path);
   }

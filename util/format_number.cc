@@ -86,7 +86,7 @@ size_t WholeDigitsTo(unsigned whole, char* out) {
   return count;
 }
 
-size_t FormatOtherNumberTo(Number value, char* out) {
+size_t FormatSevenDigitsTo(Number value, char* out) {
   out[0] = value < 0 ? '-' : ' ';
   const std::string digits = Digits(std::fabs(value));
   std::memcpy(out + 1, digits.data(), digits.size());

@@ -1,6 +1,7 @@
 #ifndef QUORL_UTIL_FORMAT_NUMBER_H_
 #define QUORL_UTIL_FORMAT_NUMBER_H_
 
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -21,6 +22,7 @@ inline constexpr size_t kMaxNumberText = 16;
 
 // The two digits of `n` (0 to 99): "07", "42".
 inline std::string_view TwoDigits(unsigned n) {
+  assert(n < 100);
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -31,9 +33,9 @@ inline std::string_view TwoDigits(unsigned n) {
 // The digits of a whole number below 10000000, written to `out`; returns
 // their count.
 size_t WholeDigitsTo(unsigned whole, char* out);
-// The general path of FormatNumberTo, for values that are not whole numbers
-// below 10000000 in magnitude.
-size_t FormatOtherNumberTo(Number value, char* out);
+// The general path of FormatNumberTo, for any value: seven significant
+// digits, rounded, in fixed or exponent form.
+size_t FormatSevenDigitsTo(Number value, char* out);
 
 // The same text written to `out`, which has room for kMaxNumberText bytes;
 // returns its length.
@@ -47,7 +49,7 @@ inline size_t FormatNumberTo(Number value, char* out) {
       return 1 + WholeDigitsTo(whole, out + 1);
     }
   }
-  return FormatOtherNumberTo(value, out);
+  return FormatSevenDigitsTo(value, out);
 }
 
 }  // namespace quorl

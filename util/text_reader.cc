@@ -86,13 +86,9 @@ void TextReader::Append(std::string* text, char c, Location where) const {
   *text += c;
 }
 
-std::string_view TextReader::ReadOtherLine() {
+std::string_view TextReader::ReadLineByteByByte() {
   if (AtEnd()) FailPastEnd(site::kReadLine);
   // A line too long for the common path fails as its bytes are added.
-  return ReadBuiltLine();
-}
-
-std::string_view TextReader::ReadBuiltLine() {
   std::string& line = builtLines_.emplace_back();
   bool after_lf = false;
   while (!AtEnd()) {
@@ -127,10 +123,10 @@ Number TextReader::ReadNumberItem() {
     PassItemEnd();
     return static_cast<Number>(whole);
   }
-  return ReadOtherNumberItem();
+  return ParseNumberItem();
 }
 
-Number TextReader::ReadOtherNumberItem() {
+Number TextReader::ParseNumberItem() {
   const size_t item_start = pos_;
   // Bytes without NUL or LF up to a blank, a comma, a CR or the end of the
   // file are the item as the file holds it.

@@ -50,7 +50,7 @@ class TextReader {
         return {start, length};
       }
     }
-    return ReadOtherLine();
+    return ReadLineByteByByte();
   }
 
   // The next number item: blanks skipped, then the bytes up to a blank, a
@@ -59,13 +59,13 @@ class TextReader {
   Number ReadNumberItem();
 
  private:
-  // Any other line, or the failure at the end of the file.
-  std::string_view ReadOtherLine();
-  // A line that is not as the file holds it: NUL bytes dropped, a CR after
-  // LFs kept. The reader keeps it.
-  std::string_view ReadBuiltLine();
-  // A number item that is not the common count.
-  Number ReadOtherNumberItem();
+  // The general path of ReadLine, for any line: built byte by byte, NUL
+  // bytes dropped and a CR after LFs kept, and kept by the reader; or the
+  // failure at the end of the file.
+  std::string_view ReadLineByteByByte();
+  // The general path of ReadNumberItem, for any item: its text parsed in
+  // full.
+  Number ParseNumberItem();
   // Passes over the byte that ended a number item at the read position (none
   // at the end of the file), or over the blanks after `ended_on` and the
   // comma or line end that follows them.
