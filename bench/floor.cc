@@ -1,7 +1,8 @@
-// quorl_floor INPUT... -- OUTPUT...: the least work a recorder run can do
-// with its files. Reads every input whole, then durably replaces every output
-// with as many bytes as it holds now (its own bytes when it was also read):
-// a scratch file in the same directory, fsync, rename, fsync of the directory.
+// quorl_floor INPUT... -- OUTPUT...: the least work a run can do with its
+// files, streaming. Reads every input through one 64 KB buffer, then durably
+// replaces every output with as many bytes as it holds now, written from one
+// 64 KB buffer: a scratch file in the same directory, fsync, rename, fsync of
+// the directory. Nothing is ever held whole.
 
 #include <fcntl.h>
 #include <libgen.h>
@@ -9,31 +10,38 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
+#include <cstring>
 #include <string>
 
 namespace {
 
-bool ReadWhole(const std::string& path, std::string* bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY);
+char buffer[64 * 1024];
+
+bool ReadThrough(const char* path) {
+  int fd = ::open(path, O_RDONLY);
   if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return false;
-  bytes->resize(static_cast<size_t>(st.st_size));
-  ssize_t n = ::read(fd, bytes->data(), bytes->size());
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+  }
   ::close(fd);
-  return n == st.st_size;
+  return n == 0;
 }
 
-bool Replace(const std::string& path, const std::string& bytes) {
+bool Replace(const char* path, off_t size) {
   std::string dir_buffer = path;
   std::string dir = ::dirname(dir_buffer.data());
   std::string scratch = dir + "/.floor-XXXXXX";
   int fd = ::mkstemp(scratch.data());
   if (fd < 0) return false;
-  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-            ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok && ::rename(scratch.c_str(), path.c_str()) == 0;
+  bool ok = true;
+  for (off_t left = size; ok && left > 0;) {
+    const size_t chunk = left < static_cast<off_t>(sizeof buffer) ? static_cast<size_t>(left)
+                                                                  : sizeof buffer;
+    ok = ::write(fd, buffer, chunk) == static_cast<ssize_t>(chunk);
+    left -= static_cast<off_t>(chunk);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok && ::rename(scratch.c_str(), path) == 0;
   int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   ok = dir_fd >= 0 && ::fsync(dir_fd) == 0 && ::close(dir_fd) == 0 && ok;
   return ok;
@@ -42,18 +50,15 @@ bool Replace(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::map<std::string, std::string> read;
   int i = 1;
-  for (; i < argc && std::string(argv[i]) != "--"; ++i) {
-    if (!ReadWhole(argv[i], &read[argv[i]])) return std::perror(argv[i]), 1;
+  for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (!ReadThrough(argv[i])) return std::perror(argv[i]), 1;
   }
+  std::memset(buffer, ' ', sizeof buffer);
   for (++i; i < argc; ++i) {
-    auto found = read.find(argv[i]);
     struct stat st;
-    std::string bytes = found != read.end()         ? found->second
-                        : ::stat(argv[i], &st) == 0 ? std::string(st.st_size, ' ')
-                                                    : std::string();
-    if (!Replace(argv[i], bytes)) return std::perror(argv[i]), 1;
+    const off_t size = ::stat(argv[i], &st) == 0 ? st.st_size : 0;
+    if (!Replace(argv[i], size)) return std::perror(argv[i]), 1;
   }
   return 0;
 }

@@ -1,15 +1,43 @@
 #include "board/board_files.h"
 
+#include <cerrno>
+
 #include "board/file_names.h"
 
 namespace quorl {
+namespace {
+
+// The board's name as a path on this machine, before names are matched in
+// other cases.
+std::string MappedPath(Host& host, std::string_view name, Location where) {
+  CheckFileName(name, where);
+  return MapDrive(host, name, where);
+}
+
+}  // namespace
+
+// A path is tried as it is spelled first; only when nothing is there is it
+// matched part by part in other cases (ResolvePath), as DOS matches names.
 
 TextReader OpenBoardFile(Host& host, std::string_view name) {
-  return OpenForReading(host, name, HostPath(host, name, site::kOpenForReading));
+  const std::string path = MappedPath(host, name, site::kOpenForReading);
+  std::string bytes;
+  const int err = host.ReadFile(path, &bytes);
+  if (err == ENOENT || err == ENOTDIR) {
+    return OpenForReading(host, name, ResolvePath(host, name, path, site::kOpenForReading));
+  }
+  if (err != 0) FailOnFile(err, FileOp::kRead, site::kOpenForReading, name, path);
+  return TextReader(std::move(bytes), std::string(name), path);
 }
 
 void ReplaceBoardFile(Host& host, std::string_view name, const WriteBytes& write) {
-  ReplaceFile(host, name, HostPath(host, name, site::kCreateForWriting), write);
+  const std::string path = MappedPath(host, name, site::kCreateForWriting);
+  ReplaceTarget target = FindReplaceTarget(host, name, path);
+  if (target.old.kind == EntryInfo::kNone) {
+    const std::string resolved = ResolvePath(host, name, path, site::kCreateForWriting);
+    if (resolved != path) target = FindReplaceTarget(host, name, resolved);
+  }
+  ReplaceFile(host, name, target, write);
 }
 
 }  // namespace quorl

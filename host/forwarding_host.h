@@ -29,18 +29,12 @@ class ForwardingHost : public Host {
   int ListDirectory(const std::string& dir, std::vector<std::string>* names) override {
     return target_->ListDirectory(dir, names);
   }
-  int FollowLinks(const std::string& path, std::string* target) override {
-    return target_->FollowLinks(path, target);
+  int FollowLinks(const std::string& path, std::string* target, EntryInfo* info) override {
+    return target_->FollowLinks(path, target, info);
   }
   int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
                      std::unique_ptr<WritableFile>* file) override {
     return target_->CreateTempFile(dir, prefix, path, file);
-  }
-  int SetMode(const std::string& path, unsigned mode) override {
-    return target_->SetMode(path, mode);
-  }
-  int SetOwner(const std::string& path, long owner, long group) override {
-    return target_->SetOwner(path, owner, group);
   }
   int Rename(const std::string& from, const std::string& to) override {
     return target_->Rename(from, to);

@@ -33,6 +33,11 @@ class WritableFile {
  public:
   virtual ~WritableFile() = default;
   virtual int Append(std::string_view bytes) = 0;
+  // The file's permission bits.
+  virtual int SetMode(unsigned mode) = 0;
+  // The file's owner and group; -1 leaves one as it is. EPERM where the
+  // running user may not.
+  virtual int SetOwner(long owner, long group) = 0;
   virtual int Sync() = 0;
   virtual int Close() = 0;
 };
@@ -67,16 +72,14 @@ class Host {
   virtual EntryInfo Inspect(const std::string& path) = 0;
   virtual int ListDirectory(const std::string& dir, std::vector<std::string>* names) = 0;
   // The path that `path` finally names when it is a symbolic link (relative
-  // link targets taken from the link's directory), else `path` itself.
-  virtual int FollowLinks(const std::string& path, std::string* target) = 0;
+  // link targets taken from the link's directory), else `path` itself, and
+  // what is there (as Inspect tells it). A path that is no link costs one
+  // status check.
+  virtual int FollowLinks(const std::string& path, std::string* target, EntryInfo* info) = 0;
   // Creates a new, empty file in `dir` whose name is `prefix` followed by six
   // letters or digits. While it is open, RemoveScratchFile leaves it alone.
   virtual int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
                              std::unique_ptr<WritableFile>* file) = 0;
-  virtual int SetMode(const std::string& path, unsigned mode) = 0;
-  // Sets the owner and group; -1 leaves one as it is. EPERM where the
-  // running user may not.
-  virtual int SetOwner(const std::string& path, long owner, long group) = 0;
   // Renames `from` over `to` in one step and makes the change durable: the
   // directory is synced too, and a failed sync is the result.
   virtual int Rename(const std::string& from, const std::string& to) = 0;

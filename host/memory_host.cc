@@ -18,7 +18,7 @@ std::string Join(const std::string& dir, const std::string& name) {
 // A file being written into the tree: its bytes land when it is closed.
 class MemoryFile : public WritableFile {
  public:
-  MemoryFile(std::string* target, int fault) : target_(target), fault_(fault) {}
+  MemoryFile(MemoryHost::Entry* target, int fault) : target_(target), fault_(fault) {}
 
   int Append(std::string_view bytes) override {
     if (fault_ != 0) {
@@ -28,14 +28,19 @@ class MemoryFile : public WritableFile {
     pending_.append(bytes);
     return 0;
   }
+  int SetMode(unsigned mode) override {
+    target_->mode = mode;
+    return 0;
+  }
+  int SetOwner(long, long) override { return 0; }
   int Sync() override { return fault_; }
   int Close() override {
-    *target_ = pending_;
+    target_->bytes = pending_;
     return 0;
   }
 
  private:
-  std::string* target_;
+  MemoryHost::Entry* target_;
   int fault_;
   std::string pending_;
 };
@@ -154,16 +159,7 @@ int MemoryHost::CreateTempFile(const std::string& dir, const std::string& prefix
   Entry& created = tree_[name] = Entry{false, "", 0600};
   scratch_[name] = true;
   *path = name;
-  *file = std::make_unique<MemoryFile>(&created.bytes, ++writes_ == failWrite ? fault : 0);
-  return 0;
-}
-
-int MemoryHost::SetMode(const std::string& path, unsigned mode) {
-  std::string key;
-  if (int err = Resolve(path, &key)) return err;
-  Entry* entry = Find(key);
-  if (entry == nullptr) return ENOENT;
-  entry->mode = mode;
+  *file = std::make_unique<MemoryFile>(&created, ++writes_ == failWrite ? fault : 0);
   return 0;
 }
 

@@ -56,14 +56,13 @@ class MemoryHost : public Host {
   EntryInfo Inspect(const std::string& path) override;
   int ListDirectory(const std::string& dir, std::vector<std::string>* names) override;
   // There are no links in memory.
-  int FollowLinks(const std::string& path, std::string* target) override {
+  int FollowLinks(const std::string& path, std::string* target, EntryInfo* info) override {
     *target = path;
+    *info = Inspect(path);
     return 0;
   }
   int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
                      std::unique_ptr<WritableFile>* file) override;
-  int SetMode(const std::string& path, unsigned mode) override;
-  int SetOwner(const std::string&, long, long) override { return 0; }
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
   int RemoveScratchFile(const std::string& path) override;

@@ -33,6 +33,10 @@ class PosixWritableFile : public WritableFile {
     }
     return 0;
   }
+  int SetMode(unsigned mode) override { return ::fchmod(fd_, mode) == 0 ? 0 : errno; }
+  int SetOwner(long owner, long group) override {
+    return ::fchown(fd_, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0 ? 0 : errno;
+  }
   int Sync() override { return ::fsync(fd_) == 0 ? 0 : errno; }
   int Close() override {
     int fd = fd_;
@@ -43,6 +47,17 @@ class PosixWritableFile : public WritableFile {
  private:
   int fd_;
 };
+
+EntryInfo InfoOf(const struct stat& st) {
+  EntryInfo info;
+  info.mode = st.st_mode & 07777;
+  info.owner = st.st_uid;
+  info.group = st.st_gid;
+  info.kind = S_ISREG(st.st_mode)   ? EntryInfo::kFile
+              : S_ISDIR(st.st_mode) ? EntryInfo::kDirectory
+                                    : EntryInfo::kOther;
+  return info;
+}
 
 // The board lock: flock on the working directory, opened read-only. The
 // directory always exists while a run can do anything, no run or editor ever
@@ -91,11 +106,13 @@ class PosixHost : public Host {
       ::close(fd);
       return refused;
     }
-    contents->clear();
-    if (st.st_size > 0) contents->reserve(static_cast<size_t>(st.st_size));
-    char buffer[65536];
+    // Read straight into the string, sized to the file; a file that grows
+    // meanwhile is read to its end all the same.
+    size_t size = 0;
+    contents->resize(static_cast<size_t>(st.st_size) + 1);
     for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (size == contents->size()) contents->resize(2 * size);
+      ssize_t n = ::read(fd, contents->data() + size, contents->size() - size);
       if (n < 0) {
         if (errno == EINTR) continue;
         int err = errno;
@@ -103,26 +120,21 @@ class PosixHost : public Host {
         return err;
       }
       if (n == 0) break;
-      contents->append(buffer, static_cast<size_t>(n));
+      size += static_cast<size_t>(n);
     }
+    contents->resize(size);
     ::close(fd);
     return 0;
   }
 
   EntryInfo Inspect(const std::string& path) override {
     struct stat st;
-    EntryInfo info;
     if (::stat(FromBase(path).c_str(), &st) != 0) {
+      EntryInfo info;
       if (errno != ENOENT) info.error = errno;
       return info;
     }
-    info.mode = st.st_mode & 07777;
-    info.owner = st.st_uid;
-    info.group = st.st_gid;
-    info.kind = S_ISREG(st.st_mode)   ? EntryInfo::kFile
-                : S_ISDIR(st.st_mode) ? EntryInfo::kDirectory
-                                      : EntryInfo::kOther;
-    return info;
+    return InfoOf(st);
   }
 
   int ListDirectory(const std::string& dir, std::vector<std::string>* names) override {
@@ -137,13 +149,20 @@ class PosixHost : public Host {
     return 0;
   }
 
-  int FollowLinks(const std::string& path, std::string* target) override {
+  int FollowLinks(const std::string& path, std::string* target, EntryInfo* info) override {
     std::string current = path;
     for (int hops = 0; hops < 40; ++hops) {
       struct stat st;
-      if (::lstat(FromBase(current).c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      if (::lstat(FromBase(current).c_str(), &st) != 0) {
+        *target = current;  // absent: the path itself is written
+        *info = EntryInfo{};
+        if (errno != ENOENT) info->error = errno;
+        return 0;
+      }
+      if (!S_ISLNK(st.st_mode)) {
         *target = current;
-        return 0;  // not a link, or absent: the path itself is written
+        *info = InfoOf(st);
+        return 0;
       }
       std::string link(static_cast<size_t>(st.st_size) + 256, '\0');
       ssize_t n = ::readlink(FromBase(current).c_str(), link.data(), link.size());
@@ -178,16 +197,6 @@ class PosixHost : public Host {
       *file = std::make_unique<PosixWritableFile>(fd);
       return 0;
     }
-  }
-
-  int SetMode(const std::string& path, unsigned mode) override {
-    return ::chmod(FromBase(path).c_str(), mode) == 0 ? 0 : errno;
-  }
-
-  int SetOwner(const std::string& path, long owner, long group) override {
-    return ::chown(FromBase(path).c_str(), static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0
-               ? 0
-               : errno;
   }
 
   int Rename(const std::string& from, const std::string& to) override {

@@ -116,10 +116,17 @@ TEST(PosixHostTest, FollowLinks) {
   fs::create_symlink("real", dir.Path("sub/link"));
   fs::create_symlink("sub/link", dir.Path("top"));
   std::string target;
-  EXPECT_EQ(host->FollowLinks("top", &target), 0);
+  EntryInfo info;
+  EXPECT_EQ(host->FollowLinks("top", &target, &info), 0);
   EXPECT_EQ(fs::path(target).lexically_normal(), "sub/real");
-  EXPECT_EQ(host->FollowLinks("sub/real", &target), 0);
+  EXPECT_EQ(info.kind, EntryInfo::kFile);
+  EXPECT_EQ(host->FollowLinks("sub/real", &target, &info), 0);
   EXPECT_EQ(target, "sub/real");  // not a link: the path itself
+  EXPECT_EQ(info.kind, EntryInfo::kFile);
+  EXPECT_EQ(host->FollowLinks("missing", &target, &info), 0);
+  EXPECT_EQ(target, "missing");
+  EXPECT_EQ(info.kind, EntryInfo::kNone);
+  EXPECT_EQ(info.error, 0);
   EXPECT_FALSE(host->SystemDrive('C').has_value());  // Linux has no drives
 }
 

@@ -101,6 +101,20 @@ class WindowsWritableFile : public WritableFile {
     }
     return 0;
   }
+  // Only the read-only attribute stands for permission bits here: a file
+  // without write bits is made read-only.
+  int SetMode(unsigned mode) override {
+    if (mode & 0222) return 0;
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandleEx(handle_, FileBasicInfo, &basic, sizeof basic)) {
+      return LastErrno();
+    }
+    basic.FileAttributes |= FILE_ATTRIBUTE_READONLY;
+    return SetFileInformationByHandle(handle_, FileBasicInfo, &basic, sizeof basic) ? 0
+                                                                                      : LastErrno();
+  }
+  // Windows files have no owner and group that this system keeps.
+  int SetOwner(long, long) override { return 0; }
   int Sync() override { return FlushFileBuffers(handle_) ? 0 : LastErrno(); }
   int Close() override {
     HANDLE handle = handle_;
@@ -225,8 +239,9 @@ class WindowsHost : public Host {
 
   // Links are the file system's own business here: the path itself is
   // written.
-  int FollowLinks(const std::string& path, std::string* target) override {
+  int FollowLinks(const std::string& path, std::string* target, EntryInfo* info) override {
     *target = path;
+    *info = Inspect(path);
     return 0;
   }
 
@@ -254,19 +269,6 @@ class WindowsHost : public Host {
     }
     return EEXIST;
   }
-
-  int SetMode(const std::string& path, unsigned mode) override {
-    std::wstring name = FromBase(path);
-    DWORD attributes = GetFileAttributesW(name.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return LastErrno();
-    DWORD wanted = (mode & 0222) ? attributes & ~DWORD{FILE_ATTRIBUTE_READONLY}
-                                 : attributes | FILE_ATTRIBUTE_READONLY;
-    if (wanted == attributes) return 0;
-    return SetFileAttributesW(name.c_str(), wanted) ? 0 : LastErrno();
-  }
-
-  // Windows files have no owner and group that this system keeps.
-  int SetOwner(const std::string&, long, long) override { return 0; }
 
   // MOVEFILE_WRITE_THROUGH returns only once the move is on disk, so a
   // failed flush is the move's failure.

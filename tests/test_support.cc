@@ -189,6 +189,26 @@ class FailingFile : public WritableFile {
     real_->Append(bytes.substr(0, bytes.size() / 2));
     return fault_;
   }
+  int SetMode(unsigned mode) override { return real_->SetMode(mode); }
+  int SetOwner(long owner, long group) override { return real_->SetOwner(owner, group); }
+  int Sync() override { return real_->Sync(); }
+  int Close() override { return real_->Close(); }
+
+ private:
+  std::unique_ptr<WritableFile> real_;
+  int fault_;
+};
+
+// Setting an owner (not just a group) fails with a fault.
+class OwnerFaultFile : public WritableFile {
+ public:
+  OwnerFaultFile(std::unique_ptr<WritableFile> real, int fault)
+      : real_(std::move(real)), fault_(fault) {}
+  int Append(std::string_view bytes) override { return real_->Append(bytes); }
+  int SetMode(unsigned mode) override { return real_->SetMode(mode); }
+  int SetOwner(long owner, long group) override {
+    return owner != -1 ? fault_ : real_->SetOwner(owner, group);
+  }
   int Sync() override { return real_->Sync(); }
   int Close() override { return real_->Close(); }
 
@@ -218,17 +238,24 @@ EntryInfo TestHost::Inspect(const std::string& path) {
   }
   return target().Inspect(path);
 }
+int TestHost::FollowLinks(const std::string& path, std::string* target, EntryInfo* info) {
+  int err = ForwardingHost::FollowLinks(path, target, info);
+  if (auto it = inspectFault.find(*target); err == 0 && it != inspectFault.end()) {
+    *info = EntryInfo{};
+    info->error = it->second;
+  }
+  return err;
+}
 int TestHost::CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
                              std::unique_ptr<WritableFile>* file) {
   int err = target().CreateTempFile(dir, prefix, path, file);
   if (err == 0 && ++writes_ == failWrite) {
     *file = std::make_unique<FailingFile>(std::move(*file), fault);
   }
+  if (err == 0 && ownerFault != 0) {
+    *file = std::make_unique<OwnerFaultFile>(std::move(*file), ownerFault);
+  }
   return err;
-}
-int TestHost::SetOwner(const std::string& path, long owner, long group) {
-  if (ownerFault != 0 && owner != -1) return ownerFault;
-  return target().SetOwner(path, owner, group);
 }
 int TestHost::Rename(const std::string& from, const std::string& to) {
   if (++renames_ == crashBeforeRename) throw SimulatedCrash{};

@@ -114,9 +114,9 @@ class TestHost : public ForwardingHost {
                std::unique_ptr<FileLock>* lock) override;
   int ReadFile(const std::string& path, std::string* contents) override;
   EntryInfo Inspect(const std::string& path) override;
+  int FollowLinks(const std::string& path, std::string* target, EntryInfo* info) override;
   int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
                      std::unique_ptr<WritableFile>* file) override;
-  int SetOwner(const std::string& path, long owner, long group) override;
   int Rename(const std::string& from, const std::string& to) override;
   Date Today() override;
   std::optional<std::string> GetEnv(const std::string& name) override;

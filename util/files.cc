@@ -10,41 +10,51 @@
 namespace quorl {
 namespace {
 
-[[noreturn]] void Fail(int err, FileOp op, Location where, std::string_view name,
-                       const std::string& path) {
-  throw FatalError(ErrorTextForErrno(err, op), where, FileDetail(name, path, ErrnoReason(err)));
-}
-
 bool IsLetterOrDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // Gives the scratch file the old file's owner and group, or what of them the
 // running user may set.
-int KeepOwner(Host& host, const std::string& temp, const EntryInfo& old) {
-  int err = host.SetOwner(temp, old.owner, old.group);
-  if (err == EPERM) err = host.SetOwner(temp, -1, old.group);
+int KeepOwner(WritableFile& file, const EntryInfo& old) {
+  int err = file.SetOwner(old.owner, old.group);
+  if (err == EPERM) err = file.SetOwner(-1, old.group);
   return err == EPERM ? 0 : err;
 }
 
 }  // namespace
 
+void FailOnFile(int err, FileOp op, Location where, std::string_view name,
+                const std::string& path) {
+  throw FatalError(ErrorTextForErrno(err, op), where, FileDetail(name, path, ErrnoReason(err)));
+}
+
 TextReader OpenForReading(Host& host, std::string_view name, const std::string& path) {
   std::string bytes;
   if (int err = host.ReadFile(path, &bytes)) {
-    Fail(err, FileOp::kRead, site::kOpenForReading, name, path);
+    FailOnFile(err, FileOp::kRead, site::kOpenForReading, name, path);
   }
   return TextReader(std::move(bytes), std::string(name), path);
 }
 
-void ReplaceFile(Host& host, std::string_view name, const std::string& named_path,
-                 const WriteBytes& write) {
-  std::string path;
-  if (int err = host.FollowLinks(named_path, &path)) {
-    Fail(err, FileOp::kWrite, site::kCreateForWriting, name, named_path);
+ReplaceTarget FindReplaceTarget(Host& host, std::string_view name, const std::string& path) {
+  ReplaceTarget target;
+  if (int err = host.FollowLinks(path, &target.path, &target.old)) {
+    FailOnFile(err, FileOp::kWrite, site::kCreateForWriting, name, path);
   }
-  EntryInfo old = host.Inspect(path);
-  if (old.error != 0) Fail(old.error, FileOp::kWrite, site::kCreateForWriting, name, path);
+  return target;
+}
+
+void ReplaceFile(Host& host, std::string_view name, const std::string& path,
+                 const WriteBytes& write) {
+  ReplaceFile(host, name, FindReplaceTarget(host, name, path), write);
+}
+
+void ReplaceFile(Host& host, std::string_view name, const ReplaceTarget& target,
+                 const WriteBytes& write) {
+  const std::string& path = target.path;
+  const EntryInfo& old = target.old;
+  if (old.error != 0) FailOnFile(old.error, FileOp::kWrite, site::kCreateForWriting, name, path);
   // A directory, a device or a read-only file is not replaced.
   if (old.kind == EntryInfo::kDirectory || old.kind == EntryInfo::kOther ||
       (old.kind == EntryInfo::kFile && (old.mode & 0222) == 0)) {
@@ -61,7 +71,7 @@ void ReplaceFile(Host& host, std::string_view name, const std::string& named_pat
   std::string temp;
   std::unique_ptr<WritableFile> file;
   if (int err = host.CreateTempFile(dir, kScratchPrefix, &temp, &file)) {
-    Fail(err, FileOp::kWrite, site::kCreateForWriting, name, path);
+    FailOnFile(err, FileOp::kWrite, site::kCreateForWriting, name, path);
   }
   unsigned mode = old.kind == EntryInfo::kFile ? old.mode : host.NewFileMode();
   int err = 0;
@@ -74,14 +84,14 @@ void ReplaceFile(Host& host, std::string_view name, const std::string& named_pat
     host.Remove(temp);
     throw;
   }
+  if (err == 0 && old.kind == EntryInfo::kFile) err = KeepOwner(*file, old);
+  if (err == 0) err = file->SetMode(mode);
   if (err == 0) err = file->Sync();
   if (int close_err = file->Close(); err == 0) err = close_err;
-  if (err == 0 && old.kind == EntryInfo::kFile) err = KeepOwner(host, temp, old);
-  if (err == 0) err = host.SetMode(temp, mode);
   if (err == 0) err = host.Rename(temp, path);
   if (err != 0) {
     host.Remove(temp);
-    Fail(err, FileOp::kWrite, site::kWriteFile, name, path);
+    FailOnFile(err, FileOp::kWrite, site::kWriteFile, name, path);
   }
 }
 

@@ -17,6 +17,10 @@ namespace quorl {
 // Opens an existing file for reading.
 TextReader OpenForReading(Host& host, std::string_view name, const std::string& path);
 
+// The fatal error of a file operation that failed with the errno value `err`.
+[[noreturn]] void FailOnFile(int err, FileOp op, Location where, std::string_view name,
+                             const std::string& path);
+
 // Writes a file's bytes into a TextWriter; they stream to the file as the
 // writer's buffer fills.
 using WriteBytes = std::function<void(TextWriter& file)>;
@@ -30,6 +34,17 @@ using WriteBytes = std::function<void(TextWriter& file)>;
 // fails the old file stays whole, the scratch file is removed, and the
 // failure is fatal.
 void ReplaceFile(Host& host, std::string_view name, const std::string& path,
+                 const WriteBytes& write);
+
+// The same in two steps, for a caller that looks at what is there first:
+// the entry that `path` finally names (links followed) and its status, then
+// its replacement.
+struct ReplaceTarget {
+  std::string path;
+  EntryInfo old;
+};
+ReplaceTarget FindReplaceTarget(Host& host, std::string_view name, const std::string& path);
+void ReplaceFile(Host& host, std::string_view name, const ReplaceTarget& target,
                  const WriteBytes& write);
 
 // Scratch files are named ".quorl-" and six letters or digits. One that a
