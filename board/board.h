@@ -1,6 +1,8 @@
 #ifndef QUORL_BOARD_BOARD_H_
 #define QUORL_BOARD_BOARD_H_
 
+#include <cassert>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -30,6 +32,12 @@ class TextStore {
   std::deque<std::string> made_;
 };
 
+// A text the board keeps (Board::Keep): where it starts, and its length.
+struct KeptText {
+  std::uint32_t at = 0;
+  std::uint16_t length = 0;
+};
+
 // A board as a run sees it: the settings of QUORL.CFG and the door table,
 // with the statistics once they are loaded.
 struct Board {
@@ -40,6 +48,33 @@ struct Board {
   // initialiser reads a file with fewer name lines than doors; the doors
   // past its end have an empty name, which the lists show without padding.
   int namedDoors = 0;
+  // The doors' last users and dates, one after another.
+  std::string kept;
+
+  // Keeps a copy of `text` (at most kMaxTextLength bytes).
+  KeptText Keep(std::string_view text) {
+    assert(text.size() <= kMaxTextLength);
+    const KeptText kept_text{static_cast<std::uint32_t>(kept.size()),
+                             static_cast<std::uint16_t>(text.size())};
+    kept.append(text);
+    return kept_text;
+  }
+  std::string_view LastUser(int door) const {
+    const DoorEntry& entry = doors[door];
+    return std::string_view(kept.data() + entry.lastUserAt, entry.lastUserLength);
+  }
+  std::string_view LastDate(int door) const {
+    const DoorEntry& entry = doors[door];
+    return std::string_view(kept.data() + entry.lastDateAt, entry.lastDateLength);
+  }
+  void SetLastUser(int door, KeptText text) {
+    doors[door].lastUserAt = text.at;
+    doors[door].lastUserLength = text.length;
+  }
+  void SetLastDate(int door, KeptText text) {
+    doors[door].lastDateAt = text.at;
+    doors[door].lastDateLength = text.length;
+  }
 };
 
 }  // namespace quorl

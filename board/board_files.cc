@@ -30,6 +30,18 @@ TextReader OpenBoardFile(Host& host, std::string_view name) {
   return TextReader(std::move(bytes), std::string(name), path);
 }
 
+std::unique_ptr<ReadableFile> OpenBoardFileToRead(Host& host, std::string_view name) {
+  std::string path = MappedPath(host, name, site::kOpenForReading);
+  std::unique_ptr<ReadableFile> file;
+  int err = host.OpenFile(path, &file);
+  if (err == ENOENT || err == ENOTDIR) {
+    path = ResolvePath(host, name, path, site::kOpenForReading);
+    err = host.OpenFile(path, &file);
+  }
+  if (err != 0) FailOnFile(err, FileOp::kRead, site::kOpenForReading, name, path);
+  return file;
+}
+
 void ReplaceBoardFile(Host& host, std::string_view name, const WriteBytes& write) {
   const std::string path = MappedPath(host, name, site::kCreateForWriting);
   ReplaceTarget target = FindReplaceTarget(host, name, path);

@@ -4,6 +4,7 @@
 #ifndef QUORL_BOARD_BOARD_FILES_H_
 #define QUORL_BOARD_BOARD_FILES_H_
 
+#include <memory>
 #include <string_view>
 
 #include "host/host.h"
@@ -13,6 +14,8 @@
 namespace quorl {
 
 TextReader OpenBoardFile(Host& host, std::string_view name);
+// The same file opened to be read a piece at a time.
+std::unique_ptr<ReadableFile> OpenBoardFileToRead(Host& host, std::string_view name);
 void ReplaceBoardFile(Host& host, std::string_view name, const WriteBytes& write);
 
 }  // namespace quorl

@@ -1,6 +1,7 @@
 #ifndef QUORL_BOARD_DOOR_TABLE_H_
 #define QUORL_BOARD_DOOR_TABLE_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,14 +20,19 @@ inline constexpr const char kDefaultLastUser[] = "MIRROWEN SOFTWARE";
 inline constexpr int kMaxDoorIndex = 16383;
 
 // One door's values. Entry 0 of the table exists but is never loaded from or
-// saved to a file. Its texts are views into bytes that the run keeps apart
-// from the table (TextStore, board.h).
+// saved to a file. The name is a view into the configuration file's bytes,
+// which the run keeps apart from the table (TextStore, board.h); the last
+// user and date are kept by the board (Board::LastUser), so that an entry
+// takes 32 bytes.
 struct DoorEntry {
   std::string_view name;  // from the configuration file
-  std::string_view lastUser;
-  std::string_view lastDate;
+  std::uint32_t lastUserAt = 0;
+  std::uint32_t lastDateAt = 0;
+  std::uint16_t lastUserLength = 0;
+  std::uint16_t lastDateLength = 0;
   Number uses = 0;
 };
+static_assert(sizeof(DoorEntry) <= 32);
 
 // Entries 0 to N rounded. N rounding below 0 or above 16383 is "Subscript out
 // of range".

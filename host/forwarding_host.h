@@ -25,6 +25,9 @@ class ForwardingHost : public Host {
   int ReadFile(const std::string& path, std::string* contents) override {
     return target_->ReadFile(path, contents);
   }
+  int OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) override {
+    return target_->OpenFile(path, file);
+  }
   EntryInfo Inspect(const std::string& path) override { return target_->Inspect(path); }
   int ListDirectory(const std::string& dir, std::vector<std::string>* names) override {
     return target_->ListDirectory(dir, names);

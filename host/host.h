@@ -42,6 +42,16 @@ class WritableFile {
   virtual int Close() = 0;
 };
 
+// A file being read from start to end. Every call returns 0 or an errno value.
+class ReadableFile {
+ public:
+  virtual ~ReadableFile() = default;
+  // Reads up to `size` bytes into `buffer`; `*got` is 0 at the end.
+  virtual int Read(char* buffer, size_t size, size_t* got) = 0;
+  // The file's size when it was opened.
+  virtual size_t Size() const = 0;
+};
+
 // Held while a run owns a lock; destroying it lets the next run in.
 class FileLock {
  public:
@@ -69,6 +79,9 @@ class Host {
   // device) is refused with EACCES, EISDIR for a directory, before a byte is
   // read; opening never blocks.
   virtual int ReadFile(const std::string& path, std::string* contents) = 0;
+  // Opens a regular file to read it a piece at a time, refusing what else
+  // ReadFile refuses.
+  virtual int OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) = 0;
   virtual EntryInfo Inspect(const std::string& path) = 0;
   virtual int ListDirectory(const std::string& dir, std::vector<std::string>* names) = 0;
   // The path that `path` finally names when it is a symbolic link (relative

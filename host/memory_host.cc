@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace quorl {
 namespace {
@@ -108,6 +109,35 @@ int MemoryHost::Resolve(const std::string& path, std::string* key) const {
 MemoryHost::Entry* MemoryHost::Find(const std::string& key) {
   auto it = tree_.find(key);
   return it == tree_.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+// A copy of a file's bytes, handed out at most `piece` bytes a read.
+class MemoryReadableFile : public ReadableFile {
+ public:
+  MemoryReadableFile(std::string bytes, size_t piece) : bytes_(std::move(bytes)), piece_(piece) {}
+  int Read(char* buffer, size_t size, size_t* got) override {
+    *got = std::min({size, piece_, bytes_.size() - pos_});
+    std::memcpy(buffer, bytes_.data() + pos_, *got);
+    pos_ += *got;
+    return 0;
+  }
+  size_t Size() const override { return bytes_.size(); }
+
+ private:
+  std::string bytes_;
+  size_t piece_;
+  size_t pos_ = 0;
+};
+
+}  // namespace
+
+int MemoryHost::OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) {
+  std::string bytes;
+  if (int err = ReadFile(path, &bytes)) return err;
+  *file = std::make_unique<MemoryReadableFile>(std::move(bytes), readPiece);
+  return 0;
 }
 
 int MemoryHost::ReadFile(const std::string& path, std::string* contents) {

@@ -1,6 +1,7 @@
 #ifndef QUORL_HOST_MEMORY_HOST_H_
 #define QUORL_HOST_MEMORY_HOST_H_
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ class MemoryHost : public Host {
   // after half of its bytes; 0 for none.
   int failWrite = 0;
   int fault = 0;
+  // A file opened with OpenFile gives at most this many bytes a read, so
+  // that readers meet every way a file can be cut into pieces.
+  size_t readPiece = SIZE_MAX;
 
   // Scratch files made and not yet renamed or removed.
   int open_scratch_files() const { return static_cast<int>(scratch_.size()); }
@@ -53,6 +57,7 @@ class MemoryHost : public Host {
     return 0;
   }
   int ReadFile(const std::string& path, std::string* contents) override;
+  int OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) override;
   EntryInfo Inspect(const std::string& path) override;
   int ListDirectory(const std::string& dir, std::vector<std::string>* names) override;
   // There are no links in memory.

@@ -48,6 +48,27 @@ class PosixWritableFile : public WritableFile {
   int fd_;
 };
 
+class PosixReadableFile : public ReadableFile {
+ public:
+  PosixReadableFile(int fd, size_t size) : fd_(fd), size_(size) {}
+  ~PosixReadableFile() override { ::close(fd_); }
+  int Read(char* buffer, size_t size, size_t* got) override {
+    for (;;) {
+      ssize_t n = ::read(fd_, buffer, size);
+      if (n >= 0) {
+        *got = static_cast<size_t>(n);
+        return 0;
+      }
+      if (errno != EINTR) return errno;
+    }
+  }
+  size_t Size() const override { return size_; }
+
+ private:
+  int fd_;
+  size_t size_;
+};
+
 EntryInfo InfoOf(const struct stat& st) {
   EntryInfo info;
   info.mode = st.st_mode & 07777;
@@ -93,19 +114,18 @@ class PosixHost : public Host {
     return 0;
   }
 
-  int ReadFile(const std::string& path, std::string* contents) override {
-    // O_NONBLOCK: opening a FIFO or a device must not wait for a writer.
-    int fd = ::open(FromBase(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno;
+  int OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) override {
     struct stat st;
-    int refused = ::fstat(fd, &st) != 0  ? errno
-                  : S_ISDIR(st.st_mode)  ? EISDIR
-                  : !S_ISREG(st.st_mode) ? EACCES
-                                         : 0;
-    if (refused != 0) {
-      ::close(fd);
-      return refused;
-    }
+    int fd = -1;
+    if (int err = OpenRegular(path, &fd, &st)) return err;
+    *file = std::make_unique<PosixReadableFile>(fd, static_cast<size_t>(st.st_size));
+    return 0;
+  }
+
+  int ReadFile(const std::string& path, std::string* contents) override {
+    struct stat st;
+    int fd = -1;
+    if (int err = OpenRegular(path, &fd, &st)) return err;
     // Read straight into the string, sized to the file; a file that grows
     // meanwhile is read to its end all the same.
     size_t size = 0;
@@ -273,6 +293,23 @@ class PosixHost : public Host {
   }
 
  private:
+  // Opens a regular file for reading; anything else is refused before a
+  // byte is read. O_NONBLOCK: opening a FIFO or a device must not wait for
+  // a writer.
+  int OpenRegular(const std::string& path, int* fd, struct stat* st) const {
+    *fd = ::open(FromBase(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (*fd < 0) return errno;
+    int refused = ::fstat(*fd, st) != 0   ? errno
+                  : S_ISDIR(st->st_mode)  ? EISDIR
+                  : !S_ISREG(st->st_mode) ? EACCES
+                                          : 0;
+    if (refused != 0) {
+      ::close(*fd);
+      *fd = -1;
+    }
+    return refused;
+  }
+
   // The path as the system takes it: relative paths from the base directory.
   std::string FromBase(const std::string& path) const {
     if (base_.empty() || (!path.empty() && path[0] == '/')) return path;

@@ -126,6 +126,24 @@ class WindowsWritableFile : public WritableFile {
   HANDLE handle_;
 };
 
+class WindowsReadableFile : public ReadableFile {
+ public:
+  WindowsReadableFile(HANDLE handle, size_t size) : handle_(handle), size_(size) {}
+  ~WindowsReadableFile() override { CloseHandle(handle_); }
+  int Read(char* buffer, size_t size, size_t* got) override {
+    DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    DWORD n = 0;
+    if (!::ReadFile(handle_, buffer, chunk, &n, nullptr)) return LastErrno();
+    *got = n;
+    return 0;
+  }
+  size_t Size() const override { return size_; }
+
+ private:
+  HANDLE handle_;
+  size_t size_;
+};
+
 // The board lock: a byte-range lock far past the end of QUORL.CFG, a file no
 // run replaces, opened with every sharing mode so that readers and editors
 // are not kept from it. (Windows locks no directory.) Without QUORL.CFG the
@@ -176,21 +194,18 @@ class WindowsHost : public Host {
     return 0;
   }
 
+  int OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) override {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    if (int err = OpenRegular(path, &handle)) return err;
+    LARGE_INTEGER size{};
+    GetFileSizeEx(handle, &size);
+    *file = std::make_unique<WindowsReadableFile>(handle, static_cast<size_t>(size.QuadPart));
+    return 0;
+  }
+
   int ReadFile(const std::string& path, std::string* contents) override {
-    std::wstring name = FromBase(path);
-    DWORD attributes = GetFileAttributesW(name.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      return EISDIR;
-    }
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return LastErrno();
-    // A console, the null device or a pipe is not a file to read.
-    if (GetFileType(file) != FILE_TYPE_DISK) {
-      CloseHandle(file);
-      return EACCES;
-    }
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (int err = OpenRegular(path, &file)) return err;
     contents->clear();
     char buffer[65536];
     for (;;) {
@@ -356,6 +371,26 @@ class WindowsHost : public Host {
   }
 
  private:
+  // Opens a file for reading that is a file on a disk: a directory is
+  // EISDIR, a console, the null device or a pipe EACCES.
+  int OpenRegular(const std::string& path, HANDLE* handle) const {
+    std::wstring name = FromBase(path);
+    DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      return EISDIR;
+    }
+    *handle = CreateFileW(name.c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (*handle == INVALID_HANDLE_VALUE) return LastErrno();
+    if (GetFileType(*handle) != FILE_TYPE_DISK) {
+      CloseHandle(*handle);
+      *handle = INVALID_HANDLE_VALUE;
+      return EACCES;
+    }
+    return 0;
+  }
+
   std::wstring FromBase(const std::string& path) const {
     if (base_.empty() || IsAbsolute(path)) return Wide(path);
     return Wide(base_ + "/" + path);

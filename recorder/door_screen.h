@@ -63,14 +63,15 @@ inline int UsesBlanks(Number uses) {
 // A door's row after its name cell, with the line end: last user, date and
 // uses. `scratch` holds a last user that is shown with bytes replaced.
 template <typename Out>
-[[gnu::always_inline]] inline void PutDoorRowTail(Out& out, const DoorEntry& door,
+[[gnu::always_inline]] inline void PutDoorRowTail(Out& out, const Board& board, int i,
                                                   std::string& scratch) {
   using namespace colour;
   using box::kVertical;
-  const std::string_view last_user = ShownLastUser(door.lastUser, scratch);
+  const DoorEntry& door = board.doors[i];
+  const std::string_view last_user = ShownLastUser(board.LastUser(i), scratch);
   out.Put(" ", kWhite, kVertical, kRedOnGrey, last_user,
           Spaces{Padding(last_user, kLastUserColumns)},                            // last user
-          " ", kWhite, kVertical, kRedOnGrey, " ", door.lastDate,                  // date
+          " ", kWhite, kVertical, kRedOnGrey, " ", board.LastDate(i),                 // date
           "  ", kWhite, kVertical, kBlueOnGrey, " ", Spaces{UsesBlanks(door.uses)},  // uses
           NumberItem{door.uses}, " ", kWhite, kVertical, kLineEnd);  // the row's last rule
 }
@@ -83,7 +84,7 @@ void RenderDoorScreen(const Board& board, Out& out) {
     const DoorEntry& door = board.doors[i];
     out.Put(kRowStart, DoorNumberCell(i), " - ", ShownName(door.name),
             Spaces{NamePadding(board, i)});
-    PutDoorRowTail(out, door, scratch);
+    PutDoorRowTail(out, board, i, scratch);
   });
   PutDoorScreenFooter(out);
   out.Finish();

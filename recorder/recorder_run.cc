@@ -42,10 +42,9 @@ int DoorToCount(const Board& board, Number door_number) {
 }
 
 void CountUse(Board& board, int door, std::string_view caller, std::string_view today) {
-  DoorEntry& entry = board.doors[door];
-  entry.lastUser = caller;
-  entry.lastDate = today;
-  entry.uses += 1;
+  board.SetLastUser(door, board.Keep(caller));
+  board.SetLastDate(door, board.Keep(today));
+  board.doors[door].uses += 1;
 }
 
 void RecordDoorUse(Host& host, std::string_view command_text) {

@@ -28,8 +28,7 @@ void RecordDoorUse(Host& host, std::string_view command_text);
 // The door that `door_number` names, 0 to the last door, or "Subscript out
 // of range".
 int DoorToCount(const Board& board, Number door_number);
-// One more use of `door` by `caller` on `today`; the texts must outlive the
-// board.
+// One more use of `door` by `caller` on `today`.
 void CountUse(Board& board, int door, std::string_view caller, std::string_view today);
 
 }  // namespace quorl

@@ -36,7 +36,7 @@ void RenderRipList(const Board& board, Out& out) {
     out.Put(kRowStart, i < 10 ? "0"sv : ""sv, HiddenBytes{marker},
             HiddenBytes{digits.size() == 1 ? "1"sv : "2"sv}, HiddenBytes{digits}, digits, " - ",
             ShownName(door.name), HiddenBytes{marker}, Spaces{NamePadding(board, i)});
-    PutDoorRowTail(out, door, scratch);
+    PutDoorRowTail(out, board, i, scratch);
   });
   PutDoorScreenFooter(out);
   out.Finish();

@@ -230,6 +230,10 @@ int TestHost::ReadFile(const std::string& path, std::string* contents) {
   if (readFault != 0) return readFault;
   return target().ReadFile(path, contents);
 }
+int TestHost::OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) {
+  if (readFault != 0) return readFault;
+  return target().OpenFile(path, file);
+}
 EntryInfo TestHost::Inspect(const std::string& path) {
   if (auto it = inspectFault.find(path); it != inspectFault.end()) {
     EntryInfo failed;

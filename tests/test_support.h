@@ -113,6 +113,7 @@ class TestHost : public ForwardingHost {
   int LockFile(const std::string& path, std::chrono::milliseconds wait,
                std::unique_ptr<FileLock>* lock) override;
   int ReadFile(const std::string& path, std::string* contents) override;
+  int OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) override;
   EntryInfo Inspect(const std::string& path) override;
   int FollowLinks(const std::string& path, std::string* target, EntryInfo* info) override;
   int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
