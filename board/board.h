@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/door_table.h"
+#include "board/shown_text.h"
 #include "util/number.h"
 #include "util/text_reader.h"
 
@@ -61,7 +62,12 @@ struct Board {
   }
   std::string_view LastUser(int door) const {
     const DoorEntry& entry = doors[door];
-    return std::string_view(kept.data() + entry.lastUserAt, entry.lastUserLength);
+    return std::string_view(kept.data() + entry.lastUserAt, entry.lastUserLength & kLengthBits);
+  }
+  // Whether door `door`'s last user holds a byte that the lists show
+  // otherwise (shown_text.h), as worked out once when it was set.
+  bool LastUserHasUnsafeBytes(int door) const {
+    return (doors[door].lastUserLength & kUnsafeBit) != 0;
   }
   std::string_view LastDate(int door) const {
     const DoorEntry& entry = doors[door];
@@ -70,7 +76,17 @@ struct Board {
   void SetLastUser(int door, KeptText text) {
     doors[door].lastUserAt = text.at;
     doors[door].lastUserLength = text.length;
+    if (HasUnsafeBytes(LastUser(door))) doors[door].lastUserLength |= kUnsafeBit;
   }
+
+ private:
+  // A text is at most kMaxTextLength bytes: the top bit of a last user's
+  // length is free to tell that it holds unsafe bytes.
+  static_assert(kMaxTextLength < 0x8000);
+  static constexpr std::uint16_t kUnsafeBit = 0x8000;
+  static constexpr std::uint16_t kLengthBits = 0x7FFF;
+
+ public:
   void SetLastDate(int door, KeptText text) {
     doors[door].lastDateAt = text.at;
     doors[door].lastDateLength = text.length;

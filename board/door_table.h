@@ -28,7 +28,7 @@ struct DoorEntry {
   std::string_view name;  // from the configuration file
   std::uint32_t lastUserAt = 0;
   std::uint32_t lastDateAt = 0;
-  std::uint16_t lastUserLength = 0;
+  std::uint16_t lastUserLength = 0;  // with a flag bit: Board::LastUser reads it
   std::uint16_t lastDateLength = 0;
   Number uses = 0;
 };

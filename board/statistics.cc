@@ -10,6 +10,8 @@ namespace quorl {
 namespace {
 
 // Door `i`'s record: its stored name matched against the configured one.
+// The last user and date are kept in one copy when they lie one line apart
+// in the file's bytes, as they do in a plain file.
 void LoadRecord(Board& board, int i, std::string_view stored_name, std::string_view last_user,
                 std::string_view last_date, Number uses, KeptText reset_user,
                 KeptText reset_date) {
@@ -19,8 +21,16 @@ void LoadRecord(Board& board, int i, std::string_view stored_name, std::string_v
     board.doors[i].uses = 0;
     return;
   }
-  board.SetLastUser(i, board.Keep(last_user));
-  board.SetLastDate(i, board.Keep(last_date));
+  if (last_date.data() == last_user.data() + last_user.size() + 2) {
+    const auto at = static_cast<std::uint32_t>(board.kept.size());
+    board.kept.append(last_user.data(), last_date.data() + last_date.size());
+    board.SetLastUser(i, {at, static_cast<std::uint16_t>(last_user.size())});
+    board.SetLastDate(i, {static_cast<std::uint32_t>(at + last_user.size() + 2),
+                          static_cast<std::uint16_t>(last_date.size())});
+  } else {
+    board.SetLastUser(i, board.Keep(last_user));
+    board.SetLastDate(i, board.Keep(last_date));
+  }
   board.doors[i].uses = uses;
 }
 
@@ -40,17 +50,19 @@ class PlainStatistics {
       size_t pos = pos_;
       int found = 0;
       for (; found < count; ++found) {
+        // A line ends at its first CR, which a LF follows and no LF comes
+        // right before (a LF elsewhere in a line is part of its text, as the
+        // text file rules read it).
         const char* start = buffer_ + pos;
-        const void* lf = std::memchr(start, '\n', end_ - pos);
-        if (lf == nullptr) break;
-        const size_t length = static_cast<size_t>(static_cast<const char*>(lf) - start);
-        if (length == 0 || start[length - 1] != '\r' || length - 1 > kMaxTextLength ||
-            std::memchr(start, '\r', length - 1) != nullptr) {
+        const char* cr = static_cast<const char*>(std::memchr(start, '\r', end_ - pos));
+        if (cr == nullptr || cr + 1 == buffer_ + end_) break;
+        const size_t length = static_cast<size_t>(cr - start);
+        if (cr[1] != '\n' || (length > 0 && cr[-1] == '\n') || length > kMaxTextLength) {
           usable_ = false;
           return false;
         }
-        lines[found] = std::string_view(start, length - 1);
-        pos += length + 1;
+        lines[found] = std::string_view(start, length);
+        pos += length + 2;
       }
       if (found == count) {
         pos_ = pos;
@@ -96,16 +108,16 @@ class PlainStatistics {
 
 // A count line: blanks, one to seven digits, blanks.
 bool PlainCount(std::string_view line, Number* count) {
-  size_t i = 0;
-  while (i < line.size() && line[i] == ' ') ++i;
-  const size_t digits = i;
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  while (p != end && *p == ' ') ++p;
+  const char* const digits = p;
   unsigned whole = 0;
-  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) whole = whole * 10 + (line[i] - '0');
-  if (i == digits || i - digits > 7) return false;
-  while (i < line.size() && line[i] == ' ') ++i;
-  if (i != line.size()) return false;
+  for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p) whole = whole * 10 + (*p - '0');
+  if (p == digits || p - digits > 7) return false;
+  while (p != end && *p == ' ') ++p;
   *count = static_cast<Number>(whole);
-  return true;
+  return p == end;
 }
 
 // Loads a plain statistics file; false, with the board as it was, for any

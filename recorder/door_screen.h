@@ -68,7 +68,9 @@ template <typename Out>
   using namespace colour;
   using box::kVertical;
   const DoorEntry& door = board.doors[i];
-  const std::string_view last_user = ShownLastUser(board.LastUser(i), scratch);
+  const std::string_view last_user = board.LastUserHasUnsafeBytes(i)
+                                         ? ReplacedCopy(board.LastUser(i), scratch)
+                                         : board.LastUser(i);
   out.Put(" ", kWhite, kVertical, kRedOnGrey, last_user,
           Spaces{Padding(last_user, kLastUserColumns)},                            // last user
           " ", kWhite, kVertical, kRedOnGrey, " ", board.LastDate(i),                 // date

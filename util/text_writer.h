@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -35,12 +36,43 @@ template <typename Text>
 [[gnu::always_inline]] inline size_t PieceBytes(const Text& text) {
   return std::string_view(text).size();
 }
+// Copies `n` bytes. Most texts of a line are short (a name, a date): they are
+// copied inline with two fixed-size moves that may overlap, within the
+// source and the target both, rather than with a call. An empty text may
+// have no bytes at all to copy from.
+[[gnu::always_inline]] inline char* CopyBytes(char* out, const char* from, size_t n) {
+  if (n > 32) {
+    std::memcpy(out, from, n);
+  } else if (n >= 16) {
+    char head[16], tail[16];
+    std::memcpy(head, from, 16);
+    std::memcpy(tail, from + n - 16, 16);
+    std::memcpy(out, head, 16);
+    std::memcpy(out + n - 16, tail, 16);
+  } else if (n >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + n - 4, &tail, 4);
+  } else if (n > 0) {
+    out[0] = from[0];
+    out[n / 2] = from[n / 2];
+    out[n - 1] = from[n - 1];
+  }
+  return out + n;
+}
+
 template <typename Text>
 [[gnu::always_inline]] inline char* PutPiece(char* out, const Text& text) {
   const std::string_view view(text);
-  // An empty view may have no bytes at all to copy from.
-  if (!view.empty()) std::memcpy(out, view.data(), view.size());
-  return out + view.size();
+  return CopyBytes(out, view.data(), view.size());
 }
 
 namespace text_piece {
