@@ -11,9 +11,6 @@ set(QUORLVIEW_PNG OFF CACHE BOOL "Build quorlview's PNG output when libansilove 
 add_compile_definitions(EDQUOT=1122 ENOMEDIUM=1123 O_CLOEXEC=_O_NOINHERIT
                         _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
 
-# iconv, which quorlview asks for code page 437, from the system's tables.
-include_directories(${PROJECT_SOURCE_DIR}/cmake/windows-include)
-
 # Every program, tests included, starts with its standard streams and every
 # file it opens in binary mode: the bytes on disk and on standard output are
 # the same as on Linux, CR LF and 0x1A included.

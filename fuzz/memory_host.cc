@@ -40,6 +40,28 @@ class MemoryFile : public WritableFile {
   std::string pending_;
 };
 
+// A file read from the tree: a copy of its bytes, taken when it was opened.
+class MemoryReadableFile : public ReadableFile {
+ public:
+  MemoryReadableFile(MemoryHost& host, std::string key, std::string bytes, Date changed)
+      : host_(host), key_(std::move(key)), bytes_(std::move(bytes)), changed_(changed) {}
+
+  int Read(char* buffer, std::size_t size, std::size_t* count) override {
+    *count = bytes_.copy(buffer, size, at_);
+    at_ += *count;
+    return 0;
+  }
+  std::optional<Date> LastChanged() override { return changed_; }
+  bool SameFileAs(const std::string& path) override { return host_.KeyOf(path) == key_; }
+
+ private:
+  MemoryHost& host_;
+  std::string key_;
+  std::string bytes_;
+  Date changed_;
+  std::size_t at_ = 0;
+};
+
 }  // namespace
 
 MemoryHost::MemoryHost() {
@@ -114,6 +136,18 @@ int MemoryHost::ReadFile(const std::string& path, std::string* contents) {
   if ((entry->mode & 0444) == 0) return EACCES;
   *contents = entry->bytes;
   return 0;
+}
+
+int MemoryHost::OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) {
+  std::string bytes;
+  if (int err = ReadFile(path, &bytes)) return err;
+  *file = std::make_unique<MemoryReadableFile>(*this, KeyOf(path), std::move(bytes), today);
+  return 0;
+}
+
+std::string MemoryHost::KeyOf(const std::string& path) const {
+  std::string key;
+  return Resolve(path, &key) == 0 ? key : "";
 }
 
 EntryInfo MemoryHost::Inspect(const std::string& path) {

@@ -69,6 +69,11 @@ class MemoryHost : public Host {
   std::optional<std::string> GetEnv(const std::string& name) override;
   bool ConsoleAttached() override { return false; }
   void WaitForKey() override {}
+  // A file's last change is today.
+  int OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) override;
+
+  // The absolute key of a path, or "" when it cannot be resolved.
+  std::string KeyOf(const std::string& path) const;
 
  private:
   // The absolute key of a path, or an errno value: every directory on the

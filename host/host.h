@@ -1,7 +1,9 @@
 #ifndef QUORL_HOST_HOST_H_
 #define QUORL_HOST_HOST_H_
 
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +37,19 @@ class WritableFile {
   virtual int Append(std::string_view bytes) = 0;
   virtual int Sync() = 0;
   virtual int Close() = 0;
+};
+
+// A regular file open for reading, a piece at a time.
+class ReadableFile {
+ public:
+  virtual ~ReadableFile() = default;
+  // Reads up to `size` bytes into `buffer`; `*count` is 0 at the end of the
+  // file. Returns 0 or an errno value.
+  virtual int Read(char* buffer, std::size_t size, std::size_t* count) = 0;
+  // The day, local time, the file was last changed; nothing when unknown.
+  virtual std::optional<Date> LastChanged() = 0;
+  // True when `path` names this very file, by whatever name or link.
+  virtual bool SameFileAs(const std::string& path) = 0;
 };
 
 // Held while a run owns its board; destroying it lets the next run in.
@@ -97,6 +112,13 @@ class Host {
   // Pauses briefly, discards keys typed ahead, then waits for one key press
   // without echoing it.
   virtual void WaitForKey() = 0;
+
+  // Opens a regular file for reading a piece at a time, so that a reader's
+  // memory need not grow with the file; refuses what ReadFile refuses, as it
+  // does. A host that cannot says ENOSYS.
+  virtual int OpenFile(const std::string& /*path*/, std::unique_ptr<ReadableFile>* /*file*/) {
+    return ENOSYS;
+  }
 };
 
 // The directory part of a path: "." for a bare name, "/" for a file in the root.

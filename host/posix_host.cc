@@ -15,6 +15,13 @@
 namespace quorl {
 namespace {
 
+// A path as the system opens it: relative ones are taken from `base`, when
+// there is one.
+std::string FullPath(const std::string& base, const std::string& path) {
+  if (base.empty() || (!path.empty() && path[0] == '/')) return path;
+  return base + "/" + path;
+}
+
 class PosixWritableFile : public WritableFile {
  public:
   explicit PosixWritableFile(int fd) : fd_(fd) {}
@@ -42,6 +49,43 @@ class PosixWritableFile : public WritableFile {
 
  private:
   int fd_;
+};
+
+class PosixReadableFile : public ReadableFile {
+ public:
+  // Relative paths given to SameFileAs are taken from `base`, as the host's.
+  PosixReadableFile(int fd, std::string base) : fd_(fd), base_(std::move(base)) {}
+  ~PosixReadableFile() override { ::close(fd_); }
+
+  int Read(char* buffer, std::size_t size, std::size_t* count) override {
+    for (;;) {
+      ssize_t n = ::read(fd_, buffer, size);
+      if (n >= 0) {
+        *count = static_cast<std::size_t>(n);
+        return 0;
+      }
+      if (errno != EINTR) return errno;
+    }
+  }
+
+  std::optional<Date> LastChanged() override {
+    struct stat st;
+    std::tm local{};
+    if (::fstat(fd_, &st) != 0 || ::localtime_r(&st.st_mtime, &local) == nullptr) {
+      return std::nullopt;
+    }
+    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  }
+
+  bool SameFileAs(const std::string& path) override {
+    struct stat mine, other;
+    return ::fstat(fd_, &mine) == 0 && ::stat(FullPath(base_, path).c_str(), &other) == 0 &&
+           mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+  }
+
+ private:
+  int fd_;
+  std::string base_;
 };
 
 // The board lock: flock on the working directory, opened read-only. The
@@ -259,11 +303,25 @@ class PosixHost : public Host {
     if (have_termios) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
   }
 
- private:
-  std::string Full(const std::string& path) const {
-    if (base_.empty() || (!path.empty() && path[0] == '/')) return path;
-    return base_ + "/" + path;
+  int OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) override {
+    // O_NONBLOCK: opening a FIFO or a device must not wait for a writer.
+    int fd = ::open(Full(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st;
+    int refused = ::fstat(fd, &st) != 0  ? errno
+                  : S_ISDIR(st.st_mode)  ? EISDIR
+                  : !S_ISREG(st.st_mode) ? EACCES
+                                         : 0;
+    if (refused != 0) {
+      ::close(fd);
+      return refused;
+    }
+    *file = std::make_unique<PosixReadableFile>(fd, base_);
+    return 0;
   }
+
+ private:
+  std::string Full(const std::string& path) const { return FullPath(base_, path); }
 
   std::string base_;
 };

@@ -85,6 +85,59 @@ bool IsAbsolute(const std::string& path) {
          (path.size() >= 2 && path[1] == ':');
 }
 
+// A path as the system opens it: relative ones are taken from `base`, when
+// there is one.
+std::wstring FullPath(const std::string& base, const std::string& path) {
+  if (base.empty() || IsAbsolute(path)) return Wide(path);
+  return Wide(base + "/" + path);
+}
+
+class WindowsReadableFile : public ReadableFile {
+ public:
+  // Relative paths given to SameFileAs are taken from `base`, as the host's.
+  WindowsReadableFile(HANDLE handle, std::string base) : handle_(handle), base_(std::move(base)) {}
+  ~WindowsReadableFile() override { CloseHandle(handle_); }
+
+  int Read(char* buffer, std::size_t size, std::size_t* count) override {
+    DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    DWORD n = 0;
+    if (!::ReadFile(handle_, buffer, chunk, &n, nullptr)) return LastErrno();
+    *count = n;
+    return 0;
+  }
+
+  std::optional<Date> LastChanged() override {
+    FILETIME written;
+    SYSTEMTIME utc, local;
+    if (!GetFileTime(handle_, nullptr, nullptr, &written) ||
+        !FileTimeToSystemTime(&written, &utc) ||
+        !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
+      return std::nullopt;
+    }
+    return Date{local.wYear, local.wMonth, local.wDay};
+  }
+
+  // The same volume and file index: the same file, whatever its name.
+  bool SameFileAs(const std::string& path) override {
+    HANDLE other = CreateFileW(FullPath(base_, path).c_str(), 0,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (other == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION mine, theirs;
+    bool same = GetFileInformationByHandle(handle_, &mine) &&
+                GetFileInformationByHandle(other, &theirs) &&
+                mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
+                mine.nFileIndexHigh == theirs.nFileIndexHigh &&
+                mine.nFileIndexLow == theirs.nFileIndexLow;
+    CloseHandle(other);
+    return same;
+  }
+
+ private:
+  HANDLE handle_;
+  std::string base_;
+};
+
 class WindowsWritableFile : public WritableFile {
  public:
   explicit WindowsWritableFile(HANDLE handle) : handle_(handle) {}
@@ -352,11 +405,27 @@ class WindowsHost : public Host {
     }
   }
 
- private:
-  std::wstring Full(const std::string& path) const {
-    if (base_.empty() || IsAbsolute(path)) return Wide(path);
-    return Wide(base_ + "/" + path);
+  int OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) override {
+    std::wstring name = Full(path);
+    DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      return EISDIR;
+    }
+    HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastErrno();
+    // A console, the null device or a pipe is not a file to read.
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+      CloseHandle(handle);
+      return EACCES;
+    }
+    *file = std::make_unique<WindowsReadableFile>(handle, base_);
+    return 0;
   }
+
+ private:
+  std::wstring Full(const std::string& path) const { return FullPath(base_, path); }
 
   std::string base_;
 };
