@@ -64,9 +64,29 @@ std::string StyleSheet() {
   return css;
 }
 
+// Passes on what it is given, escaped for the page.
+class EscapingSink final : public ByteSink {
+ public:
+  explicit EscapingSink(ByteSink& out) : out_(out) {}
+  void Append(std::string_view cp437) override {
+    html_.clear();
+    AppendEscaped(cp437, html_);
+    out_.Append(html_);
+  }
+
+ private:
+  ByteSink& out_;
+  std::string html_;
+};
+
 }  // namespace
 
 HtmlPageWriter::HtmlPageWriter(ByteSink& out, std::string_view title, std::size_t clearScreens)
+    : HtmlPageWriter(
+          out, [title](ByteSink& sink) { sink.Append(title); }, clearScreens) {}
+
+HtmlPageWriter::HtmlPageWriter(ByteSink& out, const std::function<void(ByteSink&)>& write_title,
+                               std::size_t clearScreens)
     : out_(out), clearsToSkip_(clearScreens) {
   // A line break right after <pre> is not part of its text, so the first
   // screen line is kept even when it is empty.
@@ -77,12 +97,14 @@ HtmlPageWriter::HtmlPageWriter(ByteSink& out, std::string_view title, std::size_
       "<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width\">\n"
       "<title>";
-  AppendEscaped(title, html_);
-  html_ += "</title>\n<style>\n" + StyleSheet() +
-           "</style>\n"
-           "</head>\n"
-           "<body>\n"
-           "<pre>\n";
+  Flush();
+  EscapingSink title(out_);
+  write_title(title);
+  html_ = "</title>\n<style>\n" + StyleSheet() +
+          "</style>\n"
+          "</head>\n"
+          "<body>\n"
+          "<pre>\n";
   Flush();
 }
 

@@ -3,6 +3,7 @@
 #define QUORL_DISPLAY_HTML_PAGE_WRITER_H_
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,13 +21,16 @@ namespace quorl {
 // Lines longer than 80 columns go on in the next row, as on the board's
 // screen.
 //
-// The page's head is written at once, with `title` (CP437) as its <title>.
+// The page's head is written at once, with `title` (CP437) as its <title>,
+// or what `write_title` appends to the sink it is given.
 // @CLS@ drops what came before it, so the page shows only what follows the
 // screen's last one: `clearScreens` is how many the screen holds (see
 // ScreenSurvey), and everything up to the last is left out.
 class HtmlPageWriter final : public DisplayWriter {
  public:
   HtmlPageWriter(ByteSink& out, std::string_view title, std::size_t clearScreens);
+  HtmlPageWriter(ByteSink& out, const std::function<void(ByteSink&)>& write_title,
+                 std::size_t clearScreens);
 
   void Text(std::string_view cp437) override;
   void SetColour(Colour colour) override { colour_ = colour; }

@@ -8,10 +8,12 @@
 #include <string_view>
 
 #include "display/display_writer.h"
+#include "util/byte_sink.h"
 
 namespace quorl {
 
-// The longest title kept; a longer one is cut.
+// The longest title a survey keeps; a longer one is cut (ScreenTitleWriter
+// writes it whole).
 inline constexpr std::size_t kScreenTitleLimit = 256;
 
 // A writer that only looks. The screen's title, for the .ANS file's SAUCE
@@ -29,7 +31,11 @@ class ScreenSurvey final : public DisplayWriter {
 
   // True once the title's line has ended.
   bool titleFound() const { return titleFound_; }
+  // The title, its first kScreenTitleLimit characters when it is longer.
   const std::string& title() const { return title_; }
+  bool titleCut() const { return titleCut_; }
+  // The title's line, 0 for the first.
+  std::size_t titleLine() const { return line_; }
   // The number of ClearScreen tokens so far.
   std::size_t clearScreens() const { return clearScreens_; }
 
@@ -39,7 +45,29 @@ class ScreenSurvey final : public DisplayWriter {
   std::string title_;  // of the line being read, until the title is found
   bool lineHasWord_ = false;
   bool titleFound_ = false;
+  bool titleCut_ = false;
+  std::size_t line_ = 0;
   std::size_t clearScreens_ = 0;
+};
+
+// Writes the title of line `line` (see ScreenSurvey::titleLine) to `out` as
+// it goes by, however long it is: the survey's rules, a piece at a time.
+class ScreenTitleWriter final : public DisplayWriter {
+ public:
+  ScreenTitleWriter(ByteSink& out, std::size_t line) : out_(out), titleLine_(line) {}
+
+  void Text(std::string_view cp437) override;
+  void SetColour(Colour) override {}
+  void ClearScreen() override {}
+  void LineEnd() override { ++line_; }
+
+ private:
+  ByteSink& out_;
+  std::size_t titleLine_;
+  std::size_t line_ = 0;
+  bool started_ = false;
+  bool blank_ = false;  // a blank to write before the next character
+  std::string piece_;
 };
 
 }  // namespace quorl

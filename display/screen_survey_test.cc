@@ -42,7 +42,32 @@ TEST(ScreenSurvey, Title) {
     const ScreenSurvey survey = Survey(c.bytes);
     EXPECT_EQ(survey.title(), c.title) << c.name;
     EXPECT_EQ(survey.titleFound(), !c.title.empty()) << c.name;
+    StringSink written;
+    ScreenTitleWriter writer(written, survey.titleLine());
+    ParseBoardCodes(c.bytes, writer);
+    if (!survey.titleCut()) {
+      EXPECT_EQ(written.bytes(), c.title) << c.name;
+    }
   }
+}
+
+// A title longer than the survey keeps is written whole, a piece at a time.
+TEST(ScreenSurvey, LongTitleIsWrittenWhole) {
+  const std::string line =
+      " \x01 " + std::string(200, 'a') + " \xB3\xB3 " + std::string(200, 'b') + "  ";
+  const std::string title = std::string(200, 'a') + " " + std::string(200, 'b');
+  const std::string display = "\xDA\xBF\r\n@4F@" + line + "\r\nnext\r\n";
+  const ScreenSurvey survey = Survey(display);
+  EXPECT_TRUE(survey.titleCut());
+  EXPECT_EQ(survey.titleLine(), 1u);
+  EXPECT_EQ(survey.title(), title.substr(0, kScreenTitleLimit));
+  StringSink written;
+  ScreenTitleWriter writer(written, survey.titleLine());
+  BoardCodeParser parser(writer);
+  for (char c : display) parser.Feed(std::string_view(&c, 1));
+  parser.Finish();
+  EXPECT_EQ(written.bytes(), title);
+  EXPECT_FALSE(Survey(display.substr(0, 4 + 4 + 200 + 2)).titleCut());
 }
 
 TEST(ScreenSurvey, CountsClearScreens) {

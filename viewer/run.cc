@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -82,21 +83,32 @@ void WriteAnsFile(ReadableFile& input, const std::string& file, Output& out) {
   ReadDisplayFile(input, file, writer);
 }
 
-// The page's head comes first, with the title: the file is read twice, once
-// to survey it and once to write it.
+// The page's head comes first, with the title: the file is read once to
+// survey it and once to write it (and once more for a title too long for
+// the survey to keep).
 void WritePage(Host& host, ReadableFile& input, const ViewerOptions& options, Output& out) {
+  const std::string& file = options.file;
   ScreenSurvey survey;
-  ReadDisplayFile(input, options.file, survey);
-  const std::string title = survey.title().empty() ? UntitledName(options.file) : survey.title();
-  std::unique_ptr<ReadableFile> again = OpenDisplayFile(host, options.file);
+  ReadDisplayFile(input, file, survey);
+  const std::function<void(ByteSink&)> title = [&](ByteSink& sink) {
+    if (survey.title().empty()) {
+      sink.Append(UntitledName(file));
+    } else if (!survey.titleCut()) {
+      sink.Append(survey.title());
+    } else {
+      ScreenTitleWriter writer(sink, survey.titleLine());
+      ReadDisplayFile(*OpenDisplayFile(host, file), file, writer);
+    }
+  };
+  std::unique_ptr<ReadableFile> again = OpenDisplayFile(host, file);
   if (options.outputPath == "-") {
     HtmlPageWriter writer(out, title, survey.clearScreens());
-    ReadDisplayFile(*again, options.file, writer);
+    ReadDisplayFile(*again, file, writer);
     return;
   }
   OutputFile page(host, options.outputPath);
   HtmlPageWriter writer(page, title, survey.clearScreens());
-  ReadDisplayFile(*again, options.file, writer);
+  ReadDisplayFile(*again, file, writer);
   page.Commit();
 }
 

@@ -198,6 +198,19 @@ TEST(Run, UntitledScreenTakesTheFileName) {
   EXPECT_NE(html.out.find("<title>BOX&amp;1.BBS</title>"), std::string::npos);
 }
 
+// The page's title is the screen's, however long.
+TEST(Run, LongTitleIsWhole) {
+  const std::string dir = ScratchDir();
+  const std::string file = dir + "/LONG.BBS";
+  const std::string title(5000, 'T');
+  WriteFile(file, "\xDA\xBF\r\n " + title + " <\r\n");
+  const Result html = RunWith({"--html", "-", file});
+  EXPECT_NE(html.out.find("<title>" + title + " &lt;</title>"), std::string::npos);
+  const Result ans = RunWith({"--ansi", file});
+  ASSERT_GE(ans.out.size(), kSauceSize);
+  EXPECT_EQ(ans.out.substr(ans.out.size() - kSauceSize + 7, 35), title.substr(0, 35));
+}
+
 TEST(Run, LeavesTheShownFileAlone) {
   const std::string dir = ScratchDir();
   const std::string file = dir + "/DOORS.BBS";
