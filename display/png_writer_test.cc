@@ -100,7 +100,8 @@ TEST(PngWriter, RefusesAScreenTallerThanTheLimit) {
     EXPECT_NE(error.find("too tall"), std::string::npos) << error;
   }
   for (const std::string& display :
-       {"\x1b" + std::string(kPngMaxRows, '\n'), "\x1b[" + std::string(kPngMaxRows, '\n'),
+       {"\x1b" + std::string(kPngColumns * kPngMaxRows + 1, ' '),
+        "\x1b" + std::string(kPngMaxRows, '\n'),
         std::string(kPngMaxRows - 1, '\n') + "\x1b[" + std::string(80, 'x')}) {
     error.clear();
     EXPECT_FALSE(RenderPng(display, error));
