@@ -11,8 +11,6 @@ set(QUORLVIEW_PNG OFF CACHE BOOL "Build quorlview's PNG output when libansilove 
 add_compile_definitions(EDQUOT=1122 ENOMEDIUM=1123 O_CLOEXEC=_O_NOINHERIT
                         _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
 
-# iconv, which quorlview asks for code page 437, from the system's tables.
-include_directories(${PROJECT_SOURCE_DIR}/cmake/windows-include)
 
 if(QUORL_TESTS)
   # GoogleTest from Debian's sources (package googletest; its targets

@@ -42,14 +42,19 @@ class WritableFile {
   virtual int Close() = 0;
 };
 
-// A file being read from start to end. Every call returns 0 or an errno value.
+// A regular file open for reading, a piece at a time.
 class ReadableFile {
  public:
   virtual ~ReadableFile() = default;
-  // Reads up to `size` bytes into `buffer`; `*got` is 0 at the end.
-  virtual int Read(char* buffer, size_t size, size_t* got) = 0;
+  // Reads up to `size` bytes into `buffer`; `*count` is 0 at the end of the
+  // file. Returns 0 or an errno value.
+  virtual int Read(char* buffer, size_t size, size_t* count) = 0;
   // The file's size when it was opened.
   virtual size_t Size() const = 0;
+  // The day, local time, the file was last changed; nothing when unknown.
+  virtual std::optional<Date> LastChanged() = 0;
+  // True when `path` names this very file, by whatever name or link.
+  virtual bool SameFileAs(const std::string& path) = 0;
 };
 
 // Held while a run owns a lock; destroying it lets the next run in.

@@ -46,6 +46,37 @@ class MemoryFile : public WritableFile {
   std::string pending_;
 };
 
+// A file read from the tree: a copy of its bytes, taken when it was opened.
+class MemoryReadableFile : public ReadableFile {
+ public:
+  MemoryReadableFile(MemoryHost& host, std::string key, std::string bytes, Date changed,
+                     std::size_t piece)
+      : host_(host),
+        key_(std::move(key)),
+        bytes_(std::move(bytes)),
+        changed_(changed),
+        piece_(piece) {}
+
+  // At most `piece` bytes a read, so that readers meet every way a file can
+  // be cut into pieces.
+  int Read(char* buffer, std::size_t size, std::size_t* count) override {
+    *count = bytes_.copy(buffer, std::min(size, piece_), at_);
+    at_ += *count;
+    return 0;
+  }
+  std::size_t Size() const override { return bytes_.size(); }
+  std::optional<Date> LastChanged() override { return changed_; }
+  bool SameFileAs(const std::string& path) override { return host_.KeyOf(path) == key_; }
+
+ private:
+  MemoryHost& host_;
+  std::string key_;
+  std::string bytes_;
+  Date changed_;
+  std::size_t piece_;
+  std::size_t at_ = 0;
+};
+
 }  // namespace
 
 MemoryHost::MemoryHost() {
@@ -111,35 +142,6 @@ MemoryHost::Entry* MemoryHost::Find(const std::string& key) {
   return it == tree_.end() ? nullptr : &it->second;
 }
 
-namespace {
-
-// A copy of a file's bytes, handed out at most `piece` bytes a read.
-class MemoryReadableFile : public ReadableFile {
- public:
-  MemoryReadableFile(std::string bytes, size_t piece) : bytes_(std::move(bytes)), piece_(piece) {}
-  int Read(char* buffer, size_t size, size_t* got) override {
-    *got = std::min({size, piece_, bytes_.size() - pos_});
-    std::memcpy(buffer, bytes_.data() + pos_, *got);
-    pos_ += *got;
-    return 0;
-  }
-  size_t Size() const override { return bytes_.size(); }
-
- private:
-  std::string bytes_;
-  size_t piece_;
-  size_t pos_ = 0;
-};
-
-}  // namespace
-
-int MemoryHost::OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) {
-  std::string bytes;
-  if (int err = ReadFile(path, &bytes)) return err;
-  *file = std::make_unique<MemoryReadableFile>(std::move(bytes), readPiece);
-  return 0;
-}
-
 int MemoryHost::ReadFile(const std::string& path, std::string* contents) {
   std::string key;
   if (int err = Resolve(path, &key)) return err;
@@ -149,6 +151,19 @@ int MemoryHost::ReadFile(const std::string& path, std::string* contents) {
   if ((entry->mode & 0444) == 0) return EACCES;
   *contents = entry->bytes;
   return 0;
+}
+
+int MemoryHost::OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) {
+  std::string bytes;
+  if (int err = ReadFile(path, &bytes)) return err;
+  *file = std::make_unique<MemoryReadableFile>(*this, KeyOf(path), std::move(bytes), today,
+                                               readPiece);
+  return 0;
+}
+
+std::string MemoryHost::KeyOf(const std::string& path) const {
+  std::string key;
+  return Resolve(path, &key) == 0 ? key : "";
 }
 
 EntryInfo MemoryHost::Inspect(const std::string& path) {

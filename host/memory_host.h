@@ -78,6 +78,10 @@ class MemoryHost : public Host {
   std::optional<std::string> SystemDrive(char) override { return std::nullopt; }
   bool ConsoleAttached() override { return false; }
   void WaitForKey() override {}
+  // A file's last change is today.
+
+  // The absolute key of a path, or "" when it cannot be resolved.
+  std::string KeyOf(const std::string& path) const;
 
  private:
   // The absolute key of a path, or an errno value: every directory on the

@@ -48,9 +48,18 @@ class PosixWritableFile : public WritableFile {
   int fd_;
 };
 
+// A path as the system opens it: relative ones are taken from `base`, when
+// there is one.
+std::string FullPath(const std::string& base, const std::string& path) {
+  if (base.empty() || (!path.empty() && path[0] == '/')) return path;
+  return base + "/" + path;
+}
+
 class PosixReadableFile : public ReadableFile {
  public:
-  PosixReadableFile(int fd, size_t size) : fd_(fd), size_(size) {}
+  // Relative paths given to SameFileAs are taken from `base`, as the host's.
+  PosixReadableFile(int fd, size_t size, std::string base)
+      : fd_(fd), size_(size), base_(std::move(base)) {}
   ~PosixReadableFile() override { ::close(fd_); }
   int Read(char* buffer, size_t size, size_t* got) override {
     for (;;) {
@@ -64,9 +73,25 @@ class PosixReadableFile : public ReadableFile {
   }
   size_t Size() const override { return size_; }
 
+  std::optional<Date> LastChanged() override {
+    struct stat st;
+    std::tm local{};
+    if (::fstat(fd_, &st) != 0 || ::localtime_r(&st.st_mtime, &local) == nullptr) {
+      return std::nullopt;
+    }
+    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  }
+
+  bool SameFileAs(const std::string& path) override {
+    struct stat mine, other;
+    return ::fstat(fd_, &mine) == 0 && ::stat(FullPath(base_, path).c_str(), &other) == 0 &&
+           mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+  }
+
  private:
   int fd_;
   size_t size_;
+  std::string base_;
 };
 
 EntryInfo InfoOf(const struct stat& st) {
@@ -118,7 +143,7 @@ class PosixHost : public Host {
     struct stat st;
     int fd = -1;
     if (int err = OpenRegular(path, &fd, &st)) return err;
-    *file = std::make_unique<PosixReadableFile>(fd, static_cast<size_t>(st.st_size));
+    *file = std::make_unique<PosixReadableFile>(fd, static_cast<size_t>(st.st_size), base_);
     return 0;
   }
 
@@ -311,10 +336,7 @@ class PosixHost : public Host {
   }
 
   // The path as the system takes it: relative paths from the base directory.
-  std::string FromBase(const std::string& path) const {
-    if (base_.empty() || (!path.empty() && path[0] == '/')) return path;
-    return base_ + "/" + path;
-  }
+  std::string FromBase(const std::string& path) const { return FullPath(base_, path); }
 
   std::string base_;
 };

@@ -126,9 +126,18 @@ class WindowsWritableFile : public WritableFile {
   HANDLE handle_;
 };
 
+// A path as the system opens it: relative ones are taken from `base`, when
+// there is one.
+std::wstring FullPath(const std::string& base, const std::string& path) {
+  if (base.empty() || IsAbsolute(path)) return Wide(path);
+  return Wide(base + "/" + path);
+}
+
 class WindowsReadableFile : public ReadableFile {
  public:
-  WindowsReadableFile(HANDLE handle, size_t size) : handle_(handle), size_(size) {}
+  // Relative paths given to SameFileAs are taken from `base`, as the host's.
+  WindowsReadableFile(HANDLE handle, size_t size, std::string base)
+      : handle_(handle), size_(size), base_(std::move(base)) {}
   ~WindowsReadableFile() override { CloseHandle(handle_); }
   int Read(char* buffer, size_t size, size_t* got) override {
     DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
@@ -139,9 +148,37 @@ class WindowsReadableFile : public ReadableFile {
   }
   size_t Size() const override { return size_; }
 
+  std::optional<Date> LastChanged() override {
+    FILETIME written;
+    SYSTEMTIME utc, local;
+    if (!GetFileTime(handle_, nullptr, nullptr, &written) ||
+        !FileTimeToSystemTime(&written, &utc) ||
+        !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
+      return std::nullopt;
+    }
+    return Date{local.wYear, local.wMonth, local.wDay};
+  }
+
+  // The same volume and file index: the same file, whatever its name.
+  bool SameFileAs(const std::string& path) override {
+    HANDLE other = CreateFileW(FullPath(base_, path).c_str(), 0,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (other == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION mine, theirs;
+    bool same = GetFileInformationByHandle(handle_, &mine) &&
+                GetFileInformationByHandle(other, &theirs) &&
+                mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
+                mine.nFileIndexHigh == theirs.nFileIndexHigh &&
+                mine.nFileIndexLow == theirs.nFileIndexLow;
+    CloseHandle(other);
+    return same;
+  }
+
  private:
   HANDLE handle_;
   size_t size_;
+  std::string base_;
 };
 
 // The board lock: a byte-range lock far past the end of QUORL.CFG, a file no
@@ -199,7 +236,8 @@ class WindowsHost : public Host {
     if (int err = OpenRegular(path, &handle)) return err;
     LARGE_INTEGER size{};
     GetFileSizeEx(handle, &size);
-    *file = std::make_unique<WindowsReadableFile>(handle, static_cast<size_t>(size.QuadPart));
+    *file = std::make_unique<WindowsReadableFile>(handle, static_cast<size_t>(size.QuadPart),
+                                                  base_);
     return 0;
   }
 
@@ -391,10 +429,7 @@ class WindowsHost : public Host {
     return 0;
   }
 
-  std::wstring FromBase(const std::string& path) const {
-    if (base_.empty() || IsAbsolute(path)) return Wide(path);
-    return Wide(base_ + "/" + path);
-  }
+  std::wstring FromBase(const std::string& path) const { return FullPath(base_, path); }
 
   std::string base_;
 };

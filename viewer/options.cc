@@ -1,30 +1,34 @@
 #include "viewer/options.h"
 
-namespace quorlview {
+namespace quorl {
 
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
-  Options options;
+std::optional<ViewerOptions> ParseViewerOptions(const std::vector<std::string>& args,
+                                                std::string& error) {
+  ViewerOptions options;
   std::vector<std::string> files;
   bool only_files = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (only_files || arg.empty() || arg[0] != '-' || arg == "-") {
+    if (!only_files && arg == "/?") {
+      return ViewerOptions{ViewerOptions::Action::kHelp, "", ""};
+    } else if (only_files || arg.empty() || arg[0] != '-' || arg == "-") {
       files.push_back(arg);
     } else if (arg == "--") {
       only_files = true;
     } else if (arg == "-h" || arg == "--help") {
-      return Options{Options::Action::kHelp, "", ""};
+      return ViewerOptions{ViewerOptions::Action::kHelp, "", ""};
     } else if (arg == "--version") {
-      return Options{Options::Action::kVersion, "", ""};
+      return ViewerOptions{ViewerOptions::Action::kVersion, "", ""};
     } else if (arg == "--ansi" || arg == "--png" || arg == "--html") {
-      if (options.action != Options::Action::kShow) {
+      if (options.action != ViewerOptions::Action::kShow) {
         error = "choose one of --ansi, --png and --html";
         return std::nullopt;
       }
       if (arg == "--ansi") {
-        options.action = Options::Action::kAnsi;
+        options.action = ViewerOptions::Action::kAnsi;
       } else if (i + 1 < args.size()) {
-        options.action = arg == "--png" ? Options::Action::kPng : Options::Action::kHtml;
+        options.action =
+            arg == "--png" ? ViewerOptions::Action::kPng : ViewerOptions::Action::kHtml;
         options.outputPath = args[++i];
       } else {
         error = arg == "--png" ? "--png needs the name of the PNG file to write"
@@ -45,4 +49,4 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   return options;
 }
 
-}  // namespace quorlview
+}  // namespace quorl

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace quorlview {
+namespace quorl {
 
-inline constexpr const char* kUsage =
+inline constexpr const char* kViewerUsage =
     "usage: quorlview [--ansi | --png OUT.png | --html OUT.html] FILE\n"
     "       quorlview --help | --version\n"
     "\n"
@@ -19,14 +19,19 @@ inline constexpr const char* kUsage =
     "  --png OUT.png  draw FILE as an 80-column VGA screen into OUT.png\n"
     "  --html OUT.html\n"
     "                 write FILE as a self-contained web page (- for standard output)\n"
-    "  -h, --help     show this help\n"
+    "  -h, --help, /? show this help\n"
     "  --version      show the version\n"
     "\n"
     "Colour codes @BF@ set background B and foreground F (hex digits 0-F, PC\n"
     "palette). Backgrounds 8-F are bright in every form, as in ANSI art tools\n"
-    "(iCE colours); the .ANS file says so in its SAUCE record.\n";
+    "(iCE colours); the .ANS file says so in its SAUCE record. Control bytes in\n"
+    "FILE are shown as the VGA font draws them, in every form but the .ANS file.\n"
+    "\n"
+    "Exit status: 0 when FILE was shown or written, 1 when it could not be read\n"
+    "or a form not made or written (the reason on standard error), 2 for bad\n"
+    "usage.\n";
 
-struct Options {
+struct ViewerOptions {
   enum class Action { kShow, kAnsi, kPng, kHtml, kHelp, kVersion };
   Action action = Action::kShow;
   std::string file;
@@ -35,8 +40,9 @@ struct Options {
 
 // The arguments after the program name. Returns nothing for bad usage and
 // says what is wrong in `error`.
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::optional<ViewerOptions> ParseViewerOptions(const std::vector<std::string>& args,
+                                                std::string& error);
 
-}  // namespace quorlview
+}  // namespace quorl
 
 #endif  // QUORL_VIEWER_OPTIONS_H_

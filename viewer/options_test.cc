@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-namespace quorlview {
+namespace quorl {
 namespace {
 
-using Action = Options::Action;
+using Action = ViewerOptions::Action;
 
-TEST(Options, Accepted) {
+TEST(ViewerOptions, Accepted) {
   const struct {
     std::vector<std::string> args;
     Action action;
@@ -23,11 +23,13 @@ TEST(Options, Accepted) {
       {{"--", "--odd-name"}, Action::kShow, "--odd-name", ""},
       {{"--help"}, Action::kHelp, "", ""},
       {{"-h", "--bogus"}, Action::kHelp, "", ""},
+      {{"/?"}, Action::kHelp, "", ""},
+      {{"--", "/?"}, Action::kShow, "/?", ""},
       {{"--version"}, Action::kVersion, "", ""},
   };
   for (const auto& c : cases) {
     std::string error;
-    const std::optional<Options> options = ParseOptions(c.args, error);
+    const std::optional<ViewerOptions> options = ParseViewerOptions(c.args, error);
     ASSERT_TRUE(options) << c.args[0] << ": " << error;
     EXPECT_EQ(options->action, c.action) << c.args[0];
     EXPECT_EQ(options->file, c.file) << c.args[0];
@@ -35,7 +37,7 @@ TEST(Options, Accepted) {
   }
 }
 
-TEST(Options, Refused) {
+TEST(ViewerOptions, Refused) {
   const struct {
     std::vector<std::string> args;
     std::string error;
@@ -51,10 +53,10 @@ TEST(Options, Refused) {
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_FALSE(ParseOptions(c.args, error));
+    EXPECT_FALSE(ParseViewerOptions(c.args, error));
     EXPECT_EQ(error, c.error);
   }
 }
 
 }  // namespace
-}  // namespace quorlview
+}  // namespace quorl

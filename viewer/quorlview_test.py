@@ -13,6 +13,7 @@ import html.parser
 import os
 import random
 import re
+import resource
 import shutil
 import struct
 import subprocess
@@ -105,6 +106,63 @@ class TerminalColours(unittest.TestCase):
                 for b in range(16):
                     for f in range(16):
                         self.check(screen, 1 + b, 2 * f, f"{b:X}{f:X}", bright_background_is_bold)
+
+
+class TerminalSafety(unittest.TestCase):
+    """Escape sequences in a display file are shown, not obeyed: the
+    terminal's title, cursor and colours are quorlview's alone."""
+
+    def setUp(self):
+        try:
+            import pyte
+        except ImportError:
+            self.skipTest("no terminal emulator library: apt-get install python3-pyte")
+        self.pyte = pyte
+        self.dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dir)
+
+    def test_sequences_in_the_file_stay_text(self):
+        hostile = (b"@0F@A\x1b]0;owned\x07\x1b[2J\x1b[H\x1b[31;42m\x1b[10;40H\x1b[?25l"
+                   b"\x9b31m\x08\x08\rB\r\n@1F@C\x1bc\r\n")
+        path = write(self.dir, "HOSTILE.BBS", hostile)
+        terminal = quorlview(path).decode("utf-8").replace("\n", "\r\n")
+        screen = self.pyte.Screen(80, 25)
+        screen.title = "quorlview test"
+        self.pyte.Stream(screen).feed(terminal)
+        self.assertEqual(screen.title, "quorlview test")
+        self.assertTrue(screen.cursor.y == 2 and screen.cursor.x == 0, screen.cursor)
+        self.assertFalse(screen.cursor.hidden)
+        row = "".join(screen.buffer[0][x].data for x in range(80)).rstrip()
+        self.assertEqual(row, "A←]0;owned•←[2J←[H←[31;42m←[10;40H←[?25l¢31m◘◘B")
+        for x, char in enumerate(row):
+            cell = screen.buffer[0][x]
+            self.assertEqual((cell.fg, cell.bg, cell.bold), ("white", "black", True), (x, char))
+        cell = screen.buffer[1][0]
+        self.assertEqual((cell.data, cell.fg, cell.bg), ("C", "white", "blue"))
+
+
+class Memory(unittest.TestCase):
+    """quorlview's memory does not grow with the file: every text form of a
+    20 MB file of line ends stays far below the 64 MB allowed for 100 MB."""
+
+    LIMIT_KB = 64 * 1024
+
+    def setUp(self):
+        if os.environ.get("QUORLVIEW_SANITIZED"):
+            self.skipTest("a sanitizer build's memory is the sanitizers'")
+        self.dir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dir)
+
+    def test_peak_memory_is_bounded(self):
+        path = write(self.dir, "LINES.BBS", b"\n" * (20 * 1000 * 1000))
+        page = os.path.join(self.dir, "lines.html")
+        for args in ([path], ["--ansi", path], ["--html", "-", path], ["--html", page, path]):
+            with self.subTest(args=args[:-1]):
+                done = subprocess.run([QUORLVIEW, *args], stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.PIPE, timeout=120)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+                self.assertLess(peak, self.LIMIT_KB, f"peak {peak} KB")
 
 
 class PageParser(html.parser.HTMLParser):

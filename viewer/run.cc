@@ -1,119 +1,190 @@
 #include "viewer/run.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <new>
 #include <optional>
 
-#include "viewer/display_file.h"
-#include "viewer/file_io.h"
-#include "viewer/html_page.h"
+#include "display/ans_file_writer.h"
+#include "display/board_code_parser.h"
+#include "display/html_page_writer.h"
+#include "display/png_writer.h"
+#include "display/screen_survey.h"
+#include "display/terminal_writer.h"
+#include "util/fatal_error.h"
+#include "util/fatal_report.h"
 #include "viewer/options.h"
-#include "viewer/png_file.h"
-#include "viewer/render.h"
-#include "viewer/sauce.h"
+#include "viewer/output_file.h"
 
-namespace quorlview {
+namespace quorl {
 namespace {
 
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec);
+using Action = ViewerOptions::Action;
+
+// The file is read through a buffer of this size, whatever its own.
+constexpr std::size_t kPieceBytes = 1 << 16;
+
+[[noreturn]] void CannotRead(const std::string& file, std::string_view reason) {
+  throw FatalError(error_text::kPathFileAccess, site::kOpenForReading,
+                   "cannot read " + file + ": " + std::string(reason));
 }
 
-// The screen's own title, or else the file's name (its printable ASCII).
-std::string TitleOf(const Screen& screen, const std::string& file) {
-  std::string title = ScreenTitle(screen);
-  if (title.empty()) {
-    for (char c : std::filesystem::path(file).filename().string()) {
-      if (c >= ' ' && c < '\x7f') title.push_back(c);
-    }
+// Opens the display file; anything but a regular file is refused, so that a
+// FIFO or a device is never waited on.
+std::unique_ptr<ReadableFile> OpenDisplayFile(Host& host, const std::string& file) {
+  std::unique_ptr<ReadableFile> opened;
+  if (int err = host.OpenFile(file, &opened)) {
+    const bool other = err == EACCES && host.Inspect(file).kind == EntryInfo::kOther;
+    CannotRead(file, other ? "not a regular file" : ErrnoReason(err));
   }
-  return title;
+  return opened;
 }
 
-}  // namespace
+// Reads the file to its end (or its 0x1A) into `writer`, a piece at a time.
+void ReadDisplayFile(ReadableFile& input, const std::string& file, DisplayWriter& writer) {
+  BoardCodeParser parser(writer);
+  std::string piece(kPieceBytes, '\0');
+  for (;;) {
+    std::size_t count = 0;
+    if (int err = input.Read(piece.data(), piece.size(), &count))
+      CannotRead(file, ErrnoReason(err));
+    if (count == 0 || !parser.Feed(std::string_view(piece.data(), count))) break;
+  }
+  parser.Finish();
+}
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string error;
-  const std::optional<Options> options = ParseOptions(args, error);
-  if (!options) {
-    err << "quorlview: " << error << "\n" << kUsage;
+// The name that stands for a screen without a title: the file's name (its
+// printable ASCII).
+std::string UntitledName(const std::string& file) {
+  std::string name;
+  for (char c : std::filesystem::path(file).filename().string()) {
+    if (c >= ' ' && c < '\x7f') name.push_back(c);
+  }
+  return name;
+}
+
+// The SAUCE record's date, CCYYMMDD; empty when it cannot be told.
+std::string SauceDate(std::optional<Date> date) {
+  if (!date || date->year < 0 || date->year > 9999) return "";
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", date->year, date->month, date->day);
+  return text;
+}
+
+void ShowOnTerminal(ReadableFile& input, const std::string& file, Output& out) {
+  TerminalWriter writer(out);
+  ReadDisplayFile(input, file, writer);
+}
+
+void WriteAnsFile(ReadableFile& input, const std::string& file, Output& out) {
+  AnsFileWriter writer(out, UntitledName(file), SauceDate(input.LastChanged()));
+  ReadDisplayFile(input, file, writer);
+}
+
+// The page's head comes first, with the title: the file is read once to
+// survey it and once to write it (and once more for a title too long for
+// the survey to keep).
+void WritePage(Host& host, ReadableFile& input, const ViewerOptions& options, Output& out) {
+  const std::string& file = options.file;
+  ScreenSurvey survey;
+  ReadDisplayFile(input, file, survey);
+  const std::function<void(ByteSink&)> title = [&](ByteSink& sink) {
+    if (survey.title().empty()) {
+      sink.Append(UntitledName(file));
+    } else if (!survey.titleCut()) {
+      sink.Append(survey.title());
+    } else {
+      ScreenTitleWriter writer(sink, survey.titleLine());
+      ReadDisplayFile(*OpenDisplayFile(host, file), file, writer);
+    }
+  };
+  std::unique_ptr<ReadableFile> again = OpenDisplayFile(host, file);
+  if (options.outputPath == "-") {
+    HtmlPageWriter writer(out, title, survey.clearScreens());
+    ReadDisplayFile(*again, file, writer);
+    return;
+  }
+  OutputFile page(host, options.outputPath);
+  HtmlPageWriter writer(page, title, survey.clearScreens());
+  ReadDisplayFile(*again, file, writer);
+  page.Commit();
+}
+
+void WritePicture(Host& host, ReadableFile& input, const ViewerOptions& options) {
+  OutputFile picture(host, options.outputPath);
+  PngWriter writer(picture, options.file);
+  ReadDisplayFile(input, options.file, writer);
+  picture.Commit();
+}
+
+// The run once the options are read; gives the exit status.
+int Show(Host& host, const ViewerOptions& options, Output& out, ByteSink& err) {
+  switch (options.action) {
+    case Action::kHelp:
+      out.Append(kViewerUsage);
+      return kExitOk;
+    case Action::kVersion:
+      out.Append("quorlview " QUORL_VERSION "\n");
+      return kExitOk;
+    case Action::kPng:
+      if (!PngBuiltIn())
+        throw FatalError(error_text::kIllegalFunctionCall, site::kWriteFile, kPngNotBuiltIn);
+      break;
+    case Action::kShow:
+    case Action::kAnsi:
+    case Action::kHtml:
+      break;
+  }
+
+  std::unique_ptr<ReadableFile> input = OpenDisplayFile(host, options.file);
+  const bool to_file = options.action == Action::kPng ||
+                       (options.action == Action::kHtml && options.outputPath != "-");
+  if (to_file && input->SameFileAs(options.outputPath)) {
+    err.Append(std::string("quorlview: will not write the ") +
+               (options.action == Action::kPng ? "PNG" : "page") + " over " + options.file + "\n");
     return kExitUsage;
   }
-  const bool to_stdout = options->action == Options::Action::kHtml && options->outputPath == "-";
-  switch (options->action) {
-    case Options::Action::kHelp:
-      out << kUsage;
-      return kExitOk;
-    case Options::Action::kVersion:
-      out << "quorlview " << QUORL_VERSION << "\n";
-      return kExitOk;
-    case Options::Action::kPng:
-      if (!PngBuiltIn()) {
-        err << "quorlview: " << kPngNotBuiltIn << "\n";
-        return kExitFailure;
-      }
-      [[fallthrough]];
-    case Options::Action::kHtml:
-      if (!to_stdout && SameFile(options->outputPath, options->file)) {
-        err << "quorlview: will not write the "
-            << (options->action == Options::Action::kPng ? "PNG" : "page") << " over "
-            << options->file << "\n";
-        return kExitUsage;
-      }
+  switch (options.action) {
+    case Action::kShow:
+      ShowOnTerminal(*input, options.file, out);
       break;
-    case Options::Action::kShow:
-    case Options::Action::kAnsi:
+    case Action::kAnsi:
+      WriteAnsFile(*input, options.file, out);
       break;
-  }
-
-  std::string bytes;
-  if (!ReadWholeFile(options->file, bytes, error)) {
-    err << "quorlview: cannot read " << options->file << ": " << error << "\n";
-    return kExitFailure;
-  }
-  const Screen screen = ParseDisplayFile(bytes);
-
-  const bool to_file = options->action == Options::Action::kPng ||
-                       (options->action == Options::Action::kHtml && !to_stdout);
-  std::string contents;  // of the file to write
-  switch (options->action) {
-    case Options::Action::kShow:
-      out << RenderForTerminal(screen);
+    case Action::kHtml:
+      WritePage(host, *input, options, out);
       break;
-    case Options::Action::kAnsi: {
-      const std::string ans = RenderAnsFile(screen);
-      out << ans
-          << SauceTail({TitleOf(screen, options->file), ModificationDate(options->file), ans.size(),
-                        screen.lines.size()});
+    case Action::kPng:
+      WritePicture(host, *input, options);
       break;
-    }
-    case Options::Action::kHtml:
-      contents = RenderHtmlPage(screen, TitleOf(screen, options->file));
-      if (to_stdout) out << contents;
-      break;
-    case Options::Action::kPng: {
-      std::optional<std::string> png = RenderPng(RenderAnsFile(screen), error);
-      if (!png) {
-        err << "quorlview: cannot draw " << options->file << ": " << error << "\n";
-        return kExitFailure;
-      }
-      contents = std::move(*png);
-      break;
-    }
-    case Options::Action::kHelp:
-    case Options::Action::kVersion:
+    case Action::kHelp:
+    case Action::kVersion:
       break;  // answered above
-  }
-  if (to_file && !WriteWholeFile(options->outputPath, contents, error)) {
-    err << "quorlview: cannot write " << options->outputPath << ": " << error << "\n";
-    return kExitFailure;
-  }
-  out.flush();
-  if (!out) {
-    err << "quorlview: cannot write to standard output\n";
-    return kExitFailure;
   }
   return kExitOk;
 }
 
-}  // namespace quorlview
+}  // namespace
+
+int Run(Host& host, const std::vector<std::string>& args, Output& out, ByteSink& err) {
+  std::string error;
+  const std::optional<ViewerOptions> options = ParseViewerOptions(args, error);
+  if (!options) {
+    err.Append("quorlview: " + error + "\n" + kViewerUsage);
+    return kExitUsage;
+  }
+  try {
+    const int status = Show(host, *options, out, err);
+    out.Flush();
+    return status;
+  } catch (const FatalError& failure) {
+    err.Append("quorlview: " + failure.detail() + "\n");
+  } catch (const std::bad_alloc&) {
+    err.Append("quorlview: out of memory\n");
+  }
+  return kExitFatal;
+}
+
+}  // namespace quorl

@@ -1,20 +1,33 @@
-// The whole of quorlview, with its streams passed in so it can run in-process.
+// The whole of quorlview, with its host and standard streams passed in, so
+// that it can run in-process.
 #ifndef QUORL_VIEWER_RUN_H_
 #define QUORL_VIEWER_RUN_H_
 
-#include <ostream>
 #include <string>
 #include <vector>
 
-namespace quorlview {
+#include "host/host.h"
+#include "util/byte_sink.h"
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;  // the file could not be read, the PNG not made
-inline constexpr int kExitUsage = 2;
+namespace quorl {
 
-// `args` are the arguments after the program name; returns the exit status.
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Where quorlview shows a screen: standard output in a run, a string in
+// tests.
+class Output : public ByteSink {
+ public:
+  // Hands on whatever is held back; a failure is fatal (FatalError).
+  virtual void Flush() = 0;
+};
 
-}  // namespace quorlview
+// `args` are the arguments after the program name; files are read and
+// written through `host`. Every failure (a FatalError, or a memory request
+// refused) ends the run with one line on `err`, "quorlview: " and what went
+// wrong. Returns the exit status, as util/fatal_report.h names them:
+// kExitOk when the screen was shown or written, kExitFatal when it could not
+// be, kExitUsage for bad usage (the usage text follows the line on `err`)
+// and for a form that would be written over the file it shows.
+int Run(Host& host, const std::vector<std::string>& args, Output& out, ByteSink& err);
+
+}  // namespace quorl
 
 #endif  // QUORL_VIEWER_RUN_H_

@@ -1,24 +1,40 @@
 #include "viewer/run.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <sstream>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <new>
 
-#include "viewer/file_io.h"
-#include "viewer/png_file.h"
-#include "viewer/sauce.h"
+#include "display/png_writer.h"
+#include "display/sauce.h"
+#include "util/fatal_error.h"
+#include "util/fatal_report.h"
 
-namespace quorlview {
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace quorl {
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kData = QUORLVIEW_TEST_DATA;
+
+class StringOutput final : public Output {
+ public:
+  void Append(std::string_view bytes) override { bytes_.append(bytes); }
+  void Flush() override {}
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
 
 struct Result {
   int status;
@@ -27,15 +43,21 @@ struct Result {
 };
 
 Result RunWith(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = Run(args, out, err);
-  return {status, out.str(), err.str()};
+  std::unique_ptr<Host> host = NewSystemHost();
+  StringOutput out;
+  StringSink err;
+  const int status = quorl::Run(*host, args, out, err);
+  return {status, out.bytes(), err.bytes()};
 }
 
 std::string Contents(const std::string& path) {
-  std::string contents, error;
-  EXPECT_TRUE(ReadWholeFile(path, contents, error)) << path << ": " << error;
-  return contents;
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // A fresh, empty directory for one test.
@@ -86,10 +108,11 @@ TEST(Run, ShowsTheMenuInEachForm) {
 }
 
 TEST(Run, HelpAndVersion) {
-  for (const char* help : {"--help", "-h"}) {
+  for (const char* help : {"--help", "-h", "/?"}) {
     const Result result = RunWith({help});
     EXPECT_EQ(result.status, kExitOk);
     EXPECT_TRUE(result.out.starts_with("usage: quorlview")) << result.out;
+    EXPECT_NE(result.out.find("Exit status: 0"), std::string::npos);
     EXPECT_EQ(result.err, "");
   }
   const Result version = RunWith({"--version"});
@@ -119,7 +142,7 @@ TEST(Run, FileThatCannotBeRead) {
              {c.file}, {"--ansi", c.file}, {"--png", dir + "/out.png", c.file}}) {
       const Result result = RunWith(args);
       if (args[0] == "--png" && !PngBuiltIn()) continue;
-      EXPECT_EQ(result.status, kExitFailure) << c.file;
+      EXPECT_EQ(result.status, kExitFatal) << c.file;
       EXPECT_EQ(result.out, "");
       EXPECT_EQ(result.err, "quorlview: cannot read " + c.file + ": " + c.reason + "\n");
     }
@@ -132,7 +155,7 @@ TEST(Run, WritesThePng) {
   const std::string png = dir + "/DOORS.png";
   const Result result = RunWith({"--png", png, kData + "/doors.bbs"});
   if (!PngBuiltIn()) {
-    EXPECT_EQ(result.status, kExitFailure);
+    EXPECT_EQ(result.status, kExitFatal);
     EXPECT_EQ(result.err, std::string("quorlview: ") + kPngNotBuiltIn + "\n");
     EXPECT_FALSE(fs::exists(png));
     return;
@@ -143,7 +166,7 @@ TEST(Run, WritesThePng) {
 
   const std::string nowhere = dir + "/no/such/dir/DOORS.png";
   const Result failed = RunWith({"--png", nowhere, kData + "/doors.bbs"});
-  EXPECT_EQ(failed.status, kExitFailure);
+  EXPECT_EQ(failed.status, kExitFatal);
   EXPECT_EQ(failed.err, "quorlview: cannot write " + nowhere + ": No such file or directory\n");
 }
 
@@ -157,7 +180,7 @@ TEST(Run, WritesThePage) {
 
   const std::string nowhere = dir + "/no/such/dir/doors.html";
   const Result failed = RunWith({"--html", nowhere, kData + "/doors.bbs"});
-  EXPECT_EQ(failed.status, kExitFailure);
+  EXPECT_EQ(failed.status, kExitFatal);
   EXPECT_EQ(failed.err, "quorlview: cannot write " + nowhere + ": No such file or directory\n");
 }
 
@@ -166,14 +189,26 @@ TEST(Run, WritesThePage) {
 TEST(Run, UntitledScreenTakesTheFileName) {
   const std::string dir = ScratchDir();
   const std::string file = dir + "/BOX&1.BBS";
-  std::string error;
-  ASSERT_TRUE(WriteWholeFile(file, "\xDA\xBF\r\n\xC0\xD9\r\n", error)) << error;
+  WriteFile(file, "\xDA\xBF\r\n\xC0\xD9\r\n");
   const Result ans = RunWith({"--ansi", file});
   ASSERT_EQ(ans.status, kExitOk);
   ASSERT_GE(ans.out.size(), kSauceSize);
   EXPECT_EQ(ans.out.substr(ans.out.size() - kSauceSize + 7, 12), "BOX&1.BBS   ");
   const Result html = RunWith({"--html", "-", file});
   EXPECT_NE(html.out.find("<title>BOX&amp;1.BBS</title>"), std::string::npos);
+}
+
+// The page's title is the screen's, however long.
+TEST(Run, LongTitleIsWhole) {
+  const std::string dir = ScratchDir();
+  const std::string file = dir + "/LONG.BBS";
+  const std::string title(5000, 'T');
+  WriteFile(file, "\xDA\xBF\r\n " + title + " <\r\n");
+  const Result html = RunWith({"--html", "-", file});
+  EXPECT_NE(html.out.find("<title>" + title + " &lt;</title>"), std::string::npos);
+  const Result ans = RunWith({"--ansi", file});
+  ASSERT_GE(ans.out.size(), kSauceSize);
+  EXPECT_EQ(ans.out.substr(ans.out.size() - kSauceSize + 7, 35), title.substr(0, 35));
 }
 
 TEST(Run, LeavesTheShownFileAlone) {
@@ -195,5 +230,62 @@ TEST(Run, LeavesTheShownFileAlone) {
   EXPECT_EQ(Contents(file), Contents(kData + "/doors.bbs"));
 }
 
+// A FIFO is not waited on and a device not read: only a regular file is a
+// screen. (Windows refuses what is no disk file the same way.)
+TEST(Run, RefusesWhatIsNotARegularFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no FIFOs here";
+#else
+  const std::string dir = ScratchDir();
+  const std::string fifo = dir + "/DOORS.BBS";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& file : {fifo, std::string("/dev/null")}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{file}, {"--ansi", file}, {"--html", "-", file}}) {
+      const Result result = RunWith(args);
+      EXPECT_EQ(result.status, kExitFatal) << file;
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err, "quorlview: cannot read " + file + ": not a regular file\n");
+    }
+  }
+#endif
+}
+
+// Running out of memory, or standard output failing, is a failure like any
+// other: one line on standard error and status 1.
+TEST(Run, FailingOutputIsReported) {
+  struct ThrowingOutput final : Output {
+    std::function<void()> fail;
+    void Append(std::string_view) override { fail(); }
+    void Flush() override {}
+  };
+  const struct {
+    const char* name;
+    std::function<void()> fail;
+    std::string err;
+  } cases[] = {
+      {"out of memory", [] { throw std::bad_alloc(); }, "quorlview: out of memory\n"},
+      {"write failed",
+       [] {
+         throw FatalError(error_text::kDiskFull, site::kWriteFile,
+                          "cannot write to standard output: No space left on device");
+       },
+       "quorlview: cannot write to standard output: No space left on device\n"},
+  };
+  std::unique_ptr<Host> host = NewSystemHost();
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{kData + "/doors.bbs"},
+                                               {"--ansi", kData + "/doors.bbs"},
+                                               {"--html", "-", kData + "/doors.rip"}}) {
+      ThrowingOutput out;
+      out.fail = c.fail;
+      StringSink err;
+      EXPECT_EQ(quorl::Run(*host, args, out, err), kExitFatal) << c.name;
+      EXPECT_EQ(err.bytes(), c.err) << c.name;
+    }
+  }
+}
+
 }  // namespace
-}  // namespace quorlview
+}  // namespace quorl

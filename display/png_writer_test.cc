@@ -1,31 +1,46 @@
-#include "viewer/png_file.h"
+#include "display/png_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "viewer/display_file.h"
-#include "viewer/file_io.h"
-#include "viewer/render.h"
+#include "display/board_code_parser.h"
+#include "util/fatal_error.h"
 
-#ifdef QUORLVIEW_TEST_HAVE_LIBPNG
+#ifdef QUORL_TEST_HAVE_LIBPNG
 #include <png.h>
 #endif
 
-namespace quorlview {
+namespace quorl {
 namespace {
 
 std::string DoorsBbs() {
-  std::string bytes, error;
-  EXPECT_TRUE(ReadWholeFile(QUORLVIEW_TEST_DATA "/doors.bbs", bytes, error)) << error;
-  return bytes;
+  std::ifstream in(QUORL_DISPLAY_TEST_DATA "/doors.bbs", std::ios::binary);
+  EXPECT_TRUE(in);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The PNG file's bytes, or nothing and the reason in `error`.
+std::optional<std::string> RenderPng(std::string_view display, std::string& error) {
+  StringSink out;
+  PngWriter writer(out, "SCREEN");
+  try {
+    ParseBoardCodes(display, writer);
+  } catch (const FatalError& e) {
+    error = e.detail();
+    return std::nullopt;
+  }
+  return out.bytes();
 }
 
 std::string DrawPng(const std::string& display) {
   std::string error;
-  std::optional<std::string> png = RenderPng(RenderAnsFile(ParseDisplayFile(display)), error);
+  std::optional<std::string> png = RenderPng(display, error);
   EXPECT_TRUE(png) << error;
   return png.value_or("");
 }
@@ -38,7 +53,7 @@ std::uint32_t BigEndianAt(const std::string& bytes, std::size_t at) {
   return value;
 }
 
-TEST(Png, NotBuiltInSaysSo) {
+TEST(PngWriter, NotBuiltInSaysSo) {
   if (PngBuiltIn()) GTEST_SKIP() << "built with libansilove";
   std::string error;
   EXPECT_FALSE(RenderPng("x", error));
@@ -46,7 +61,7 @@ TEST(Png, NotBuiltInSaysSo) {
 }
 
 // A screen of R rows is 80 cells of 9x16 pixels across and R cells down.
-TEST(Png, SizeFollowsTheRows) {
+TEST(PngWriter, SizeFollowsTheRows) {
   if (!PngBuiltIn()) GTEST_SKIP() << kPngNotBuiltIn;
   const struct {
     const char* name;
@@ -57,6 +72,10 @@ TEST(Png, SizeFollowsTheRows) {
       {"three rows", "a\r\nb\r\nc\r\n", 3},
       {"empty file: one blank row", "", 1},
       {"doors.bbs", DoorsBbs(), 10},
+      {"a full row wraps before its line end", std::string(80, 'x') + "\r\ny", 3},
+      {"empty rows at the end are not drawn", "a\r\n\r\n\r\n", 1},
+      {"a clear screen starts afresh", "a\r\nb\r\n@CLS@c\r\nd", 2},
+      {"control bytes take one cell each", std::string(79, 'x') + "\t\x1b[1A", 2},
   };
   for (const auto& c : cases) {
     const std::string png = DrawPng(c.display);
@@ -68,20 +87,30 @@ TEST(Png, SizeFollowsTheRows) {
 }
 
 // A taller picture would take libansilove gigabytes; the limit counts the
-// rows that long lines wrap into.
-TEST(Png, RefusesAScreenTallerThanTheLimit) {
+// rows that long lines wrap into, and whatever the text holds, each of its
+// bytes takes one cell: an ESC moves no cursor.
+TEST(PngWriter, RefusesAScreenTallerThanTheLimit) {
   if (!PngBuiltIn()) GTEST_SKIP() << kPngNotBuiltIn;
   std::string error;
   EXPECT_TRUE(RenderPng(std::string(kPngMaxRows - 1, '\n'), error)) << error;
-  for (const std::string& ans : {std::string(kPngMaxRows, '\n'),
-                                 std::string(kPngMaxRows - 1, '\n') + std::string(81, 'x')}) {
+  for (const std::string& display : {std::string(kPngMaxRows, '\n'),
+                                     std::string(kPngMaxRows - 1, '\n') + std::string(81, 'x')}) {
     error.clear();
-    EXPECT_FALSE(RenderPng(ans, error));
+    EXPECT_FALSE(RenderPng(display, error));
     EXPECT_NE(error.find("too tall"), std::string::npos) << error;
+  }
+  for (const std::string& display :
+       {"\x1b" + std::string(kPngColumns * kPngMaxRows + 1, ' '),
+        "\x1b" + std::string(kPngMaxRows, '\n'),
+        std::string(kPngMaxRows - 1, '\n') + "\x1b[" + std::string(80, 'x')}) {
+    error.clear();
+    EXPECT_FALSE(RenderPng(display, error));
+    EXPECT_EQ(error, "cannot draw SCREEN: the screen is too tall for a picture (more than " +
+                         std::to_string(kPngMaxRows) + " rows)");
   }
 }
 
-#ifdef QUORLVIEW_TEST_HAVE_LIBPNG
+#ifdef QUORL_TEST_HAVE_LIBPNG
 
 struct Rgb {
   int r, g, b;
@@ -135,7 +164,7 @@ Picture Decode(const std::string& png) {
   return picture;
 }
 
-TEST(Png, DrawsTheDoorMenuInItsColours) {
+TEST(PngWriter, DrawsTheDoorMenuInItsColours) {
   if (!PngBuiltIn()) GTEST_SKIP() << kPngNotBuiltIn;
   const Picture picture = Decode(DrawPng(DoorsBbs()));
   ASSERT_EQ(picture.width, 720u);
@@ -156,7 +185,18 @@ TEST(Png, DrawsTheDoorMenuInItsColours) {
   EXPECT_FALSE(picture.CellHasFullLine(1, 29, kWhite));  // letters stop short
 }
 
-#endif  // QUORLVIEW_TEST_HAVE_LIBPNG
+TEST(PngWriter, DrawsControlBytesAsTheFontDoes) {
+  if (!PngBuiltIn()) GTEST_SKIP() << kPngNotBuiltIn;
+  const Picture picture = Decode(DrawPng("\x1b\t@1F@\x07 "));
+  ASSERT_EQ(picture.height, 16u);
+  EXPECT_TRUE(picture.CellHas(0, 0, kGrey));   // ←
+  EXPECT_TRUE(picture.CellHas(0, 1, kGrey));   // ○
+  EXPECT_TRUE(picture.CellHas(0, 2, kWhite));  // •
+  EXPECT_EQ(picture.Background(0, 2), kBlue);
+  EXPECT_FALSE(picture.CellHas(0, 3, kWhite));
+}
+
+#endif  // QUORL_TEST_HAVE_LIBPNG
 
 }  // namespace
-}  // namespace quorlview
+}  // namespace quorl

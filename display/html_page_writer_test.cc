@@ -1,13 +1,26 @@
-#include "viewer/html_page.h"
+#include "display/html_page_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace quorlview {
+#include "display/board_code_parser.h"
+#include "display/screen_survey.h"
+
+namespace quorl {
 namespace {
 
 using namespace std::string_literals;
+
+// The page of a display file: a survey, then the page.
+std::string Page(std::string_view display, std::string_view title) {
+  ScreenSurvey survey;
+  ParseBoardCodes(display, survey);
+  StringSink out;
+  HtmlPageWriter writer(out, title, survey.clearScreens());
+  ParseBoardCodes(display, writer);
+  return out.bytes();
+}
 
 // What the page's <pre> block holds.
 std::string PreOf(const std::string& page) {
@@ -17,7 +30,7 @@ std::string PreOf(const std::string& page) {
   return page.substr(start + 6, end - start - 6);
 }
 
-TEST(HtmlPage, ScreenInThePreBlock) {
+TEST(HtmlPageWriter, ScreenInThePreBlock) {
   const std::string long_line = std::string(80, 'a') + std::string(85, 'b');
   const struct {
     const char* name;
@@ -42,15 +55,23 @@ TEST(HtmlPage, ScreenInThePreBlock) {
        "<span class=\"fF b1\">" + std::string(79, ' ') +
            "x</span>\n<span class=\"fF b1\">y</span>"},
       {"empty file", "", ""},
+      {"a run goes on across codes that change nothing", "@4F@a@@07@@4F@b",
+       "<span class=\"fF b4\">a@b</span>"},
+      {"only the last clear screen counts", "a@CLS@b\r\nc@CLS@@1F@d\r\ne",
+       "<span class=\"fF b1\">d</span>\n<span class=\"fF b1\">e</span>"},
+      {"RIP markers take no place",
+       "!|1K\r\n@71@0\x14"
+       "177\x14 ",
+       "<span class=\"f1 b7\">07 </span>"},
+      {"a run starts again after a clear", "@1F@a@CLS@b", "<span class=\"fF b1\">b</span>"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PreOf(RenderHtmlPage(ParseDisplayFile(c.display), "T")), c.pre) << c.name;
+    EXPECT_EQ(PreOf(Page(c.display, "T")), c.pre) << c.name;
   }
 }
 
-TEST(HtmlPage, SelfContainedPageWithTitle) {
-  const std::string page =
-      RenderHtmlPage(ParseDisplayFile("@0F@x"), "Door Usage <Statistics> & \"more\"");
+TEST(HtmlPageWriter, SelfContainedPageWithTitle) {
+  const std::string page = Page("@0F@x", "Door Usage <Statistics> & \"more\"");
   EXPECT_TRUE(
       page.starts_with("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
                        "<meta charset=\"utf-8\">\n"))
@@ -66,4 +87,4 @@ TEST(HtmlPage, SelfContainedPageWithTitle) {
 }
 
 }  // namespace
-}  // namespace quorlview
+}  // namespace quorl

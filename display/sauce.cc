@@ -1,10 +1,10 @@
-#include "viewer/sauce.h"
+#include "display/sauce.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 
-namespace quorlview {
+namespace quorl {
 namespace {
 
 constexpr int kColumns = 80;
@@ -47,4 +47,4 @@ std::string SauceTail(const SauceFields& fields) {
   return out;
 }
 
-}  // namespace quorlview
+}  // namespace quorl

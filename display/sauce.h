@@ -1,12 +1,12 @@
 // SAUCE, the record at the end of an ANSI art file that tells viewers how to
 // show it: title, width, font and whether blink means a bright background.
-#ifndef QUORL_VIEWER_SAUCE_H_
-#define QUORL_VIEWER_SAUCE_H_
+#ifndef QUORL_DISPLAY_SAUCE_H_
+#define QUORL_DISPLAY_SAUCE_H_
 
 #include <cstddef>
 #include <string>
 
-namespace quorlview {
+namespace quorl {
 
 inline constexpr std::size_t kSauceSize = 128;
 
@@ -23,6 +23,6 @@ struct SauceFields {
 // background, as in quorlview's .ANS output.
 std::string SauceTail(const SauceFields& fields);
 
-}  // namespace quorlview
+}  // namespace quorl
 
-#endif  // QUORL_VIEWER_SAUCE_H_
+#endif  // QUORL_DISPLAY_SAUCE_H_

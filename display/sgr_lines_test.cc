@@ -1,13 +1,35 @@
-#include "viewer/render.h"
+// The two forms that share SgrLines: the terminal's and the .ANS file's.
+#include "display/sgr_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace quorlview {
+#include "display/ans_file_writer.h"
+#include "display/board_code_parser.h"
+#include "display/sauce.h"
+#include "display/terminal_writer.h"
+
+namespace quorl {
 namespace {
 
-TEST(Render, BothForms) {
+std::string Terminal(std::string_view display) {
+  StringSink out;
+  TerminalWriter writer(out);
+  ParseBoardCodes(display, writer);
+  return out.bytes();
+}
+
+// The .ANS file without its end mark and SAUCE record.
+std::string Ans(std::string_view display) {
+  StringSink out;
+  AnsFileWriter writer(out, "T", "");
+  ParseBoardCodes(display, writer);
+  EXPECT_GE(out.bytes().size(), 1 + kSauceSize);
+  return out.bytes().substr(0, out.bytes().size() - 1 - kSauceSize);
+}
+
+TEST(SgrLines, BothForms) {
   const struct {
     const char* name;
     std::string display;
@@ -26,17 +48,20 @@ TEST(Render, BothForms) {
       {"box characters", "\xDA\xC4\xBF\r\n", "┌─┐\x1b[0m\n", "\xDA\xC4\xBF\x1b[0m\r\n"},
       {"empty line", "\r\n", "\x1b[0m\n", "\x1b[0m\r\n"},
       {"empty file", "", "", ""},
+      {"a colour set and set back", "@0F@a@4F@@0F@b", "\x1b[0;97;40mab\x1b[0m",
+       "\x1b[0;1;37;40mab\x1b[0m"},
+      {"last line without text", "a\r\n@CLS@", "a\x1b[0m\n\x1b[2J\x1b[H\x1b[0m",
+       "a\x1b[0m\r\n\x1b[2J\x1b[H\x1b[0m"},
   };
   for (const auto& c : cases) {
-    const Screen screen = ParseDisplayFile(c.display);
-    EXPECT_EQ(RenderForTerminal(screen), c.terminal) << c.name;
-    EXPECT_EQ(RenderAnsFile(screen), c.ans) << c.name;
+    EXPECT_EQ(Terminal(c.display), c.terminal) << c.name;
+    EXPECT_EQ(Ans(c.display), c.ans) << c.name;
   }
 }
 
 // The PC colour order (black, blue, green, cyan, red, magenta, brown, grey,
 // then the bright ones) against the SGR each form writes for it.
-TEST(Render, Palette) {
+TEST(SgrLines, Palette) {
   const struct {
     char digit;
     const char* terminal_fg;  // @0x@
@@ -63,14 +88,14 @@ TEST(Render, Palette) {
   };
   auto sgr = [](const char* codes) { return std::string("\x1b[") + codes + "mx\x1b[0m"; };
   for (const auto& c : cases) {
-    const Screen fg = ParseDisplayFile(std::string("@0") + c.digit + "@x");
-    const Screen bg = ParseDisplayFile(std::string("@") + c.digit + "7@x");
-    EXPECT_EQ(RenderForTerminal(fg), sgr(c.terminal_fg)) << c.digit;
-    EXPECT_EQ(RenderForTerminal(bg), sgr(c.terminal_bg)) << c.digit;
-    EXPECT_EQ(RenderAnsFile(fg), sgr(c.ans_fg)) << c.digit;
-    EXPECT_EQ(RenderAnsFile(bg), sgr(c.ans_bg)) << c.digit;
+    const std::string fg = std::string("@0") + c.digit + "@x";
+    const std::string bg = std::string("@") + c.digit + "7@x";
+    EXPECT_EQ(Terminal(fg), sgr(c.terminal_fg)) << c.digit;
+    EXPECT_EQ(Terminal(bg), sgr(c.terminal_bg)) << c.digit;
+    EXPECT_EQ(Ans(fg), sgr(c.ans_fg)) << c.digit;
+    EXPECT_EQ(Ans(bg), sgr(c.ans_bg)) << c.digit;
   }
 }
 
 }  // namespace
-}  // namespace quorlview
+}  // namespace quorl

@@ -1,10 +1,10 @@
-#include "viewer/sauce.h"
+#include "display/sauce.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace quorlview {
+namespace quorl {
 namespace {
 
 using namespace std::string_literals;
@@ -35,4 +35,4 @@ TEST(Sauce, LongTitleIsCutAndMissingDateIsBlank) {
 }
 
 }  // namespace
-}  // namespace quorlview
+}  // namespace quorl

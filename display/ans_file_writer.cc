@@ -1,0 +1,52 @@
+#include "display/ans_file_writer.h"
+
+#include <utility>
+
+#include "display/sauce.h"
+
+namespace quorl {
+namespace {
+
+void AnsSgr(Colour colour, std::string& out) {
+  out += "\x1b[0;";
+  if (colour.foreground >= 8) out += "1;";
+  if (colour.background >= 8) out += "5;";
+  out += std::to_string(30 + kAnsiColour[colour.foreground % 8]) + ";" +
+         std::to_string(40 + kAnsiColour[colour.background % 8]) + "m";
+}
+
+}  // namespace
+
+AnsFileWriter::AnsFileWriter(ByteSink& out, std::string untitled, std::string date)
+    : out_(out),
+      counted_(out),
+      lines_(counted_, AnsSgr, "\r\n"),
+      untitled_(std::move(untitled)),
+      date_(std::move(date)) {}
+
+void AnsFileWriter::Text(std::string_view cp437) {
+  survey_.Text(cp437);
+  lines_.BeforeText();
+  counted_.Append(cp437);
+}
+
+void AnsFileWriter::ClearScreen() {
+  survey_.ClearScreen();
+  lines_.ClearScreen();
+}
+
+void AnsFileWriter::LineEnd() {
+  survey_.LineEnd();
+  lines_.LineEnd();
+  ++lineEnds_;
+}
+
+void AnsFileWriter::Finish() {
+  survey_.Finish();
+  const std::size_t lines = lineEnds_ + (lines_.lineStarted() ? 1 : 0);
+  lines_.Finish();
+  const std::string& title = survey_.title().empty() ? untitled_ : survey_.title();
+  out_.Append(SauceTail({title, date_, counted_.count(), lines}));
+}
+
+}  // namespace quorl

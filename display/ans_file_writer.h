@@ -1,0 +1,57 @@
+// The screen as a classic .ANS file, for ANSI art viewers.
+#ifndef QUORL_DISPLAY_ANS_FILE_WRITER_H_
+#define QUORL_DISPLAY_ANS_FILE_WRITER_H_
+
+#include <cstddef>
+#include <string>
+
+#include "display/display_writer.h"
+#include "display/screen_survey.h"
+#include "display/sgr_lines.h"
+#include "util/byte_sink.h"
+
+namespace quorl {
+
+// CP437 bytes as they are and CR LF line ends. Bright foregrounds are bold;
+// bright backgrounds are blink, read as "bright background" by ANSI viewers
+// with iCE colours, as DOS screens do. Finish ends the file with the 0x1A
+// mark and a SAUCE record (see sauce.h) that gives the screen's title, or
+// `untitled` when no line holds a word, and `date` (CCYYMMDD, or empty).
+class AnsFileWriter final : public DisplayWriter {
+ public:
+  AnsFileWriter(ByteSink& out, std::string untitled, std::string date);
+
+  void Text(std::string_view cp437) override;
+  void SetColour(Colour colour) override { lines_.SetColour(colour); }
+  void ClearScreen() override;
+  void LineEnd() override;
+  void Finish() override;
+
+ private:
+  // Passes the bytes on and counts them, for the SAUCE record.
+  class CountingSink final : public ByteSink {
+   public:
+    explicit CountingSink(ByteSink& out) : out_(out) {}
+    void Append(std::string_view bytes) override {
+      out_.Append(bytes);
+      count_ += bytes.size();
+    }
+    std::size_t count() const { return count_; }
+
+   private:
+    ByteSink& out_;
+    std::size_t count_ = 0;
+  };
+
+  ByteSink& out_;
+  CountingSink counted_;
+  SgrLines lines_;
+  ScreenSurvey survey_;
+  std::string untitled_;
+  std::string date_;
+  std::size_t lineEnds_ = 0;
+};
+
+}  // namespace quorl
+
+#endif  // QUORL_DISPLAY_ANS_FILE_WRITER_H_

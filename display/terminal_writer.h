@@ -1,0 +1,36 @@
+// The screen for a terminal that speaks UTF-8.
+#ifndef QUORL_DISPLAY_TERMINAL_WRITER_H_
+#define QUORL_DISPLAY_TERMINAL_WRITER_H_
+
+#include <string>
+
+#include "display/display_writer.h"
+#include "display/sgr_lines.h"
+#include "util/byte_sink.h"
+
+namespace quorl {
+
+// Every byte as the VGA font draws it, in UTF-8 (control bytes, ESC
+// included, as their pictures: only the writer's own sequences reach the
+// terminal), and "\n" line breaks. Each colour is a reset followed by the
+// foreground and background; bright foregrounds are 90-97 and bright
+// backgrounds 100-107.
+class TerminalWriter final : public DisplayWriter {
+ public:
+  explicit TerminalWriter(ByteSink& out);
+
+  void Text(std::string_view cp437) override;
+  void SetColour(Colour colour) override { lines_.SetColour(colour); }
+  void ClearScreen() override { lines_.ClearScreen(); }
+  void LineEnd() override { lines_.LineEnd(); }
+  void Finish() override { lines_.Finish(); }
+
+ private:
+  ByteSink& out_;
+  SgrLines lines_;
+  std::string utf8_;
+};
+
+}  // namespace quorl
+
+#endif  // QUORL_DISPLAY_TERMINAL_WRITER_H_
