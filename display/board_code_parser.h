@@ -25,7 +25,8 @@ bool IsRipFile(std::string_view bytes);
 //
 // The file may come in pieces of any size, split anywhere: the parser holds
 // back only the few bytes that may start a code, so its memory does not grow
-// with the file.
+// with the file. Text and the command line may then come as several tokens
+// in a row; codes, markers and line ends never split.
 class BoardCodeParser {
  public:
   explicit BoardCodeParser(DisplayWriter& writer) : writer_(writer) {}
