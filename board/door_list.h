@@ -8,6 +8,7 @@
 
 #include "board/board.h"
 #include "board/door_table.h"
+#include "display/board_code_parser.h"
 #include "display/display_tokens.h"
 #include "display/display_writer.h"
 #include "util/format_number.h"
@@ -110,7 +111,7 @@ inline constexpr PieceGroup<Colour, std::string_view, Colour, std::string_view, 
     kRowStart{{colour::kGrey, "  ", colour::kWhite, box::kVertical, colour::kBlueOnGrey, "  "}};
 
 // The RIP list's marker byte (control-T) around a door's number and name.
-inline constexpr char kRipMarker = '\x14';
+inline constexpr char kRipMarker = kRipDoorMarker;
 
 // `count` horizontal lines (─).
 std::string HorizontalLine(int count);
