@@ -24,5 +24,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # a root of Debian's arm64 runtime packages (scripts/test-arm makes one).
 # Programs that the tests start themselves run through the kernel's binfmt
 # handler for qemu, and find the root in QEMU_LD_PREFIX.
-set(QUORL_QEMU_ROOT /usr/${QUORL_CROSS_TRIPLET} CACHE PATH "Root of the target's shared libraries for qemu")
+set(QUORL_QEMU_ROOT /usr/${QUORL_CROSS_TRIPLET}
+    CACHE PATH "Root of the target's shared libraries for qemu")
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L ${QUORL_QEMU_ROOT})

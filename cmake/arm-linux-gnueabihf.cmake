@@ -1,6 +1,7 @@
-# Cross-builds quorl for 32-bit ARM Linux with hardware floating point (Raspberry Pi OS 32-bit,
-# Debian armhf) with Debian's cross compiler (the package g++-arm-linux-gnueabihf).
-# CTest runs the test programs under qemu-user (the package qemu-user-static).
+# Cross-builds quorl for 32-bit ARM Linux with hardware floating point
+# (Raspberry Pi OS 32-bit, Debian armhf) with Debian's cross compiler (the
+# package g++-arm-linux-gnueabihf). CTest runs the test programs under
+# qemu-user (the package qemu-user-static).
 #
 #   cmake -S . -B build/armhf -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabihf.cmake
 
@@ -24,5 +25,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # a root of Debian's armhf runtime packages (scripts/test-arm makes one).
 # Programs that the tests start themselves run through the kernel's binfmt
 # handler for qemu, and find the root in QEMU_LD_PREFIX.
-set(QUORL_QEMU_ROOT /usr/${QUORL_CROSS_TRIPLET} CACHE PATH "Root of the target's shared libraries for qemu")
+set(QUORL_QEMU_ROOT /usr/${QUORL_CROSS_TRIPLET}
+    CACHE PATH "Root of the target's shared libraries for qemu")
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm-static -L ${QUORL_QEMU_ROOT})
