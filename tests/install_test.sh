@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# cmake --install --strip puts the three programs into bin/ and their manual
-# pages into share/man/man1, stripped; the Debian package from cpack installs
-# the same files with dpkg -i and takes every one of them away with dpkg -r.
+# cmake --install --strip puts the three programs into bin/, their manual
+# pages into share/man/man1 and the copyright file and changelog into
+# share/doc/quorl, the programs stripped; a tree where only the programs were
+# built (as scripts/demo builds them) installs as well. The Debian package
+# from cpack passes lintian, and installs the same files with dpkg -i and
+# takes every one of them away with dpkg -r. A package for another
+# architecture (the ARM builds) is installed the same way; its programs run
+# under qemu.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -13,10 +18,10 @@ fail() {
   exit 1
 }
 
-# expect_installed ROOT: the programs and pages below ROOT, the programs
-# stripped and working.
+# expect_installed ROOT: the programs, pages and documents below ROOT, the
+# programs stripped and working.
 expect_installed() {
-  local root=$1 program page
+  local root=$1 program page doc=$1/share/doc/quorl version
   for program in quorl quorlset quorlview; do
     [[ -x $root/bin/$program ]] || fail "$root/bin/$program missing"
     if readelf -S "$root/bin/$program" | grep -q '\.symtab'; then
@@ -27,22 +32,48 @@ expect_installed() {
     [[ -f $page ]] || fail "$page missing"
     man -l "$page" 2>/dev/null | grep -q "^NAME" || fail "$page does not render"
   done
+  grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+    "$doc/copyright" || fail "$doc/copyright is missing or not machine-readable"
+  # The newest changelog entry is the programs' version.
+  version=$("$root/bin/quorl" --version | head -n 1 | cut -d ' ' -f 2)
+  gzip -dc "$doc/changelog.gz" | head -n 1 | grep -q "^quorl ($version) " ||
+    fail "$doc/changelog.gz does not start with version $version"
 }
 
 cmake --install "$build" --prefix "$work/prefix" --strip >/dev/null
 expect_installed "$work/prefix"
-echo "install test: cmake --install --strip: programs and manual pages in place"
+echo "install test: cmake --install --strip: programs, manual pages and documents in place"
 
-if [[ $(id -u) != 0 ]]; then
-  echo "install test: SKIPPED the package part: dpkg -i and dpkg -r need root"
-  exit 77
-fi
+# The generated files that the install copies come with the programs: with
+# them removed, building the three programs alone makes the tree installable
+# again.
+find "$build/man" "$build/packaging" -maxdepth 1 -name '*.gz' -delete
+cmake --build "$build" --target quorl quorlset quorlview >"$work/build.log" 2>&1 ||
+  { cat "$work/build.log" >&2; fail "building the programs failed"; }
+cmake --install "$build" --prefix "$work/programs-only" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log" >&2; fail "cmake --install after building the programs alone failed"; }
+echo "install test: a build of the three programs alone installs"
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >/dev/null
 debs=("$work"/package/*.deb)
 [[ -f ${debs[0]} ]] || fail "cpack made no .deb"
 deb=${debs[0]}
 dpkg-deb --field "$deb" Package | grep -qx quorl || fail "the package is not named quorl"
+dpkg-deb --field "$deb" Depends | grep -q "libc6" || fail "the package does not depend on libc6"
+
+if command -v lintian >/dev/null; then
+  lintian --allow-root "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log" >&2; fail "lintian finds errors in $(basename "$deb")"; }
+  echo "install test: lintian finds no error in $(basename "$deb")"
+  sed 's/^/  /' "$work/lintian.log"
+else
+  echo "install test: SKIPPED lintian: it is not installed (Debian: lintian)"
+fi
+
+if [[ $(id -u) != 0 ]]; then
+  echo "install test: SKIPPED the package part: dpkg -i and dpkg -r need root"
+  exit 77
+fi
 
 # The package goes into a root of its own, with a copy of this machine's
 # package list so that its dependencies count as met, and this machine's
@@ -56,7 +87,16 @@ touch "$root/var/lib/dpkg/available"
 dpkg_in_root() {
   dpkg --root="$root" "$@" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg $*"; }
 }
-dpkg_in_root -i "$deb"
+# A package for another architecture: the root takes that architecture, and
+# the target's C library, which this machine's package list cannot have, is
+# the one dependency not checked (the programs run with qemu's copy of it).
+architecture=$(dpkg-deb --field "$deb" Architecture)
+install_options=()
+if [[ $architecture != "$(dpkg --print-architecture)" ]]; then
+  dpkg_in_root --add-architecture "$architecture"
+  install_options=(--force-depends)
+fi
+dpkg_in_root "${install_options[@]}" -i "$deb"
 expect_installed "$root/usr"
 dpkg_in_root -r quorl
 left=$(find "$root" -mindepth 1 -not -path "$root/var" -not -path "$root/var/lib" \
