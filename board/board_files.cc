@@ -30,7 +30,8 @@ TextReader OpenBoardFile(Host& host, std::string_view name) {
   return TextReader(std::move(bytes), std::string(name), path);
 }
 
-std::unique_ptr<ReadableFile> OpenBoardFileToRead(Host& host, std::string_view name) {
+std::unique_ptr<ReadableFile> OpenBoardFileToRead(Host& host, std::string_view name,
+                                                  std::string* found) {
   std::string path = MappedPath(host, name, site::kOpenForReading);
   std::unique_ptr<ReadableFile> file;
   int err = host.OpenFile(path, &file);
@@ -39,6 +40,7 @@ std::unique_ptr<ReadableFile> OpenBoardFileToRead(Host& host, std::string_view n
     err = host.OpenFile(path, &file);
   }
   if (err != 0) FailOnFile(err, FileOp::kRead, site::kOpenForReading, name, path);
+  if (found != nullptr) *found = path;
   return file;
 }
 

@@ -15,7 +15,9 @@ namespace quorl {
 
 TextReader OpenBoardFile(Host& host, std::string_view name);
 // The same file opened to be read a piece at a time.
-std::unique_ptr<ReadableFile> OpenBoardFileToRead(Host& host, std::string_view name);
+// `path`, when given, is where the file was found.
+std::unique_ptr<ReadableFile> OpenBoardFileToRead(Host& host, std::string_view name,
+                                                  std::string* path = nullptr);
 void ReplaceBoardFile(Host& host, std::string_view name, const WriteBytes& write);
 
 }  // namespace quorl

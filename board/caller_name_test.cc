@@ -59,5 +59,21 @@ TEST(CallerNameTest, TheTenthLineOfTheDropFile) {
             "Input past end of file");
 }
 
+// A drop file is read only as far as its name line, however large it is.
+TEST(CallerNameTest, TheDropFileIsReadOnlyToTheNameLine) {
+  MemoryHost host;
+  std::string drop;
+  for (int line = 1; line <= 10; ++line) drop += "line " + std::to_string(line) + "\r\n";
+  host.AddFile("/door.sys", drop + std::string(8 << 20, 'x'));
+  EXPECT_EQ(ReadCallerName(host, "BBS", {"/door.sys", ""}), "line 10");
+  EXPECT_LT(host.bytesRead, size_t{64 << 10});
+  // A name line that never ends within what ten lines can hold is too long.
+  host.AddFile("/endless.sys", std::string(1 << 20, 'x'));
+  host.bytesRead = 0;
+  EXPECT_EQ(testing::FatalText([&] { ReadCallerName(host, "BBS", {"/endless.sys", ""}); }),
+            "Illegal function call");
+  EXPECT_LT(host.bytesRead, size_t{400 << 10});
+}
+
 }  // namespace
 }  // namespace quorl

@@ -62,6 +62,7 @@ class MemoryReadableFile : public ReadableFile {
   int Read(char* buffer, std::size_t size, std::size_t* count) override {
     *count = bytes_.copy(buffer, std::min(size, piece_), at_);
     at_ += *count;
+    host_.bytesRead += *count;
     return 0;
   }
   std::size_t Size() const override { return bytes_.size(); }

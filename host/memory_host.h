@@ -45,6 +45,8 @@ class MemoryHost : public Host {
   // A file opened with OpenFile gives at most this many bytes a read, so
   // that readers meet every way a file can be cut into pieces.
   size_t readPiece = SIZE_MAX;
+  // The bytes read so far from files opened with OpenFile.
+  size_t bytesRead = 0;
 
   // Scratch files made and not yet renamed or removed.
   int open_scratch_files() const { return static_cast<int>(scratch_.size()); }
