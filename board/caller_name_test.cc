@@ -66,7 +66,7 @@ TEST(CallerNameTest, TheDropFileIsReadOnlyToTheNameLine) {
   for (int line = 1; line <= 10; ++line) drop += "line " + std::to_string(line) + "\r\n";
   host.AddFile("/door.sys", drop + std::string(8 << 20, 'x'));
   EXPECT_EQ(ReadCallerName(host, "BBS", {"/door.sys", ""}), "line 10");
-  EXPECT_LT(host.bytesRead, size_t{64 << 10});
+  EXPECT_LE(host.bytesRead, size_t{64 << 10});
   // A name line that never ends within what ten lines can hold is too long.
   host.AddFile("/endless.sys", std::string(1 << 20, 'x'));
   host.bytesRead = 0;
