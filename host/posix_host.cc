@@ -64,14 +64,15 @@ class PosixHost : public Host {
                std::unique_ptr<FileLock>* lock) override {
     int fd = ::open(FromBase(DirectoryOf(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
-    int err = WaitForLock(wait, [fd] {
-      while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // flock queues the runs that wait for a directory's lock.
+    const auto take = [fd](int how) {
+      while (::flock(fd, how) != 0) {
         if (errno != EINTR) return errno == EWOULDBLOCK ? EAGAIN : errno;
       }
       return 0;
-    });
-    if (err != 0) {
-      ::close(fd);
+    };
+    if (int err = WaitForLock(wait, {[take] { return take(LOCK_EX | LOCK_NB); },
+                                     [take] { return take(LOCK_EX); }, [fd] { ::close(fd); }})) {
       return err;
     }
     *lock = std::make_unique<DirectoryLock>(fd);

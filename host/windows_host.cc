@@ -144,18 +144,17 @@ class WindowsHost : public Host {
       *lock = std::make_unique<RangeLock>(INVALID_HANDLE_VALUE);
       return 0;
     }
-    int err = WaitForLock(wait, [config] {
+    // LockFileEx without LOCKFILE_FAIL_IMMEDIATELY queues the runs that
+    // wait for the range.
+    const auto take = [config](DWORD flags) {
       OVERLAPPED range{};
       range.OffsetHigh = kLockOffsetHigh;
-      if (LockFileEx(config, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                     &range)) {
-        return 0;
-      }
+      if (LockFileEx(config, LOCKFILE_EXCLUSIVE_LOCK | flags, 0, 1, 0, &range)) return 0;
       DWORD error = GetLastError();
       return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? EAGAIN : ErrnoFor(error);
-    });
-    if (err != 0) {
-      CloseHandle(config);
+    };
+    if (int err = WaitForLock(wait, {[take] { return take(LOCKFILE_FAIL_IMMEDIATELY); },
+                                     [take] { return take(0); }, [config] { CloseHandle(config); }})) {
       return err;
     }
     *lock = std::make_unique<RangeLock>(config);
