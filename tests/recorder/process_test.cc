@@ -39,6 +39,23 @@ TEST(ProcessTest, RecordsAUseSilently) {
   }
 }
 
+// A QUORL_ variable of the shell the tests run in reaches no program they
+// start; one that a test sets does.
+TEST(ProcessTest, OnlyTheVariablesATestSetsReachTheProgram) {
+  TempBoard board;
+  board.CopyFrom(DataDir() + "/small_board");
+  SetTestEnvironment("QUORL_NODE", "07");  // unusable: it would stop the run
+  SetTestEnvironment("QUORL_DROPFILE", "nowhere/DOOR.SYS");
+  ProcessResult run = RunProcess(QuorlProgram(), {"2"}, board.dir());
+  ProcessResult set = RunProcess(QuorlProgram(), {"2"}, board.dir(), {{"QUORL_NODE", "07"}});
+  SetTestEnvironment("QUORL_NODE", std::nullopt);
+  SetTestEnvironment("QUORL_DROPFILE", std::nullopt);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(set.status, 1);
+  EXPECT_EQ(set.out.substr(0, 15), "\r\nBad file name");
+}
+
 TEST(ProcessTest, FatalReportAndExitStatus) {
   TempBoard board;
   ProcessResult run = RunProcess(QuorlProgram(), {"1"}, board.dir());
