@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "util/operator_text.h"
+
 namespace quorl {
 namespace {
 
@@ -46,7 +48,7 @@ void CheckFileName(std::string_view name, Location where) {
   size_t first_checked = HasDrive(name) ? 2 : 0;
   std::string why;
   if (name.size() > kMaxFileNameLength)
-    why = "longer than " + std::to_string(kMaxFileNameLength) + " characters";
+    why = "is longer than " + std::to_string(kMaxFileNameLength) + " characters";
   for (size_t i = first_checked; i < name.size() && why.empty(); ++i) {
     unsigned char c = static_cast<unsigned char>(name[i]);
     if (c < 0x20) {
@@ -125,7 +127,8 @@ std::string ResolvePath(Host& host, std::string_view name, const std::string& pa
         throw FatalError(error_text::kPathNotFound, where,
                          FileDetail(name, path,
                                     ErrnoReason(absent ? ENOENT : ENOTDIR) + " (" +
-                                        (absent ? "no directory " : "") + exact + ")"));
+                                        (absent ? "no directory " : "") +
+                                        Quoted(ShownPath(exact)) + ")"));
       }
     }
     resolved += chosen;

@@ -138,21 +138,22 @@ class PosixHost : public Host {
     return 0;
   }
 
+  // Follows at most 40 links, as Linux does in a path; ELOOP for more.
   int FollowLinks(const std::string& path, std::string* target) override {
     std::string current = path;
-    for (int hops = 0; hops < 40; ++hops) {
+    for (int hops = 0;; ++hops) {
       struct stat st;
       if (::lstat(FromBase(current).c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
         *target = current;
         return 0;  // not a link, or absent: the path itself is written
       }
+      if (hops == 40) return ELOOP;
       std::string link(static_cast<size_t>(st.st_size) + 256, '\0');
       ssize_t n = ::readlink(FromBase(current).c_str(), link.data(), link.size());
       if (n < 0) return errno;
       link.resize(static_cast<size_t>(n));
       current = link.starts_with('/') ? link : DirectoryOf(current) + "/" + link;
     }
-    return ELOOP;
   }
 
   // A scratch file carries an exclusive flock while its writer lives, so
@@ -225,6 +226,17 @@ class PosixHost : public Host {
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+  }
+
+  std::string WorkingDirectory() override {
+    if (!base_.empty() && base_[0] == '/') return base_;
+    std::string cwd(4096, '\0');
+    while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+      if (errno != ERANGE) return base_.empty() ? "." : base_;
+      cwd.resize(cwd.size() * 2);
+    }
+    cwd.resize(cwd.find('\0'));
+    return base_.empty() ? cwd : cwd + "/" + base_;
   }
 
   Date Today() override {

@@ -48,8 +48,11 @@ int ErrnoFor(DWORD error) {
       return ENOENT;
     case ERROR_DIRECTORY:
       return ENOTDIR;
-    case ERROR_INVALID_NAME:
+    case ERROR_CANT_RESOLVE_FILENAME:  // more links in a row than Windows follows
+      return ELOOP;
+    case ERROR_INVALID_NAME:  // a character such as "|" that no Windows name holds
     case ERROR_BAD_PATHNAME:
+      return EINVAL;
     case ERROR_FILENAME_EXCED_RANGE:
       return ENAMETOOLONG;
     case ERROR_ACCESS_DENIED:
@@ -306,6 +309,14 @@ class WindowsHost : public Host {
   }
 
   unsigned NewFileMode() override { return 0666; }
+
+  std::string WorkingDirectory() override {
+    if (IsAbsolute(base_)) return base_;
+    DWORD size = GetCurrentDirectoryW(0, nullptr);
+    std::wstring cwd(size, L'\0');
+    cwd.resize(GetCurrentDirectoryW(size, cwd.data()));
+    return base_.empty() ? Narrow(cwd) : Narrow(cwd) + "\\" + base_;
+  }
 
   Date Today() override {
     SYSTEMTIME now;

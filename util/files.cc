@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "util/fatal_error.h"
+#include "util/operator_text.h"
 
 namespace quorl {
 namespace {
@@ -32,6 +33,14 @@ int KeepOwner(Host& host, const std::string& temp, const EntryInfo& old) {
 TextReader OpenForReading(Host& host, std::string_view name, const std::string& path) {
   std::string bytes;
   if (int err = host.ReadFile(path, &bytes)) {
+    if (err == ENOENT && path.find_first_of("/\\") == std::string::npos) {
+      // A file of the working directory: the operator may have started the
+      // program in another one.
+      throw FatalError(ErrorTextForErrno(err, FileOp::kRead), site::kOpenForReading,
+                       FileDetail(name, path,
+                                  ErrnoReason(err) + " (in the working directory " +
+                                      Quoted(ShownPath(host.WorkingDirectory())) + ")"));
+    }
     Fail(err, FileOp::kRead, site::kOpenForReading, name, path);
   }
   return TextReader(std::move(bytes), std::string(name), path);
@@ -51,7 +60,7 @@ void ReplaceFile(Host& host, std::string_view name, const std::string& named_pat
     std::string reason = old.kind == EntryInfo::kDirectory ? ErrnoReason(EISDIR)
                          : old.kind == EntryInfo::kOther
                              ? "not a regular file"
-                             : "read-only file (no write permission); it is never replaced";
+                             : std::string(kReadOnlyFile) + "; it is never replaced";
     throw FatalError(error_text::kPathFileAccess, site::kCreateForWriting,
                      FileDetail(name, path, reason));
   }

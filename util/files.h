@@ -14,7 +14,9 @@ namespace quorl {
 // Files by their path on this machine. `name` is the file as the system or
 // the board names it, for the operator's detail when something fails.
 
-// Opens an existing file for reading.
+// Opens an existing file for reading. When a file of the working directory
+// (a path without a directory part) is not there, the operator's detail
+// names that directory.
 TextReader OpenForReading(Host& host, std::string_view name, const std::string& path);
 
 // Writes a file's bytes into a TextWriter; they stream to the file as the

@@ -302,8 +302,12 @@ TEST(InitialiserTest, ProgramStatuses) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\r\nPath not found in module QUORLSET at address 1000:0020\r\n");
   EXPECT_EQ(run.err,
-            "quorlset: BBS\\DISP\\DOORS.BBS (BBS/DISP/DOORS.BBS): No such file or "
-            "directory (no directory BBS/DISP)\n");
+            kPathSeparator == '/'
+                ? "quorlset: 'BBS\\DISP\\DOORS.BBS' ('BBS/DISP/DOORS.BBS'): No such file or "
+                  "directory (no directory 'BBS/DISP')\n"
+                // Not repeated where the path differs only in its slashes.
+                : "quorlset: 'BBS\\DISP\\DOORS.BBS': No such file or directory (no directory "
+                  "'BBS\\DISP')\n");
   EXPECT_NE(board.Read("QUORL.STA"), before["QUORL.STA"]);
 }
 

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "tests/test_support.h"
+#include "util/operator_text.h"
 
 namespace quorl::testing {
 namespace {
@@ -61,7 +62,8 @@ TEST(ProcessTest, FatalReportAndExitStatus) {
   ProcessResult run = RunProcess(QuorlProgram(), {"1"}, board.dir());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\r\nFile not found in module QUORL    at address 1000:0010\r\n");
-  EXPECT_EQ(run.err, "quorl: QUORL.CFG: No such file or directory\n");
+  EXPECT_EQ(run.err, "quorl: 'QUORL.CFG': No such file or directory (in the working directory '" +
+                         ShownPath(board.dir()) + "')\n");
   EXPECT_TRUE(ListNames(board.dir()).empty());
 
   board.CopyFrom(DataDir() + "/small_board");
