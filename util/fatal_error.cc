@@ -8,11 +8,7 @@
 namespace quorl {
 
 std::string FileDetail(std::string_view name, std::string_view path, std::string_view reason) {
-  std::string detail = Quoted(name);
-  if (!path.empty() && !SameShownPath(path, name)) {
-    detail.append(" (").append(Quoted(ShownPath(path))).append(")");
-  }
-  return detail.append(": ").append(reason);
+  return NameAndPath(name, path).append(": ").append(reason);
 }
 
 std::string ErrnoReason(int err) {

@@ -25,12 +25,23 @@ std::string OnOneLine(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "'" + OnOneLine(text) + "'";
+  std::string quoted = "'";
+  quoted += OnOneLine(text);
+  quoted += '\'';
+  return quoted;
 }
 
 std::string ShownPath(std::string_view path) {
   std::string shown(path);
   if (kPathSeparator != '/') std::replace(shown.begin(), shown.end(), '/', kPathSeparator);
+  return shown;
+}
+
+std::string NameAndPath(std::string_view name, std::string_view path) {
+  std::string shown = Quoted(name);
+  if (!path.empty() && !SameShownPath(path, name)) {
+    shown.append(" (").append(Quoted(ShownPath(path))).append(")");
+  }
   return shown;
 }
 

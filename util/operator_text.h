@@ -21,6 +21,10 @@ std::string Quoted(std::string_view text);
 // parts on Windows, as given elsewhere.
 std::string ShownPath(std::string_view path);
 
+// A file as the system or the board names it, and in parentheses where it
+// lies on this machine when that is known and differs: "'NAME' ('PATH')".
+std::string NameAndPath(std::string_view name, std::string_view path);
+
 // Whether two spellings of a path are the same to this machine's operator:
 // equal, or on Windows equal but for "/" and "\".
 bool SameShownPath(std::string_view a, std::string_view b);
