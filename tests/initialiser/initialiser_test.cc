@@ -420,6 +420,10 @@ TEST(InitialiserTest, ProgramStatuses) {
     }
   }
   EXPECT_TRUE(Snapshot(board.dir()) == before);
+  // The usage text tells of the warnings.
+  EXPECT_NE(RunProcess(QuorlsetProgram(), {"--help"}, board.dir())
+                .out.find("a warning line on standard error says so and what to change"),
+            std::string::npos);
 
   ProcessResult run = RunProcess(QuorlsetProgram(), {}, board.dir());
   EXPECT_EQ(run.status, 1);

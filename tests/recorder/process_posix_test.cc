@@ -44,7 +44,11 @@ TEST(ProcessTest, OperatorLineNamesTheFile) {
   ProcessResult run = RunProcess(QuorlsetProgram(), {}, board.dir(), drive);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\r\nPath not found in module QUORLSET at address 1000:0020\r\n");
-  EXPECT_EQ(run.err, "quorlset: 'C:\\NIGHTOWL\\DISP\\DOORS.BBS' ('" + board.dir() +
+  EXPECT_EQ(run.err, "quorlset: warning: the display directory 'C:\\NIGHTOWL\\DISP' ('" +
+                         board.dir() +
+                         "/NIGHTOWL/DISP') does not exist: quorl will stop with \"Path not "
+                         "found\", and this run on DOORS.BBS; make the directory.\n"
+                         "quorlset: 'C:\\NIGHTOWL\\DISP\\DOORS.BBS' ('" + board.dir() +
                          "/NIGHTOWL/DISP/DOORS.BBS'): No such file or directory (no directory '" +
                          board.dir() + "/NIGHTOWL/DISP')\n");
 
