@@ -74,9 +74,9 @@ std::string RootMissing(const std::string& root) {
          "DOORS.BBS; write an existing directory on line 2 (a blank at its end counts).\n";
 }
 
-std::string DisplayMissing() {
-  return std::string("quorlset: warning: the display directory 'BBS\\DISP'") +
-         (kPathSeparator == '/' ? " ('BBS/DISP')" : "") +
+std::string DisplayMissing(const std::string& root = "BBS") {
+  return "quorlset: warning: the display directory '" + root + "\\DISP'" +
+         (kPathSeparator == '/' ? " ('" + root + "/DISP')" : "") +
          " does not exist: quorl will stop with \"Path not found\", and this run on DOORS.BBS; "
          "make the directory.\n";
 }
@@ -137,6 +137,7 @@ std::string NamesMissing(int named, int doors) {
          "door, or lower the number of doors on line 3.\n";
 }
 
+#ifndef _WIN32  // a drive is the machine's own on Windows
 std::string DriveUnset(char letter) {
   const std::string variable = std::string("QUORL_DRIVE_") + letter;
   return "quorlset: warning: the board root's drive " + std::string(1, letter) +
@@ -145,6 +146,7 @@ std::string DriveUnset(char letter) {
          " to the directory of drive " + std::string(1, letter) +
          " in the environment the board starts quorl in.\n";
 }
+#endif
 
 // What the initialiser accepts but every later recorder run stops on (or
 // shows wrongly): one warning line each, and the run goes on as it would
@@ -206,6 +208,7 @@ TEST(InitialiserTest, WarningsOfRecorderFailures) {
        {},
        "",
        "(no error)"},
+#ifndef _WIN32  // drives are Linux's to map: on Windows C: is the machine's own
       // The initialiser itself then stops where it writes the door list.
       {"a drive without its variable",
        "C:\\BBS",
@@ -235,14 +238,18 @@ TEST(InitialiserTest, WarningsOfRecorderFailures) {
        {},
        DropFileNameTooLong(108, 1) + NamesMissing(1, 2) + DriveUnset('C'),
        "Path not found"},
+#endif
       // "ECHO 3>> QUORL.CFG" in cmd writes no 3 but "Echo is OFF.".
       {"a count that is not a number", "BBS", "Echo is OFF.", {}, {},
        CountNotANumber("Echo is OFF."), "(no error)"},
       {"an empty count line", "BBS", "", {}, {}, CountNotANumber(""), "(no error)"},
       {"no doors", "BBS", "0", {}, {}, "", "(no error)"},
-      // "ECHO C:\NIGHTOWL >> QUORL.CFG" writes the blank before ">>" too.
-      {"a root with a blank at its end", "BBS ", "1", {"A"}, {}, RootMissing("BBS "),
-       "Path not found", "BBS/DISP"},
+      // "ECHO C:\NIGHTOWL >> QUORL.CFG" writes the blank before ">>" too. (Windows
+      // drops it from the last part of a path, so there "BBS " is found, but
+      // "BBS \DISP" is not.)
+      {"a root with a blank at its end", "BBS ", "1", {"A"}, {},
+       kPathSeparator == '/' ? RootMissing("BBS ") : DisplayMissing("BBS "), "Path not found",
+       "BBS/DISP"},
       {"no display directory", "BBS", "1", {"A"}, {}, DisplayMissing(), "Path not found", "BBS"},
       {"line ends inside names",
        "BBS",

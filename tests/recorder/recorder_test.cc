@@ -243,6 +243,7 @@ TEST(RecorderTest, FailuresBeforeWriting) {
        "1", "Bad file name",
        "'BB<S\\WCWORK\\NODE1\\DOOR.SYS': not a file name the board can use: it holds the "
        "character '<'"},
+#ifndef _WIN32  // drives are Linux's to map: on Windows C: is the machine's own
       {"a drive without its variable",
        [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "C:\\BBS", "1", "A"}));
@@ -250,6 +251,7 @@ TEST(RecorderTest, FailuresBeforeWriting) {
        "1", "Path not found",
        "'C:\\BBS\\WCWORK\\NODE1\\DOOR.SYS': drive C: has no directory; set QUORL_DRIVE_C to the "
        "directory that stands for it"},
+#endif
   };
   for (const auto& c : cases) {
     TempBoard board;
@@ -372,6 +374,7 @@ TEST(RecorderTest, ReplacingKeepsPermissions) {
   EXPECT_EQ(st.st_mode & 07777, host.NewFileMode());
 }
 
+#ifndef _WIN32  // on Windows C: is the machine's own (ProcessWindowsTest)
 TEST(RecorderTest, BoardOnADrive) {
   TempBoard board;
   board.CopyFrom(Fixture("small_board"));
@@ -382,6 +385,7 @@ TEST(RecorderTest, BoardOnADrive) {
   RecordDoorUse(host, "1");
   EXPECT_TRUE(Exists(board.Path("NIGHTOWL/DISP/DOORS.RIP")));
 }
+#endif
 
 // Names are matched ignoring case, as DOS matches them: files that exist
 // under other spellings are replaced, never joined by a second file.
