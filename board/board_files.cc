@@ -26,7 +26,7 @@ TextReader OpenBoardFile(Host& host, std::string_view name) {
   if (err == ENOENT || err == ENOTDIR) {
     return OpenForReading(host, name, ResolvePath(host, name, path, site::kOpenForReading));
   }
-  if (err != 0) FailOnFile(err, FileOp::kRead, site::kOpenForReading, name, path);
+  if (err != 0) FailToRead(host, err, name, path);
   return TextReader(std::move(bytes), std::string(name), path);
 }
 
@@ -39,7 +39,7 @@ std::unique_ptr<ReadableFile> OpenBoardFileToRead(Host& host, std::string_view n
     path = ResolvePath(host, name, path, site::kOpenForReading);
     err = host.OpenFile(path, &file);
   }
-  if (err != 0) FailOnFile(err, FileOp::kRead, site::kOpenForReading, name, path);
+  if (err != 0) FailToRead(host, err, name, path);
   if (found != nullptr) *found = path;
   return file;
 }

@@ -40,7 +40,7 @@ std::string ReadCallerName(Host& host, const std::string& board_root,
     name = board_root + drop_file.boardPath;
     file = OpenBoardFileToRead(host, name, &path);
   } else if (int err = host.OpenFile(path, &file)) {
-    FailOnFile(err, FileOp::kRead, site::kOpenForReading, name, path);
+    FailToRead(host, err, name, path);
   }
   std::string bytes;
   for (;;) {
@@ -48,7 +48,7 @@ std::string ReadCallerName(Host& host, const std::string& board_root,
     bytes.resize(std::min(old_size + 65536, kMostDropFileBytes));
     size_t got = 0;
     if (int err = file->Read(bytes.data() + old_size, bytes.size() - old_size, &got)) {
-      FailOnFile(err, FileOp::kRead, site::kOpenForReading, name, path);
+      FailToRead(host, err, name, path);
     }
     bytes.resize(old_size + got);
     if (got == 0 || bytes.size() == kMostDropFileBytes || HoldsTheNameLine(bytes)) break;

@@ -32,4 +32,11 @@ Board ReadConfiguration(Host& host, TextStore& texts, NameLines names) {
   return board;
 }
 
+std::string ReadDoorCountLine(Host& host) {
+  TextReader file = OpenBoardFile(host, kConfigurationFile);
+  file.ReadLine();
+  file.ReadLine();
+  return std::string(file.ReadLine());
+}
+
 }  // namespace quorl

@@ -1,6 +1,8 @@
 #ifndef QUORL_BOARD_CONFIGURATION_H_
 #define QUORL_BOARD_CONFIGURATION_H_
 
+#include <string>
+
 #include "board/board.h"
 #include "host/host.h"
 
@@ -8,7 +10,9 @@ namespace quorl {
 
 inline constexpr const char kConfigurationFile[] = "QUORL.CFG";
 
-// The board's display files, named by the board root followed by these paths.
+// The board's display directory and files, named by the board root followed
+// by these paths.
+inline constexpr const char kDisplayDirectory[] = "\\DISP";
 inline constexpr const char kDoorScreenPath[] = "\\DISP\\DOORS.BBS";
 inline constexpr const char kRipListPath[] = "\\DISP\\DOORS.RIP";
 
@@ -22,6 +26,9 @@ enum class NameLines {
 // number of doors N as a number item, then one door name per line. The names
 // are views into the file, which `texts` keeps.
 Board ReadConfiguration(Host& host, TextStore& texts, NameLines names);
+
+// Line 3 of QUORL.CFG, where the number of doors is, as the file holds it.
+std::string ReadDoorCountLine(Host& host);
 
 }  // namespace quorl
 

@@ -2,6 +2,15 @@
 
 namespace quorl {
 
+std::string_view NameWithBlanks(std::string_view name) {
+  thread_local char shown[kNameColumns];
+  name = name.substr(0, kNameColumns);
+  for (size_t i = 0; i < name.size(); ++i) {
+    shown[i] = name[i] == '\r' || name[i] == '\n' ? ' ' : name[i];
+  }
+  return {shown, name.size()};
+}
+
 std::string HorizontalLine(int count) {
   std::string line;
   for (int i = 0; i < count; ++i) line += box::kHorizontal;

@@ -4,6 +4,7 @@
 
 #include "board/error_sites.h"
 #include "util/fatal_error.h"
+#include "util/operator_text.h"
 
 namespace quorl {
 namespace {
@@ -16,20 +17,30 @@ std::optional<int> NodeNumber(const std::string& text) {
     if (c < '0' || c > '9') return std::nullopt;
     node = node * 10 + (c - '0');
   }
-  if (node > 255) return std::nullopt;
+  if (node > kLastNode) return std::nullopt;
   return node;
 }
 
 }  // namespace
 
 DropFileChoice ChooseDropFile(Host& host) {
-  if (std::optional<std::string> path = host.GetEnv("QUORL_DROPFILE")) {
-    if (path->empty()) throw FatalError(error_text::kBadFileName, site::kDropFileChoice);
+  if (std::optional<std::string> path = host.GetEnv(kDropFileVariable)) {
+    if (path->empty()) {
+      throw FatalError(error_text::kBadFileName, site::kDropFileChoice,
+                       std::string(kDropFileVariable) + "=" + Quoted(*path) +
+                           " names no file: set it to the drop file's path, or unset it");
+    }
     return {*path, ""};
   }
   std::optional<int> node = 1;
-  if (std::optional<std::string> text = host.GetEnv("QUORL_NODE")) node = NodeNumber(*text);
-  if (!node) throw FatalError(error_text::kBadFileName, site::kDropFileChoice);
+  std::optional<std::string> text = host.GetEnv(kNodeVariable);
+  if (text) node = NodeNumber(*text);
+  if (!node) {
+    throw FatalError(error_text::kBadFileName, site::kDropFileChoice,
+                     std::string(kNodeVariable) + "=" + Quoted(*text) +
+                         " is not a node number: write 1 to " + std::to_string(kLastNode) +
+                         " in digits alone, without a blank or a leading zero");
+  }
   return {"", DropFilePath(*node)};
 }
 

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "util/operator_text.h"
+
 namespace quorl {
 namespace {
 
@@ -38,6 +40,53 @@ std::string MatchIgnoringCase(Host& host, const std::string& dir, const std::str
   return "";
 }
 
+// ResolvePath's walk: the path of an existing entry, or the first directory
+// part that exists under no spelling (`missing`, with what is there instead).
+struct PathWalk {
+  std::string resolved;
+  std::string missing;
+  bool absent = false;  // nothing at all is at `missing`
+};
+
+PathWalk WalkPath(Host& host, const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t slash = path.find('/', start);
+    parts.push_back(path.substr(start, slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+
+  PathWalk walk;
+  std::string& resolved = walk.resolved;  // the directory reached so far, "" for the current one
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    const bool last = i + 1 == parts.size();
+    std::string dir = resolved.empty() ? "." : resolved;
+    std::string exact = resolved + part;
+    std::string chosen = part;
+    if (part.empty() || part == "." || part == "..") {
+      // the root, a doubled slash, or a relative step: kept as written
+    } else if (last) {
+      if (host.Inspect(exact).kind == EntryInfo::kNone) {
+        std::string match = MatchIgnoringCase(host, dir, part, false);
+        if (!match.empty()) chosen = match;
+      }
+    } else if (host.Inspect(exact).kind != EntryInfo::kDirectory) {
+      chosen = MatchIgnoringCase(host, dir, part, true);
+      if (chosen.empty()) {
+        walk.absent = host.Inspect(exact).kind == EntryInfo::kNone;
+        walk.missing = exact;
+        return walk;
+      }
+    }
+    resolved += chosen;
+    if (!last) resolved += '/';
+  }
+  return walk;
+}
+
 }  // namespace
 
 void CheckFileName(std::string_view name, Location where) {
@@ -46,7 +95,7 @@ void CheckFileName(std::string_view name, Location where) {
   size_t first_checked = HasDrive(name) ? 2 : 0;
   std::string why;
   if (name.size() > kMaxFileNameLength)
-    why = "longer than " + std::to_string(kMaxFileNameLength) + " characters";
+    why = "is longer than " + std::to_string(kMaxFileNameLength) + " characters";
   for (size_t i = first_checked; i < name.size() && why.empty(); ++i) {
     unsigned char c = static_cast<unsigned char>(name[i]);
     if (c < 0x20) {
@@ -95,43 +144,19 @@ std::string MapDrive(Host& host, std::string_view name, Location where) {
 
 std::string ResolvePath(Host& host, std::string_view name, const std::string& path,
                         Location where) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t slash = path.find('/', start);
-    parts.push_back(path.substr(start, slash - start));
-    if (slash == std::string::npos) break;
-    start = slash + 1;
+  PathWalk walk = WalkPath(host, path);
+  if (!walk.missing.empty()) {
+    throw FatalError(error_text::kPathNotFound, where,
+                     FileDetail(name, path,
+                                ErrnoReason(walk.absent ? ENOENT : ENOTDIR) + " (" +
+                                    (walk.absent ? "no directory " : "") +
+                                    Quoted(ShownPath(walk.missing)) + ")"));
   }
+  return walk.resolved;
+}
 
-  std::string resolved;  // the directory reached so far, "" for the current one
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const std::string& part = parts[i];
-    const bool last = i + 1 == parts.size();
-    std::string dir = resolved.empty() ? "." : resolved;
-    std::string exact = resolved + part;
-    std::string chosen = part;
-    if (part.empty() || part == "." || part == "..") {
-      // the root, a doubled slash, or a relative step: kept as written
-    } else if (last) {
-      if (host.Inspect(exact).kind == EntryInfo::kNone) {
-        std::string match = MatchIgnoringCase(host, dir, part, false);
-        if (!match.empty()) chosen = match;
-      }
-    } else if (host.Inspect(exact).kind != EntryInfo::kDirectory) {
-      chosen = MatchIgnoringCase(host, dir, part, true);
-      if (chosen.empty()) {
-        const bool absent = host.Inspect(exact).kind == EntryInfo::kNone;
-        throw FatalError(error_text::kPathNotFound, where,
-                         FileDetail(name, path,
-                                    ErrnoReason(absent ? ENOENT : ENOTDIR) + " (" +
-                                        (absent ? "no directory " : "") + exact + ")"));
-      }
-    }
-    resolved += chosen;
-    if (!last) resolved += '/';
-  }
-  return resolved;
+bool IsDirectory(Host& host, const std::string& path) {
+  return WalkPath(host, path + "/.").missing.empty();
 }
 
 std::string HostPath(Host& host, std::string_view name, Location where) {

@@ -49,6 +49,10 @@ std::string MapDrive(Host& host, std::string_view name, Location where);
 // was mapped from, for the operator's detail.
 std::string ResolvePath(Host& host, std::string_view name, const std::string& path, Location where);
 
+// Whether a mapped path names an existing directory, each part matched as
+// ResolvePath matches it.
+bool IsDirectory(Host& host, const std::string& path);
+
 // All three steps: the host path of a name as the system spells it.
 std::string HostPath(Host& host, std::string_view name, Location where);
 

@@ -1,7 +1,11 @@
 // The number text as a property: for every float that FormatNumber prints,
-// ParseNumber reads back the float rounded to seven significant digits, and
-// FormatNumber prints that again as the same text. The floats come from the
-// first four bytes and from the input read as a number text.
+// ParseNumber reads back the float rounded to seven significant digits. That
+// float prints as the same text when it is the float that printed it; when it
+// is another one, it keeps the property in its turn. (Seven digits cannot
+// name every float: 1.00000018e28 prints as " 1E+28", which reads back as
+// 9.99999944e27, the float nearest to 1E+28, and that prints as its own seven
+// digits, " 9.999999E+27".) The floats come from the first four bytes and
+// from the input read as a number text.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +55,8 @@ std::optional<float> RoundedToSevenDigits(float value) {
   return value < 0 ? -rounded : rounded;
 }
 
-void CheckRoundTrip(float value) {
+// `rounds` is how many floats read back are checked in their turn.
+void CheckRoundTrip(float value, int rounds = 2) {
   if (!std::isfinite(value)) return;
   const std::string text = quorl::FormatNumber(value);
   const std::optional<float> expected = RoundedToSevenDigits(value);
@@ -70,7 +75,11 @@ void CheckRoundTrip(float value) {
                  static_cast<double>(expected.value_or(NAN)));
   }
   Check(expected && read == *expected, "reading a number text back gives another value");
-  Check(quorl::FormatNumber(read) == text, "a number text read back prints differently");
+  if (read == value) {
+    Check(quorl::FormatNumber(read) == text, "a number text read back prints differently");
+  } else if (rounds > 0) {
+    CheckRoundTrip(read, rounds - 1);
+  }
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ class ForwardingHost : public Host {
     return target_->RemoveScratchFile(path);
   }
   unsigned NewFileMode() override { return target_->NewFileMode(); }
+  std::string WorkingDirectory() override { return target_->WorkingDirectory(); }
   Date Today() override { return target_->Today(); }
   std::optional<std::string> GetEnv(const std::string& name) override {
     return target_->GetEnv(name);

@@ -108,6 +108,9 @@ class Host {
   // Permission bits a new file gets (0666 less the umask).
   virtual unsigned NewFileMode() = 0;
 
+  // The directory that relative paths are taken from.
+  virtual std::string WorkingDirectory() = 0;
+
   virtual Date Today() = 0;
   virtual std::optional<std::string> GetEnv(const std::string& name) = 0;
   // The path that drive `letter` ("C" of "C:\BBS") names on a system that
@@ -120,6 +123,23 @@ class Host {
   // without echoing it.
   virtual void WaitForKey() = 0;
 };
+
+// The character that separates the parts of a path in the operator's
+// spelling: "\" on Windows (where "/" does too), "/" elsewhere.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+// What makes a file read-only on this system and how its operator clears it,
+// for the operator's line about a file that is never replaced.
+#ifdef _WIN32
+inline constexpr const char kReadOnlyFile[] =
+    "read-only file (the read-only attribute; attrib -r clears it)";
+#else
+inline constexpr const char kReadOnlyFile[] = "read-only file (no write permission)";
+#endif
 
 // The directory part of a path: "." for a bare name, "/" for a file in the root.
 std::string DirectoryOf(const std::string& path);

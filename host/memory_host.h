@@ -74,6 +74,7 @@ class MemoryHost : public Host {
   int Remove(const std::string& path) override;
   int RemoveScratchFile(const std::string& path) override;
   unsigned NewFileMode() override { return 0644; }
+  std::string WorkingDirectory() override { return "/board"; }
   Date Today() override { return today; }
   std::optional<std::string> GetEnv(const std::string& name) override;
   // A board in memory has no drives, as on Linux.

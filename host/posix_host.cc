@@ -125,14 +125,15 @@ class PosixHost : public Host {
                std::unique_ptr<FileLock>* lock) override {
     int fd = ::open(FromBase(DirectoryOf(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
-    int err = WaitForLock(wait, [fd] {
-      while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // flock queues the runs that wait for a directory's lock.
+    const auto take = [fd](int how) {
+      while (::flock(fd, how) != 0) {
         if (errno != EINTR) return errno == EWOULDBLOCK ? EAGAIN : errno;
       }
       return 0;
-    });
-    if (err != 0) {
-      ::close(fd);
+    };
+    if (int err = WaitForLock(wait, {[take] { return take(LOCK_EX | LOCK_NB); },
+                                     [take] { return take(LOCK_EX); }, [fd] { ::close(fd); }})) {
       return err;
     }
     *lock = std::make_unique<DirectoryLock>(fd);
@@ -194,9 +195,10 @@ class PosixHost : public Host {
     return 0;
   }
 
+  // Follows at most 40 links, as Linux does in a path; ELOOP for more.
   int FollowLinks(const std::string& path, std::string* target, EntryInfo* info) override {
     std::string current = path;
-    for (int hops = 0; hops < 40; ++hops) {
+    for (int hops = 0;; ++hops) {
       struct stat st;
       if (::lstat(FromBase(current).c_str(), &st) != 0) {
         *target = current;  // absent: the path itself is written
@@ -209,13 +211,13 @@ class PosixHost : public Host {
         *info = InfoOf(st);
         return 0;
       }
+      if (hops == 40) return ELOOP;
       std::string link(static_cast<size_t>(st.st_size) + 256, '\0');
       ssize_t n = ::readlink(FromBase(current).c_str(), link.data(), link.size());
       if (n < 0) return errno;
       link.resize(static_cast<size_t>(n));
       current = link.starts_with('/') ? link : DirectoryOf(current) + "/" + link;
     }
-    return ELOOP;
   }
 
   // A scratch file carries an exclusive flock while its writer lives, so
@@ -278,6 +280,17 @@ class PosixHost : public Host {
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+  }
+
+  std::string WorkingDirectory() override {
+    if (!base_.empty() && base_[0] == '/') return base_;
+    std::string cwd(4096, '\0');
+    while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+      if (errno != ERANGE) return base_.empty() ? "." : base_;
+      cwd.resize(cwd.size() * 2);
+    }
+    cwd.resize(cwd.find('\0'));
+    return base_.empty() ? cwd : cwd + "/" + base_;
   }
 
   Date Today() override {

@@ -48,8 +48,11 @@ int ErrnoFor(DWORD error) {
       return ENOENT;
     case ERROR_DIRECTORY:
       return ENOTDIR;
-    case ERROR_INVALID_NAME:
+    case ERROR_CANT_RESOLVE_FILENAME:  // more links in a row than Windows follows
+      return ELOOP;
+    case ERROR_INVALID_NAME:  // a character such as "|" that no Windows name holds
     case ERROR_BAD_PATHNAME:
+      return EINVAL;
     case ERROR_FILENAME_EXCED_RANGE:
       return ENAMETOOLONG;
     case ERROR_ACCESS_DENIED:
@@ -213,18 +216,17 @@ class WindowsHost : public Host {
       *lock = std::make_unique<RangeLock>(INVALID_HANDLE_VALUE);
       return 0;
     }
-    int err = WaitForLock(wait, [config] {
+    // LockFileEx without LOCKFILE_FAIL_IMMEDIATELY queues the runs that
+    // wait for the range.
+    const auto take = [config](DWORD flags) {
       OVERLAPPED range{};
       range.OffsetHigh = kLockOffsetHigh;
-      if (LockFileEx(config, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                     &range)) {
-        return 0;
-      }
+      if (LockFileEx(config, LOCKFILE_EXCLUSIVE_LOCK | flags, 0, 1, 0, &range)) return 0;
       DWORD error = GetLastError();
       return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? EAGAIN : ErrnoFor(error);
-    });
-    if (err != 0) {
-      CloseHandle(config);
+    };
+    if (int err = WaitForLock(wait, {[take] { return take(LOCKFILE_FAIL_IMMEDIATELY); },
+                                     [take] { return take(0); }, [config] { CloseHandle(config); }})) {
       return err;
     }
     *lock = std::make_unique<RangeLock>(config);
@@ -362,6 +364,14 @@ class WindowsHost : public Host {
   }
 
   unsigned NewFileMode() override { return 0666; }
+
+  std::string WorkingDirectory() override {
+    if (IsAbsolute(base_)) return base_;
+    DWORD size = GetCurrentDirectoryW(0, nullptr);
+    std::wstring cwd(size, L'\0');
+    cwd.resize(GetCurrentDirectoryW(size, cwd.data()));
+    return base_.empty() ? Narrow(cwd) : Narrow(cwd) + "\\" + base_;
+  }
 
   Date Today() override {
     SYSTEMTIME now;

@@ -1,30 +1,86 @@
 #include "initialiser/setup_warnings.h"
 
 #include <string>
+#include <string_view>
 
 #include "board/drop_file.h"
 #include "board/file_names.h"
 #include "util/fatal_error.h"
+#include "util/operator_text.h"
+#include "util/parse_number.h"
 
 namespace quorl {
 namespace {
 
 constexpr const char kWarning[] = "quorlset: warning: ";
 
+// The drop file's name of every node, the root and \WCWORK\NODE<n>\DOOR.SYS,
+// within the board's longest name: the first node whose name is too long.
+void WarnOfLongDropFileNames(const Board& board, std::ostream& warnings) {
+  const size_t longest_root = kMaxFileNameLength - DropFilePath(kLastNode).size();
+  if (board.root.size() <= longest_root) return;
+  int first = 1;  // nodes with as many digits have names as long
+  while ((board.root + DropFilePath(first)).size() <= kMaxFileNameLength) first *= 10;
+  warnings << kWarning << "the board root on line 2 of " << kConfigurationFile << " has "
+           << board.root.size() << " characters, so for nodes " << first << " to " << kLastNode
+           << " the drop file's name (the root and " << DropFilePath(first) << ", or longer) has "
+           << (board.root + DropFilePath(first)).size() << " characters or more, more than the "
+           << kMaxFileNameLength << " the board's names may have: quorl will stop there with \""
+           << error_text::kBadFileName << "\"; shorten the board root to at most "
+           << longest_root << " characters.\n";
+}
+
+// A door count that is no number is read as 0: a board without doors.
+void WarnOfACountThatIsNoNumber(Host& host, const Board& board, std::ostream& warnings) {
+  if (board.doorCount != 0) return;
+  const std::string line = ReadDoorCountLine(host);
+  if (StartsWithNumber(line)) return;
+  warnings << kWarning << "line 3 of " << kConfigurationFile << ", " << Quoted(line)
+           << ", is not a number, so the board has no doors: quorl will stop with \""
+           << error_text::kSubscriptOutOfRange << "\" for every door; write the number of doors "
+           << "on line 3.\n";
+}
+
+// The board root and its display directory must exist; a blank at the end of
+// line 2 is part of the root.
+void WarnOfMissingDirectories(Host& host, const Board& board, std::ostream& warnings) {
+  if (!DriveVariable(board.root).empty()) {
+    const std::optional<std::string> drive = DriveRoot(host, board.root[0]);
+    if (!drive || drive->empty()) return;  // told above
+  }
+  const std::string display = board.root + kDisplayDirectory;
+  const std::string root_path = MapDrive(host, board.root, site::kCreateForWriting);
+  const std::string display_path = MapDrive(host, display, site::kCreateForWriting);
+  if (!IsDirectory(host, root_path)) {
+    warnings << kWarning << "the board root on line 2 of " << kConfigurationFile << ", "
+             << NameAndPath(board.root, root_path) << ", names no directory: quorl will stop "
+             << "with \"" << error_text::kPathNotFound
+             << "\", and this run on DOORS.BBS; write an existing directory on line 2 (a blank "
+             << "at its end counts).\n";
+  } else if (!IsDirectory(host, display_path)) {
+    warnings << kWarning << "the display directory " << NameAndPath(display, display_path)
+             << " does not exist: quorl will stop with \""
+             << error_text::kPathNotFound << "\", and this run on DOORS.BBS; make the "
+             << "directory.\n";
+  }
+}
+
+// A CR or LF inside a name: the door lists show it as a blank.
+void WarnOfLineEndsInNames(const Board& board, std::ostream& warnings) {
+  for (int door = 1; door <= board.namedDoors; ++door) {
+    const std::string_view name = board.doors[door].name;
+    if (name.find_first_of("\r\n") == std::string_view::npos) continue;
+    warnings << kWarning << "the name of door " << door << " in " << kConfigurationFile << ", "
+             << Quoted(name) << ", holds a line end (CR or LF) that does not end its line: the "
+             << "door lists show it as a blank, and QUORL.STA keeps it; remove it from the "
+             << "name.\n";
+  }
+}
+
 }  // namespace
 
 void WarnOfRecorderFailures(Host& host, const Board& board, std::ostream& warnings) {
-  const std::string drop_file_path = DropFilePath(1);
-  const std::string drop_file = board.root + drop_file_path;
-  if (drop_file.size() > kMaxFileNameLength) {
-    const size_t longest_root = kMaxFileNameLength - drop_file_path.size();
-    warnings << kWarning << "the board root on line 2 of " << kConfigurationFile << " has "
-             << board.root.size() << " characters, so the drop file's name (the root and "
-             << drop_file_path << ") has " << drop_file.size() << ", more than the "
-             << kMaxFileNameLength << " the board's names may have: quorl will stop with \""
-             << error_text::kBadFileName << "\"; shorten the board root to at most " << longest_root
-             << " characters.\n";
-  }
+  WarnOfLongDropFileNames(board, warnings);
 
   if (const int doors = LastDoor(board.doorCount); board.namedDoors < doors) {
     warnings << kWarning << kConfigurationFile << " names only " << board.namedDoors
@@ -44,6 +100,10 @@ void WarnOfRecorderFailures(Host& host, const Board& board, std::ostream& warnin
                << " in the environment the board starts quorl in.\n";
     }
   }
+
+  WarnOfACountThatIsNoNumber(host, board, warnings);
+  WarnOfMissingDirectories(host, board, warnings);
+  WarnOfLineEndsInNames(board, warnings);
 }
 
 }  // namespace quorl

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -137,15 +138,20 @@ struct ProcessResult {
 };
 
 // Runs a program with its working directory set to `dir`, standard input
-// from /dev/null, and `env` added to (or, for an empty value, removed from)
-// the environment.
+// from /dev/null, and the test's environment without its QUORL_ variables,
+// `env` added to it (or, for an empty value, removed from it): only the
+// variables a test sets reach the program.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& dir,
                          const std::map<std::string, std::string>& env = {});
 
-// Starts a program in `dir`, its output discarded, and returns at once
-// without waiting for it. KillProcess ends it at that moment, as a crash or
-// a kill would, and returns once it is gone.
+// Sets a variable in the test's own environment, or removes it (nothing).
+void SetTestEnvironment(const std::string& name, const std::optional<std::string>& value);
+
+// Starts a program in `dir`, its output discarded, in the environment
+// RunProcess gives it with no `env`, and returns at once without waiting for
+// it. KillProcess ends it at that moment, as a crash or a kill would, and
+// returns once it is gone.
 std::intptr_t StartProcess(const std::string& program, const std::vector<std::string>& args,
                            const std::string& dir);
 void KillProcess(std::intptr_t process);

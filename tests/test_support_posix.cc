@@ -42,22 +42,45 @@ std::vector<char*> Argv(const std::string& program, const std::vector<std::strin
   return argv;
 }
 
-}  // namespace
-
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& dir, const std::map<std::string, std::string>& env) {
+// The environment of a program started by a test: this process's, less every
+// QUORL_ variable (a developer's shell may hold one), then the non-empty
+// values of `env`.
+std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& env) {
   std::vector<std::string> environment;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string entry = *e;
-    if (!env.contains(entry.substr(0, entry.find('=')))) environment.push_back(entry);
+    const std::string name = entry.substr(0, entry.find('='));
+    if (!name.starts_with("QUORL_") && !env.contains(name)) environment.push_back(entry);
   }
   for (const auto& [name, value] : env) {
     if (!value.empty()) environment.push_back(name + "=" + value);
   }
-  std::vector<char*> argv = Argv(program, args);
+  return environment;
+}
+
+// The pointers to `environment` that a new process takes.
+std::vector<char*> Envp(std::vector<std::string>& environment) {
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
+  return envp;
+}
+
+}  // namespace
+
+void SetTestEnvironment(const std::string& name, const std::optional<std::string>& value) {
+  if (value) {
+    ::setenv(name.c_str(), value->c_str(), 1);
+  } else {
+    ::unsetenv(name.c_str());
+  }
+}
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& dir, const std::map<std::string, std::string>& env) {
+  std::vector<std::string> environment = ChildEnvironment(env);
+  std::vector<char*> argv = Argv(program, args);
+  std::vector<char*> envp = Envp(environment);
 
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
@@ -90,13 +113,15 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 std::intptr_t StartProcess(const std::string& program, const std::vector<std::string>& args,
                            const std::string& dir) {
   std::vector<char*> argv = Argv(program, args);
+  std::vector<std::string> environment = ChildEnvironment({});
+  std::vector<char*> envp = Envp(environment);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   pid_t pid = -1;
-  int err = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  int err = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (err != 0) throw std::runtime_error("cannot start " + program);
   return pid;

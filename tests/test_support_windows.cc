@@ -62,7 +62,39 @@ std::wstring CommandLine(const std::string& program, const std::vector<std::stri
   return command_line;
 }
 
+// The environment block of a program started by a test: this process's
+// variables less every QUORL_ variable (a developer's shell may hold one) and
+// those named in `env` (names ignore case here), then the non-empty ones of
+// `env`, sorted as Windows keeps them.
+std::wstring ChildEnvironment(const std::map<std::string, std::string>& env) {
+  std::vector<std::wstring> environment;
+  wchar_t* block = GetEnvironmentStringsW();
+  for (const wchar_t* e = block; *e != L'\0'; e += wcslen(e) + 1) {
+    std::wstring entry = e;
+    std::wstring name = Upper(entry.substr(0, entry.find(L'=', 1)));
+    bool replaced = name.starts_with(L"QUORL_") ||
+                    std::any_of(env.begin(), env.end(), [&](const auto& pair) {
+                      return Upper(Wide(pair.first)) == name;
+                    });
+    if (!replaced) environment.push_back(entry);
+  }
+  FreeEnvironmentStringsW(block);
+  for (const auto& [name, value] : env) {
+    if (!value.empty()) environment.push_back(Wide(name) + L"=" + Wide(value));
+  }
+  std::sort(environment.begin(), environment.end(),
+            [](const std::wstring& a, const std::wstring& b) { return Upper(a) < Upper(b); });
+  std::wstring environment_block;
+  for (const std::wstring& entry : environment) environment_block += entry + L'\0';
+  environment_block += L'\0';
+  return environment_block;
+}
+
 }  // namespace
+
+void SetTestEnvironment(const std::string& name, const std::optional<std::string>& value) {
+  SetEnvironmentVariableW(Wide(name).c_str(), value ? Wide(*value).c_str() : nullptr);
+}
 
 std::string MakeScratchDir() {
   namespace fs = std::filesystem;
@@ -78,27 +110,7 @@ std::string MakeScratchDir() {
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& dir, const std::map<std::string, std::string>& env) {
-  // The environment block: this process's variables less those named in
-  // `env` (names ignore case here), then the non-empty ones of `env`.
-  std::vector<std::wstring> environment;
-  wchar_t* block = GetEnvironmentStringsW();
-  for (const wchar_t* e = block; *e != L'\0'; e += wcslen(e) + 1) {
-    std::wstring entry = e;
-    std::wstring name = Upper(entry.substr(0, entry.find(L'=', 1)));
-    bool replaced = std::any_of(env.begin(), env.end(),
-                                [&](const auto& pair) { return Upper(Wide(pair.first)) == name; });
-    if (!replaced) environment.push_back(entry);
-  }
-  FreeEnvironmentStringsW(block);
-  for (const auto& [name, value] : env) {
-    if (!value.empty()) environment.push_back(Wide(name) + L"=" + Wide(value));
-  }
-  std::sort(environment.begin(), environment.end(),
-            [](const std::wstring& a, const std::wstring& b) { return Upper(a) < Upper(b); });
-  std::wstring environment_block;
-  for (const std::wstring& entry : environment) environment_block += entry + L'\0';
-  environment_block += L'\0';
-
+  std::wstring environment_block = ChildEnvironment(env);
   std::wstring command_line = CommandLine(program, args);
 
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
@@ -158,8 +170,10 @@ std::intptr_t StartProcess(const std::string& program, const std::vector<std::st
   startup.hStdInput = startup.hStdOutput = startup.hStdError = null_device;
   PROCESS_INFORMATION process = {};
   std::wstring wide_dir = Wide(dir);
+  std::wstring environment_block = ChildEnvironment({});
   BOOL started = CreateProcessW(Wide(program).c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                                0, nullptr, wide_dir.c_str(), &startup, &process);
+                                CREATE_UNICODE_ENVIRONMENT, environment_block.data(),
+                                wide_dir.c_str(), &startup, &process);
   CloseHandle(null_device);
   if (!started) throw std::runtime_error("cannot start " + program);
   CloseHandle(process.hThread);

@@ -3,15 +3,17 @@
 #include <cerrno>
 #include <cstring>
 
+#include "util/operator_text.h"
+
 namespace quorl {
 
 std::string FileDetail(std::string_view name, std::string_view path, std::string_view reason) {
-  std::string detail(name);
-  if (!path.empty() && path != name) detail.append(" (").append(path).append(")");
-  return detail.append(": ").append(reason);
+  return NameAndPath(name, path).append(": ").append(reason);
 }
 
 std::string ErrnoReason(int err) {
+  // What a path the system refuses gives (Windows: "|", "<" or ">" in it).
+  if (err == EINVAL) return "not a file name this system can use";
   return std::strerror(err);
 }
 
@@ -23,11 +25,14 @@ const char* ErrorTextForErrno(int err, FileOp op) {
     case ENOTDIR:
       return kPathNotFound;
     case ENAMETOOLONG:
+    case EINVAL:
       return kBadFileName;
     case EACCES:  // Refused by its permissions, or a directory where a file belongs.
     case EPERM:
     case EISDIR:
       return kPathFileAccess;
+    case ELOOP:  // More links in a row than the system follows.
+      return op == FileOp::kRead ? kFileNotFound : kPathFileAccess;
     case EROFS:  // A write-protected disk, or a file locked by another process.
     case EBUSY:
     case ETXTBSY:

@@ -69,12 +69,14 @@ class FatalError : public std::runtime_error {
   std::string detail_;
 };
 
-// The detail of a failure on a file: "NAME (PATH): REASON", where NAME is the
-// file as the system or the board names it and PATH where it lies on this
-// machine; "NAME: REASON" when the two are the same or PATH is unknown ("").
+// The detail of a failure on a file: "'NAME' ('PATH'): REASON", where NAME is
+// the file as the system or the board names it and PATH where it lies on this
+// machine, as its operator spells it (operator_text.h); "'NAME': REASON" when
+// the two are the same or PATH is unknown ("").
 std::string FileDetail(std::string_view name, std::string_view path, std::string_view reason);
 
-// The operating system's description of an errno value.
+// The operating system's description of an errno value; for EINVAL, which a
+// file call gives for a name the system refuses, that the name is unusable.
 std::string ErrnoReason(int err);
 
 // Error text for a failed operating-system call. The whole mapping from errno

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "util/operator_text.h"
+
 namespace quorl {
 
 std::string FatalReportText(const FatalError& error, std::string_view module) {
@@ -19,7 +21,7 @@ std::string OperatorNote(const FatalError& error, std::string_view module) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   note += ": ";
-  note += error.detail().empty() ? std::string(error.text()) : error.detail();
+  note += error.detail().empty() ? std::string(error.text()) : OnOneLine(error.detail());
   return note + "\n";
 }
 

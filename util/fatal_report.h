@@ -21,9 +21,9 @@ inline constexpr int kExitUsage = 2;
 std::string FatalReportText(const FatalError& error, std::string_view module);
 
 // The line for the operator on standard error: the program's name (its
-// module name in lower case), ": ", and the error's detail (its error text
-// when it has none), then LF. For example
-// "quorl: QUORL.STA: No such file or directory".
+// module name in lower case), ": ", and the error's detail on one line
+// (operator_text.h; its error text when it has none), then LF. For example
+// "quorl: 'QUORL.STA': No such file or directory".
 std::string OperatorNote(const FatalError& error, std::string_view module);
 
 // Runs a program's body. A fatal error (or a failed memory request) becomes

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "util/fatal_error.h"
+#include "util/operator_text.h"
 
 namespace quorl {
 namespace {
@@ -29,11 +30,21 @@ void FailOnFile(int err, FileOp op, Location where, std::string_view name,
   throw FatalError(ErrorTextForErrno(err, op), where, FileDetail(name, path, ErrnoReason(err)));
 }
 
+void FailToRead(Host& host, int err, std::string_view name, const std::string& path) {
+  if (err == ENOENT && path.find_first_of("/\\") == std::string::npos) {
+    // A file of the working directory: the operator may have started the
+    // program in another one.
+    throw FatalError(ErrorTextForErrno(err, FileOp::kRead), site::kOpenForReading,
+                     FileDetail(name, path,
+                                ErrnoReason(err) + " (in the working directory " +
+                                    Quoted(ShownPath(host.WorkingDirectory())) + ")"));
+  }
+  FailOnFile(err, FileOp::kRead, site::kOpenForReading, name, path);
+}
+
 TextReader OpenForReading(Host& host, std::string_view name, const std::string& path) {
   std::string bytes;
-  if (int err = host.ReadFile(path, &bytes)) {
-    FailOnFile(err, FileOp::kRead, site::kOpenForReading, name, path);
-  }
+  if (int err = host.ReadFile(path, &bytes)) FailToRead(host, err, name, path);
   return TextReader(std::move(bytes), std::string(name), path);
 }
 
@@ -61,7 +72,7 @@ void ReplaceFile(Host& host, std::string_view name, const ReplaceTarget& target,
     std::string reason = old.kind == EntryInfo::kDirectory ? ErrnoReason(EISDIR)
                          : old.kind == EntryInfo::kOther
                              ? "not a regular file"
-                             : "read-only file (no write permission); it is never replaced";
+                             : std::string(kReadOnlyFile) + "; it is never replaced";
     throw FatalError(error_text::kPathFileAccess, site::kCreateForWriting,
                      FileDetail(name, path, reason));
   }

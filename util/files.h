@@ -14,8 +14,14 @@ namespace quorl {
 // Files by their path on this machine. `name` is the file as the system or
 // the board names it, for the operator's detail when something fails.
 
-// Opens an existing file for reading.
+// Opens an existing file for reading. When a file of the working directory
+// (a path without a directory part) is not there, the operator's detail
+// names that directory.
 TextReader OpenForReading(Host& host, std::string_view name, const std::string& path);
+
+// The fatal error of reading a file that failed with the errno value `err`;
+// a missing file of the working directory names that directory.
+[[noreturn]] void FailToRead(Host& host, int err, std::string_view name, const std::string& path);
 
 // The fatal error of a file operation that failed with the errno value `err`.
 [[noreturn]] void FailOnFile(int err, FileOp op, Location where, std::string_view name,

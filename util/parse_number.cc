@@ -57,6 +57,24 @@ float RadixValue(std::string_view text) {
 
 }  // namespace
 
+bool StartsWithNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  if (i < text.size() && text[i] == '&') {
+    int radix = 8;
+    if (++i < text.size() && (text[i] == 'H' || text[i] == 'h')) {
+      radix = 16;
+      ++i;
+    } else if (i < text.size() && (text[i] == 'O' || text[i] == 'o')) {
+      ++i;
+    }
+    return i < text.size() && DigitValue(text[i]) < radix;
+  }
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  return i < text.size() && IsDigit(text[i]);
+}
+
 Number ParseNumber(std::string_view text, InnerBlanks blanks) {
   if (!text.empty() && text.size() <= 7 && std::all_of(text.begin(), text.end(), IsDigit)) {
     // The common text, a count: a whole number of at most seven digits is exact.

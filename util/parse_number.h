@@ -20,6 +20,12 @@ enum class InnerBlanks {
 // count. A magnitude too large for a number is the fatal error "Overflow".
 Number ParseNumber(std::string_view text, InnerBlanks blanks = InnerBlanks::kPassOver);
 
+// Whether `text` starts with a number that ParseNumber reads (after blanks,
+// a sign, then a digit or a point and a digit; or "&", "&H" or "&O" and a
+// digit of that base), rather than with something it reads as 0 for want of
+// digits ("Echo is OFF", "", "-").
+bool StartsWithNumber(std::string_view text);
+
 }  // namespace quorl
 
 #endif  // QUORL_UTIL_PARSE_NUMBER_H_

@@ -69,6 +69,19 @@ TEST(ParseNumberTest, BlanksEndANumberItem) {
   EXPECT_EQ(ParseNumber("1E 2", InnerBlanks::kEndNumber), 1);
 }
 
+// What a sysop may write where a number belongs, told from a number.
+TEST(ParseNumberTest, StartsWithNumber) {
+  for (const char* text : {"3", " 12 doors", "-1", "+.5", ".5", "0", "1E2", "&H1F", "&o7", "&17",
+                           "\t3"}) {
+    EXPECT_TRUE(StartsWithNumber(text)) << text;
+  }
+  for (const char* text : {"Echo is OFF.", "", "   ", "-", ".", "+ 3", ",3", "&", "&H", "&8",
+                           "&HG", "E2", "three"}) {
+    EXPECT_FALSE(StartsWithNumber(text)) << text;
+    EXPECT_EQ(ParseNumber(text, InnerBlanks::kEndNumber), 0) << text;
+  }
+}
+
 TEST(ParseNumberTest, MagnitudesBeyondANumberOverflow) {
   for (const char* text : {"1E39", "-3.5E38", "1E400", "1D999999999999", "&H10000", "&O200000"}) {
     EXPECT_EQ(testing::FatalText([&] { ParseNumber(text); }), "Overflow") << text;

@@ -62,6 +62,32 @@ TEST(InitialiserTest, TheDateIsReadOnceForTheWholeRun) {
   EXPECT_EQ(board.Read("QUORL.STA").find("03-08-1994"), std::string::npos);
 }
 
+std::string CountNotANumber(const std::string& line) {
+  return "quorlset: warning: line 3 of QUORL.CFG, '" + line +
+         "', is not a number, so the board has no doors: quorl will stop with \"Subscript out of "
+         "range\" for every door; write the number of doors on line 3.\n";
+}
+
+std::string RootMissing(const std::string& root) {
+  return "quorlset: warning: the board root on line 2 of QUORL.CFG, '" + root +
+         "', names no directory: quorl will stop with \"Path not found\", and this run on "
+         "DOORS.BBS; write an existing directory on line 2 (a blank at its end counts).\n";
+}
+
+std::string DisplayMissing(const std::string& root = "BBS") {
+  return "quorlset: warning: the display directory '" + root + "\\DISP'" +
+         (kPathSeparator == '/' ? " ('" + root + "/DISP')" : "") +
+         " does not exist: quorl will stop with \"Path not found\", and this run on DOORS.BBS; "
+         "make the directory.\n";
+}
+
+std::string LineEndInName(int door, const std::string& shown_name) {
+  return "quorlset: warning: the name of door " + std::to_string(door) + " in QUORL.CFG, '" +
+         shown_name +
+         "', holds a line end (CR or LF) that does not end its line: the door lists show it as a "
+         "blank, and QUORL.STA keeps it; remove it from the name.\n";
+}
+
 TEST(InitialiserTest, Failures) {
   {
     TempBoard board;  // no configuration: nothing is written
@@ -75,7 +101,9 @@ TEST(InitialiserTest, Failures) {
     board.CopyFrom(Fixture("init_board"));
     std::filesystem::remove_all(board.Path("BBS/DISP"));
     TestHost host(board.dir());
-    EXPECT_EQ(FatalText([&] { InitialiseStatistics(host); }), "Path not found");
+    std::ostringstream warnings;
+    EXPECT_EQ(FatalText([&] { InitialiseStatistics(host, warnings); }), "Path not found");
+    EXPECT_EQ(warnings.str(), DisplayMissing());
     EXPECT_EQ(board.Read("QUORL.STA"), ReadBytes(Fixture("init_board.expected/QUORL.STA")));
   }
   {
@@ -90,13 +118,16 @@ TEST(InitialiserTest, Failures) {
   }
 }
 
-std::string DropFileNameTooLong(int root_length) {
+// The first node whose drop file's name is too long for a root of
+// `root_length` characters: node 1, 10 or 100.
+std::string DropFileNameTooLong(int root_length, int first_node) {
+  const std::string node = std::to_string(first_node);
   return "quorlset: warning: the board root on line 2 of QUORL.CFG has " +
-         std::to_string(root_length) +
-         " characters, so the drop file's name (the root and \\WCWORK\\NODE1\\DOOR.SYS) has " +
-         std::to_string(root_length + 22) +
-         ", more than the 129 the board's names may have: quorl will stop with \"Bad file "
-         "name\"; shorten the board root to at most 107 characters.\n";
+         std::to_string(root_length) + " characters, so for nodes " + node +
+         " to 255 the drop file's name (the root and \\WCWORK\\NODE" + node +
+         "\\DOOR.SYS, or longer) has " + std::to_string(root_length + 21 + node.size()) +
+         " characters or more, more than the 129 the board's names may have: quorl will stop "
+         "there with \"Bad file name\"; shorten the board root to at most 105 characters.\n";
 }
 
 std::string NamesMissing(int named, int doors) {
@@ -106,6 +137,7 @@ std::string NamesMissing(int named, int doors) {
          "door, or lower the number of doors on line 3.\n";
 }
 
+#ifndef _WIN32  // a drive is the machine's own on Windows
 std::string DriveUnset(char letter) {
   const std::string variable = std::string("QUORL_DRIVE_") + letter;
   return "quorlset: warning: the board root's drive " + std::string(1, letter) +
@@ -114,10 +146,14 @@ std::string DriveUnset(char letter) {
          " to the directory of drive " + std::string(1, letter) +
          " in the environment the board starts quorl in.\n";
 }
+#endif
 
-// What the initialiser accepts but every later recorder run stops on: one
-// warning line each, and the run goes on as it would without them.
+// What the initialiser accepts but every later recorder run stops on (or
+// shows wrongly): one warning line each, and the run goes on as it would
+// without them.
 TEST(InitialiserTest, WarningsOfRecorderFailures) {
+  const std::string root_105 = std::string(105, 'R');
+  const std::string root_106 = std::string(106, 'R');
   const std::string root_107 = std::string(107, 'R');
   const std::string root_108 = std::string(108, 'R');
   const std::string root_114 = std::string(114, 'R');
@@ -130,22 +166,38 @@ TEST(InitialiserTest, WarningsOfRecorderFailures) {
     std::map<std::string, std::string> env;
     std::string warnings;
     const char* error;
+    const char* made = nullptr;  // the one directory made, when not the root's DISP
   } cases[] = {
       {"an ordinary board", "BBS", "2", {"A", "B"}, {}, "", "(no error)"},
-      {"a root of 107 characters", root_107, "1", {"A"}, {}, "", "(no error)"},
+      {"a root of 105 characters", root_105, "1", {"A"}, {}, "", "(no error)"},
+      // Nodes 10 to 99 add one character to node 1's drop file, 100 to 255 two.
+      {"a root of 106 characters",
+       root_106,
+       "1",
+       {"A"},
+       {},
+       DropFileNameTooLong(106, 100),
+       "(no error)"},
+      {"a root of 107 characters",
+       root_107,
+       "1",
+       {"A"},
+       {},
+       DropFileNameTooLong(107, 10),
+       "(no error)"},
       {"a root of 108 characters",
        root_108,
        "1",
        {"A"},
        {},
-       DropFileNameTooLong(108),
+       DropFileNameTooLong(108, 1),
        "(no error)"},
       {"a root of 114 characters",
        root_114,
        "1",
        {"A"},
        {},
-       DropFileNameTooLong(114),
+       DropFileNameTooLong(114, 1),
        "(no error)"},
       {"fewer names than doors", "BBS", "4", {"A", "B"}, {}, NamesMissing(2, 4), "(no error)"},
       {"no names at all", "BBS", "3", {}, {}, NamesMissing(0, 3), "(no error)"},
@@ -156,6 +208,7 @@ TEST(InitialiserTest, WarningsOfRecorderFailures) {
        {},
        "",
        "(no error)"},
+#ifndef _WIN32  // drives are Linux's to map: on Windows C: is the machine's own
       // The initialiser itself then stops where it writes the door list.
       {"a drive without its variable",
        "C:\\BBS",
@@ -183,8 +236,28 @@ TEST(InitialiserTest, WarningsOfRecorderFailures) {
        "2",
        {"A"},
        {},
-       DropFileNameTooLong(108) + NamesMissing(1, 2) + DriveUnset('C'),
+       DropFileNameTooLong(108, 1) + NamesMissing(1, 2) + DriveUnset('C'),
        "Path not found"},
+#endif
+      // "ECHO 3>> QUORL.CFG" in cmd writes no 3 but "Echo is OFF.".
+      {"a count that is not a number", "BBS", "Echo is OFF.", {}, {},
+       CountNotANumber("Echo is OFF."), "(no error)"},
+      {"an empty count line", "BBS", "", {}, {}, CountNotANumber(""), "(no error)"},
+      {"no doors", "BBS", "0", {}, {}, "", "(no error)"},
+      // "ECHO C:\NIGHTOWL >> QUORL.CFG" writes the blank before ">>" too. (Windows
+      // drops it from the last part of a path, so there "BBS " is found, but
+      // "BBS \DISP" is not.)
+      {"a root with a blank at its end", "BBS ", "1", {"A"}, {},
+       kPathSeparator == '/' ? RootMissing("BBS ") : DisplayMissing("BBS "), "Path not found",
+       "BBS/DISP"},
+      {"no display directory", "BBS", "1", {"A"}, {}, DisplayMissing(), "Path not found", "BBS"},
+      {"line ends inside names",
+       "BBS",
+       "3",
+       {"Trade\nWars", "Legend", "Barren\n\rRealms"},
+       {},
+       LineEndInName(1, "Trade<0A>Wars") + LineEndInName(3, "Barren<0A><0D>Realms"),
+       "(no error)"},
   };
   for (const auto& c : cases) {
     TempBoard board;
@@ -192,7 +265,7 @@ TEST(InitialiserTest, WarningsOfRecorderFailures) {
     lines.insert(lines.end(), c.names.begin(), c.names.end());
     board.Write("QUORL.CFG", CrLf(lines));
     const bool on_a_drive = c.root.size() > 1 && c.root[1] == ':';
-    board.MakeDir(on_a_drive ? "BBS/DISP" : c.root + "/DISP");
+    board.MakeDir(c.made ? c.made : on_a_drive ? "BBS/DISP" : c.root + "/DISP");
     TestHost host(board.dir());
     host.env = c.env;
     std::ostringstream warnings;
@@ -221,7 +294,8 @@ TEST(InitialiserTest, ProgramWarnsOnStandardError) {
 #else
   const std::string drive_warning = DriveUnset('C');
 #endif
-  EXPECT_EQ(run.err.rfind(DropFileNameTooLong(108) + NamesMissing(1, 2) + drive_warning, 0), 0u);
+  EXPECT_EQ(run.err.rfind(DropFileNameTooLong(108, 1) + NamesMissing(1, 2) + drive_warning, 0),
+            0u);
 }
 
 // A name line appended to a CR LF file with a Unix tool ends in a bare LF:
@@ -266,6 +340,62 @@ TEST(InitialiserTest, ANameEndingInALineFeed) {
   }
 }
 
+// Every LF of a door list ends a line after a CR, and no CR stands alone.
+void ExpectWholeLines(const std::string& bytes, const std::string& list) {
+  size_t line_feeds = 0, carriage_returns = 0, line_ends = 0;
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    line_feeds += bytes[at] == '\n';
+    carriage_returns += bytes[at] == '\r';
+    line_ends += bytes.compare(at, 2, "\r\n") == 0;
+  }
+  EXPECT_EQ(line_feeds, line_ends) << list;
+  EXPECT_EQ(carriage_returns, line_ends) << list;
+}
+
+// A LF inside a name line of a CR LF file, or a CR after it, is part of the
+// name: every door list shows it as a blank, so that its frame stays whole,
+// while QUORL.STA keeps the name as read, so that it still matches.
+TEST(InitialiserTest, LineEndsInsideANameAreShownAsBlanks) {
+  TempBoard board;
+  board.Write("QUORL.CFG", "c\r\nbbs\r\n2\r\nTrade\nWars\r\nBarren\n\rRealms\r\n");
+  board.MakeDir("bbs/DISP");
+  board.Write("bbs/WCWORK/NODE1/DOOR.SYS", DropFile("Jane Doe"));
+  ProcessResult set = RunProcess(QuorlsetProgram(), {}, board.dir());
+  EXPECT_EQ(set.status, 0) << set.out;
+  EXPECT_EQ(set.err, LineEndInName(1, "Trade<0A>Wars") + LineEndInName(2, "Barren<0A><0D>Realms"));
+  const std::string first_list = board.Read("bbs/DISP/DOORS.BBS");
+  ExpectWholeLines(first_list, "the first DOORS.BBS");
+  EXPECT_NE(first_list.find("01 - Trade Wars" + std::string(15, ' ') + "  @0F@\xB3"),
+            std::string::npos);
+  EXPECT_NE(first_list.find("02 - Barren  Realms" + std::string(11, ' ') + "  @0F@\xB3"),
+            std::string::npos);
+  EXPECT_EQ(board.Read("QUORL.STA").rfind("Trade\nWars\r\nMIRROWEN SOFTWARE\r\n", 0), 0u);
+
+  for (int use = 1; use <= 2; ++use) {
+    ProcessResult run = RunProcess(QuorlProgram(), {"2"}, board.dir());
+    EXPECT_EQ(run.status, 0) << run.out;
+  }
+  TextReader statistics(board.Read("QUORL.STA"));  // the name still matches: 2 uses
+  for (int line = 1; line <= 4; ++line) statistics.ReadLine();
+  EXPECT_EQ(statistics.ReadLine(), "Barren\n\rRealms");
+  EXPECT_EQ(statistics.ReadLine(), "Jane Doe");
+  statistics.ReadLine();
+  EXPECT_EQ(statistics.ReadNumberItem(), 2);
+  const struct {
+    const char* list;
+    std::string row;
+  } lists[] = {
+      {"bbs/DISP/DOORS.BBS", "02 - Barren  Realms" + std::string(11, ' ') + " @0F@\xB3@74@Jane Doe "},
+      {"bbs/DISP/DOORS.RIP", "2 - Barren  Realms\x14" + std::string(11, ' ') + " @0F@\xB3@74@Jane Doe "},
+  };
+  for (const auto& [list, row] : lists) {
+    const std::string bytes = board.Read(list);
+    EXPECT_NE(bytes.find(row), std::string::npos) << list;
+    EXPECT_NE(bytes.find("1 - Trade Wars"), std::string::npos) << list;
+    ExpectWholeLines(bytes, list);
+  }
+}
+
 TEST(InitialiserTest, ProgramStatuses) {
   TempBoard board;
   board.CopyFrom(Fixture("init_board"));
@@ -297,13 +427,22 @@ TEST(InitialiserTest, ProgramStatuses) {
     }
   }
   EXPECT_TRUE(Snapshot(board.dir()) == before);
+  // The usage text tells of the warnings.
+  EXPECT_NE(RunProcess(QuorlsetProgram(), {"--help"}, board.dir())
+                .out.find("a warning line on standard error says so and what to change"),
+            std::string::npos);
 
   ProcessResult run = RunProcess(QuorlsetProgram(), {}, board.dir());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\r\nPath not found in module QUORLSET at address 1000:0020\r\n");
   EXPECT_EQ(run.err,
-            "quorlset: BBS\\DISP\\DOORS.BBS (BBS/DISP/DOORS.BBS): No such file or "
-            "directory (no directory BBS/DISP)\n");
+            DisplayMissing() +
+            (kPathSeparator == '/'
+                ? "quorlset: 'BBS\\DISP\\DOORS.BBS' ('BBS/DISP/DOORS.BBS'): No such file or "
+                  "directory (no directory 'BBS/DISP')\n"
+                // Not repeated where the path differs only in its slashes.
+                : "quorlset: 'BBS\\DISP\\DOORS.BBS': No such file or directory (no directory "
+                  "'BBS\\DISP')\n"));
   EXPECT_NE(board.Read("QUORL.STA"), before["QUORL.STA"]);
 }
 

@@ -93,6 +93,26 @@ TEST(DropFileTest, TheNodeOrThePathFromTheEnvironment) {
     }
   }
 
+  // The operator's line names an unusable variable and its value, quoted.
+  const struct {
+    Env env;
+    const char* detail;
+  } unusable[] = {
+      {{{"QUORL_NODE", "2 "}},
+       "QUORL_NODE='2 ' is not a node number: write 1 to 255 in digits alone, without a blank or "
+       "a leading zero"},
+      {{{"QUORL_NODE", ""}},
+       "QUORL_NODE='' is not a node number: write 1 to 255 in digits alone, without a blank or a "
+       "leading zero"},
+      {{{"QUORL_DROPFILE", ""}, {"QUORL_NODE", "2"}},
+       "QUORL_DROPFILE='' names no file: set it to the drop file's path, or unset it"},
+  };
+  for (const auto& c : unusable) {
+    TestHost host(board.dir());
+    host.env = c.env;
+    EXPECT_EQ(FatalDetail([&] { RecordDoorUse(host, "1"); }), c.detail);
+  }
+
   // The real environment reaches the program.
   board.Write("QUORL.STA", "");
   EXPECT_EQ(RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_NODE", "2"}}).status, 0);
@@ -100,6 +120,21 @@ TEST(DropFileTest, TheNodeOrThePathFromTheEnvironment) {
   ProcessResult refused = RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_NODE", "07"}});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.out.substr(0, 15), "\r\nBad file name");
+  EXPECT_EQ(refused.err,
+            "quorl: QUORL_NODE='07' is not a node number: write 1 to 255 in digits alone, without "
+            "a blank or a leading zero\n");
+}
+
+// The operator's line stays one line whatever bytes a path holds.
+TEST(DropFileTest, ALineFeedInThePathIsShownOnTheLine) {
+  TempBoard board;
+  board.SetUp({"One"});
+  board.Write("QUORL.STA", "");
+  ProcessResult run =
+      RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_DROPFILE", "drop\nfiles/DOOR.SYS"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_EQ(run.err.rfind("quorl: 'drop<0A>files/DOOR.SYS': ", 0), 0u) << run.err;
 }
 
 }  // namespace

@@ -44,20 +44,24 @@ TEST(ProcessTest, OperatorLineNamesTheFile) {
   ProcessResult run = RunProcess(QuorlsetProgram(), {}, board.dir(), drive);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\r\nPath not found in module QUORLSET at address 1000:0020\r\n");
-  EXPECT_EQ(run.err, "quorlset: C:\\NIGHTOWL\\DISP\\DOORS.BBS (" + board.dir() +
-                         "/NIGHTOWL/DISP/DOORS.BBS): No such file or directory (no directory " +
-                         board.dir() + "/NIGHTOWL/DISP)\n");
+  EXPECT_EQ(run.err, "quorlset: warning: the display directory 'C:\\NIGHTOWL\\DISP' ('" +
+                         board.dir() +
+                         "/NIGHTOWL/DISP') does not exist: quorl will stop with \"Path not "
+                         "found\", and this run on DOORS.BBS; make the directory.\n"
+                         "quorlset: 'C:\\NIGHTOWL\\DISP\\DOORS.BBS' ('" + board.dir() +
+                         "/NIGHTOWL/DISP/DOORS.BBS'): No such file or directory (no directory '" +
+                         board.dir() + "/NIGHTOWL/DISP')\n");
 
   board.MakeDir("NIGHTOWL/DISP");
   board.MakeDir("NIGHTOWL/WCWORK/NODE1");
   run = RunProcess(QuorlProgram(), {"1"}, board.dir(), drive);
   EXPECT_EQ(run.out, "\r\nFile not found in module QUORL    at address 1000:0010\r\n");
-  EXPECT_EQ(run.err, "quorl: C:\\NIGHTOWL\\WCWORK\\NODE1\\DOOR.SYS (" + board.dir() +
-                         "/NIGHTOWL/WCWORK/NODE1/DOOR.SYS): No such file or directory\n");
+  EXPECT_EQ(run.err, "quorl: 'C:\\NIGHTOWL\\WCWORK\\NODE1\\DOOR.SYS' ('" + board.dir() +
+                         "/NIGHTOWL/WCWORK/NODE1/DOOR.SYS'): No such file or directory\n");
 
   run = RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_DRIVE_C", ""}});
   EXPECT_EQ(run.err,
-            "quorl: C:\\NIGHTOWL\\WCWORK\\NODE1\\DOOR.SYS: drive C: has no directory; set "
+            "quorl: 'C:\\NIGHTOWL\\WCWORK\\NODE1\\DOOR.SYS': drive C: has no directory; set "
             "QUORL_DRIVE_C to the directory that stands for it\n");
 }
 
@@ -111,7 +115,8 @@ TEST(ProcessTest, KeyWaitOnATerminal) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(output,
             "\r\nFile not found in module QUORL    at address 1000:0010\r\n"
-            "quorl: QUORL.CFG: No such file or directory\n"
+            "quorl: 'QUORL.CFG': No such file or directory (in the working directory '" +
+                board.dir() + "')\n"
             "\r\nHit any key to return to system\r\n");
 }
 

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "tests/test_support.h"
+#include "util/operator_text.h"
 
 namespace quorl::testing {
 namespace {
@@ -39,12 +40,30 @@ TEST(ProcessTest, RecordsAUseSilently) {
   }
 }
 
+// A QUORL_ variable of the shell the tests run in reaches no program they
+// start; one that a test sets does.
+TEST(ProcessTest, OnlyTheVariablesATestSetsReachTheProgram) {
+  TempBoard board;
+  board.CopyFrom(DataDir() + "/small_board");
+  SetTestEnvironment("QUORL_NODE", "07");  // unusable: it would stop the run
+  SetTestEnvironment("QUORL_DROPFILE", "nowhere/DOOR.SYS");
+  ProcessResult run = RunProcess(QuorlProgram(), {"2"}, board.dir());
+  ProcessResult set = RunProcess(QuorlProgram(), {"2"}, board.dir(), {{"QUORL_NODE", "07"}});
+  SetTestEnvironment("QUORL_NODE", std::nullopt);
+  SetTestEnvironment("QUORL_DROPFILE", std::nullopt);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(set.status, 1);
+  EXPECT_EQ(set.out.substr(0, 15), "\r\nBad file name");
+}
+
 TEST(ProcessTest, FatalReportAndExitStatus) {
   TempBoard board;
   ProcessResult run = RunProcess(QuorlProgram(), {"1"}, board.dir());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\r\nFile not found in module QUORL    at address 1000:0010\r\n");
-  EXPECT_EQ(run.err, "quorl: QUORL.CFG: No such file or directory\n");
+  EXPECT_EQ(run.err, "quorl: 'QUORL.CFG': No such file or directory (in the working directory '" +
+                         ShownPath(board.dir()) + "')\n");
   EXPECT_TRUE(ListNames(board.dir()).empty());
 
   board.CopyFrom(DataDir() + "/small_board");

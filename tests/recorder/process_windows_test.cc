@@ -41,11 +41,28 @@ TEST(ProcessWindowsTest, ReadOnlyAttributeIsRefused) {
   ProcessResult run = RunProcess(QuorlProgram(), {"2"}, board.dir());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\r\nPath/File access error in module QUORL    at address 1000:0020\r\n");
+  // The file named once, with the command that clears the attribute.
+  EXPECT_EQ(run.err,
+            "quorl: 'BBS\\DISP\\DOORS.BBS': read-only file (the read-only attribute; attrib -r "
+            "clears it); it is never replaced\n");
   EXPECT_EQ(board.Read("BBS/DISP/DOORS.BBS"), old_list);
   EXPECT_NE(GetFileAttributesW(list.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
   // The statistics were written before the door list, and no scratch file is left.
   EXPECT_NE(board.Read("QUORL.STA").find("Maria Gonzales"), std::string::npos);
   EXPECT_EQ(ListNames(board.Path("BBS/DISP")), (std::vector<std::string>{"DOORS.BBS"}));
+}
+
+// A drop file path that Windows refuses is a bad file name, not a long one.
+TEST(ProcessWindowsTest, ACharacterWindowsRefusesInTheDropFilePath) {
+  TempBoard board;
+  board.CopyFrom(DataDir() + "/small_board");
+  auto before = Snapshot(board.dir());
+  ProcessResult run =
+      RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_DROPFILE", "nodes\\1|DOOR.SYS"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "\r\nBad file name in module QUORL    at address 1000:0010\r\n");
+  EXPECT_EQ(run.err, "quorl: 'nodes\\1|DOOR.SYS': not a file name this system can use\n");
+  EXPECT_TRUE(Snapshot(board.dir()) == before);
 }
 
 }  // namespace

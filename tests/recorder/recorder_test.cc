@@ -12,6 +12,7 @@
 #include "recorder/recorder_run.h"
 #include "tests/fatal_text.h"
 #include "tests/test_support.h"
+#include "util/operator_text.h"
 #include "util/text_reader.h"
 
 namespace quorl::testing {
@@ -130,25 +131,31 @@ TEST(RecorderTest, AnEmptyCallerNameGetsTheDefault) {
 
 // A failure before anything is written leaves every file as it was.
 TEST(RecorderTest, FailuresBeforeWriting) {
+  // Node 1's drop file in the operator's line: as the board names it, and
+  // where it was looked for when that differs in more than its slashes.
+  const std::string drop_file = kPathSeparator == '/'
+                                    ? "'BBS\\WCWORK\\NODE1\\DOOR.SYS' ('BBS/WCWORK/NODE1/DOOR.SYS')"
+                                    : "'BBS\\WCWORK\\NODE1\\DOOR.SYS'";
   const struct {
     const char* what;
     std::function<void(TempBoard&)> setup;
     const char* command;
     const char* error;
-    const char* detail;  // for the operator, on standard error
+    std::string detail;  // for the operator, on standard error
   } cases[] = {
       {"no configuration", [](TempBoard& b) { std::filesystem::remove(b.Path("QUORL.CFG")); }, "1",
-       "File not found", "QUORL.CFG: No such file or directory"},
+       "File not found",
+       "'QUORL.CFG': No such file or directory (in the working directory '{board}')"},
       {"fewer names than doors",
        [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS", "4", "A", "B", "C"}));
        },
-       "1", "Input past end of file", "QUORL.CFG: the file ends after line 6"},
+       "1", "Input past end of file", "'QUORL.CFG': the file ends after line 6"},
       {"no door count",
        [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS"}));
        },
-       "1", "Input past end of file", "QUORL.CFG: the file ends after line 2"},
+       "1", "Input past end of file", "'QUORL.CFG': the file ends after line 2"},
       {"negative door count",
        [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS", "-1"}));
@@ -169,47 +176,47 @@ TEST(RecorderTest, FailuresBeforeWriting) {
        [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "BBS", "1", std::string(32768, 'x')}));
        },
-       "1", "Illegal function call", "QUORL.CFG: line 4 is longer than 32767 characters"},
+       "1", "Illegal function call", "'QUORL.CFG': line 4 is longer than 32767 characters"},
       {"no drop file",
        [](TempBoard& b) { std::filesystem::remove(b.Path("BBS/WCWORK/NODE1/DOOR.SYS")); }, "1",
        "File not found",
-       "BBS\\WCWORK\\NODE1\\DOOR.SYS (BBS/WCWORK/NODE1/DOOR.SYS): No such file or directory"},
+       drop_file + ": No such file or directory"},
       {"no drop file directory",
        [](TempBoard& b) { std::filesystem::remove_all(b.Path("BBS/WCWORK")); }, "1",
        "Path not found",
-       "BBS\\WCWORK\\NODE1\\DOOR.SYS (BBS/WCWORK/NODE1/DOOR.SYS): No such file or directory (no "
-       "directory BBS/WCWORK)"},
+       drop_file + ": No such file or directory (no directory '" + ShownPath("BBS/WCWORK") + "')"},
       {"a short drop file",
        [](TempBoard& b) {
          b.Write("BBS/WCWORK/NODE1/DOOR.SYS", CrLf({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
        },
        "1", "Input past end of file",
-       "BBS\\WCWORK\\NODE1\\DOOR.SYS (BBS/WCWORK/NODE1/DOOR.SYS): the file ends after line 9"},
+       drop_file + ": the file ends after line 9"},
       {"a drop file with mixed line ends",  // one CR: no LF counts as a line end
        [](TempBoard& b) {
          b.Write("BBS/WCWORK/NODE1/DOOR.SYS", "1\r\n2\n3\n4\n5\n6\n7\n8\n9\nName\n");
        },
        "1", "Input past end of file",
-       "BBS\\WCWORK\\NODE1\\DOOR.SYS (BBS/WCWORK/NODE1/DOOR.SYS): the file ends after line 2"},
+       drop_file + ": the file ends after line 2"},
       {"no statistics", [](TempBoard& b) { std::filesystem::remove(b.Path("QUORL.STA")); }, "1",
-       "File not found", "QUORL.STA: No such file or directory"},
+       "File not found",
+       "'QUORL.STA': No such file or directory (in the working directory '{board}')"},
       {"statistics cut inside a record",
        [](TempBoard& b) {
          b.Write("QUORL.STA", CrLf({"Legend of the Red Dragon", "Kim", "11-30-1993", " 4 ",
                                     "Trade Wars 2002", "Alex"}));
        },
-       "1", "Input past end of file", "QUORL.STA: the file ends after line 6"},
+       "1", "Input past end of file", "'QUORL.STA': the file ends after line 6"},
       {"statistics ending in an empty line",
        [](TempBoard& b) {
          b.Write("QUORL.STA", CrLf({"Legend of the Red Dragon", "Kim", "11-30-1993", " 4 ", ""}));
        },
-       "1", "Input past end of file", "QUORL.STA: the file ends after line 5"},
+       "1", "Input past end of file", "'QUORL.STA': the file ends after line 5"},
       {"statistics file is a directory",
        [](TempBoard& b) {
          std::filesystem::remove(b.Path("QUORL.STA"));
          b.MakeDir("QUORL.STA");
        },
-       "1", "Path/File access error", "QUORL.STA: Is a directory"},
+       "1", "Path/File access error", "'QUORL.STA': Is a directory"},
       {"door number beyond 16 bits", nullptr, "40000", "Overflow",
        "the door number is 40000, outside -32768 to 32767"},
       {"door number beyond a number", nullptr, "1E39", "Overflow",
@@ -234,15 +241,17 @@ TEST(RecorderTest, FailuresBeforeWriting) {
          b.Write("QUORL.CFG", CrLf({"c", "BB<S", "1", "A"}));
        },
        "1", "Bad file name",
-       "BB<S\\WCWORK\\NODE1\\DOOR.SYS: not a file name the board can use: it holds the character "
-       "'<'"},
+       "'BB<S\\WCWORK\\NODE1\\DOOR.SYS': not a file name the board can use: it holds the "
+       "character '<'"},
+#ifndef _WIN32  // drives are Linux's to map: on Windows C: is the machine's own
       {"a drive without its variable",
        [](TempBoard& b) {
          b.Write("QUORL.CFG", CrLf({"c", "C:\\BBS", "1", "A"}));
        },
        "1", "Path not found",
-       "C:\\BBS\\WCWORK\\NODE1\\DOOR.SYS: drive C: has no directory; set QUORL_DRIVE_C to the "
+       "'C:\\BBS\\WCWORK\\NODE1\\DOOR.SYS': drive C: has no directory; set QUORL_DRIVE_C to the "
        "directory that stands for it"},
+#endif
   };
   for (const auto& c : cases) {
     TempBoard board;
@@ -251,7 +260,11 @@ TEST(RecorderTest, FailuresBeforeWriting) {
     if (c.setup) c.setup(board);
     auto before = Snapshot(board.dir());
     EXPECT_EQ(FatalText([&] { RecordDoorUse(host, c.command); }), c.error) << c.what;
-    EXPECT_EQ(FatalDetail([&] { RecordDoorUse(host, c.command); }), c.detail) << c.what;
+    std::string detail = c.detail;
+    if (size_t at = detail.find("{board}"); at != std::string::npos) {
+      detail.replace(at, 7, ShownPath(board.dir()));
+    }
+    EXPECT_EQ(FatalDetail([&] { RecordDoorUse(host, c.command); }), detail) << c.what;
     EXPECT_TRUE(Snapshot(board.dir()) == before) << c.what << ": a file was written";
   }
 }
@@ -361,6 +374,7 @@ TEST(RecorderTest, ReplacingKeepsPermissions) {
   EXPECT_EQ(st.st_mode & 07777, host.NewFileMode());
 }
 
+#ifndef _WIN32  // on Windows C: is the machine's own (ProcessWindowsTest)
 TEST(RecorderTest, BoardOnADrive) {
   TempBoard board;
   board.CopyFrom(Fixture("small_board"));
@@ -371,6 +385,7 @@ TEST(RecorderTest, BoardOnADrive) {
   RecordDoorUse(host, "1");
   EXPECT_TRUE(Exists(board.Path("NIGHTOWL/DISP/DOORS.RIP")));
 }
+#endif
 
 // Names are matched ignoring case, as DOS matches them: files that exist
 // under other spellings are replaced, never joined by a second file.

@@ -86,6 +86,37 @@ TEST(ReplaceFileTest, ALinkStaysAndTheFileItNamesIsReplaced) {
   EXPECT_EQ(ListNames(board.Path("shared")), std::vector<std::string>{"NIGHTOWL.BBS"});
   EXPECT_EQ(ListNames(board.Path("data")), std::vector<std::string>{"STATS"});
 }
+
+// Linux follows 40 links in a row, and so does a run; a chain of more is an
+// unusable path, and the file it would name stays as it is.
+TEST(ReplaceFileTest, AChainOfMoreThanFortyLinks) {
+  for (const int links : {40, 41}) {
+    SCOPED_TRACE(links);
+    TempBoard board;
+    SetUpWrittenBoard(board);
+    fs::rename(board.Path("BBS/DISP/DOORS.BBS"), board.Path("BBS/DISP/REAL.BBS"));
+    std::string next = "REAL.BBS";
+    for (int link = links - 1; link >= 1; --link) {
+      const std::string name = "LINK" + std::to_string(link);
+      fs::create_symlink(next, board.Path("BBS/DISP/" + name));
+      next = name;
+    }
+    fs::create_symlink(next, board.Path("BBS/DISP/DOORS.BBS"));
+    const std::string before = board.Read("BBS/DISP/REAL.BBS");
+    TestHost host(board.dir());
+    const std::optional<FatalError> error = CaughtFatal([&] { RecordDoorUse(host, "2"); });
+    if (links == 40) {
+      EXPECT_FALSE(error.has_value()) << error->detail();
+      EXPECT_NE(board.Read("BBS/DISP/REAL.BBS"), before);
+    } else {
+      ASSERT_TRUE(error.has_value());
+      EXPECT_STREQ(error->text(), "Path/File access error");
+      EXPECT_EQ(error->detail(), "'BBS\\DISP\\DOORS.BBS' ('BBS/DISP/DOORS.BBS'): " +
+                                     ErrnoReason(ELOOP));
+      EXPECT_EQ(board.Read("BBS/DISP/REAL.BBS"), before);
+    }
+  }
+}
 #endif
 
 // Refused before a byte is read, without waiting for a writer.
