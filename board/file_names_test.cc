@@ -11,6 +11,7 @@
 namespace quorl {
 namespace {
 
+using testing::FatalDetail;
 using testing::FatalText;
 
 TEST(FileNamesTest, NamesTheBoardCannotUse) {
@@ -35,6 +36,12 @@ TEST(FileNamesTest, NamesTheBoardCannotUse) {
     EXPECT_EQ(FatalText([&] { CheckFileName(name, site::kOpenForReading); }), "Bad file name")
         << name;
   }
+  // The operator's detail says why, in a sentence.
+  EXPECT_EQ(FatalDetail([&] { CheckFileName(std::string(130, 'A'), site::kOpenForReading); }),
+            "'" + std::string(130, 'A') +
+                "': not a file name the board can use: it is longer than 129 characters");
+  EXPECT_EQ(FatalDetail([&] { CheckFileName("C:\\B|B\\DOORS.BBS", site::kOpenForReading); }),
+            "'C:\\B|B\\DOORS.BBS': not a file name the board can use: it holds the character '|'");
 }
 
 TEST(FileNamesTest, DrivesAndBackslashes) {

@@ -72,7 +72,8 @@ class Host {
   virtual ~Host() = default;
 
   // Takes the exclusive lock that `path` stands for, waiting for it at most
-  // `wait`; EAGAIN when another process still holds it then. The lock adds
+  // `wait`; EAGAIN when another process still holds it then. Processes that
+  // wait for it are let in about in the order they came. The lock adds
   // no file to any directory, and a process that dies loses it. On Linux it
   // is the lock of the directory that holds `path` (which need not exist);
   // on Windows, which locks no directory, a byte range of the file `path`
