@@ -177,8 +177,7 @@ std::string_view NameWithBlanks(std::string_view name);
 // itself, or for such a name a copy that lasts until the next call.
 inline std::string_view ShownName(std::string_view name) {
   const std::string_view shown = name.substr(0, kNameColumns);
-  if (!MayHoldLineEnd(shown)) [[likely]] return shown;
-  return NameWithBlanks(shown);
+  return MayHoldLineEnd(shown) ? NameWithBlanks(shown) : shown;
 }
 
 }  // namespace quorl

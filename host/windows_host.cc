@@ -225,8 +225,9 @@ class WindowsHost : public Host {
       DWORD error = GetLastError();
       return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? EAGAIN : ErrnoFor(error);
     };
-    if (int err = WaitForLock(wait, {[take] { return take(LOCKFILE_FAIL_IMMEDIATELY); },
-                                     [take] { return take(0); }, [config] { CloseHandle(config); }})) {
+    if (int err =
+            WaitForLock(wait, {[take] { return take(LOCKFILE_FAIL_IMMEDIATELY); },
+                               [take] { return take(0); }, [config] { CloseHandle(config); }})) {
       return err;
     }
     *lock = std::make_unique<RangeLock>(config);

@@ -26,8 +26,8 @@ void WarnOfLongDropFileNames(const Board& board, std::ostream& warnings) {
            << " the drop file's name (the root and " << DropFilePath(first) << ", or longer) has "
            << (board.root + DropFilePath(first)).size() << " characters or more, more than the "
            << kMaxFileNameLength << " the board's names may have: quorl will stop there with \""
-           << error_text::kBadFileName << "\"; shorten the board root to at most "
-           << longest_root << " characters.\n";
+           << error_text::kBadFileName << "\"; shorten the board root to at most " << longest_root
+           << " characters.\n";
 }
 
 // A door count that is no number is read as 0: a board without doors.
@@ -59,9 +59,8 @@ void WarnOfMissingDirectories(Host& host, const Board& board, std::ostream& warn
              << "at its end counts).\n";
   } else if (!IsDirectory(host, display_path)) {
     warnings << kWarning << "the display directory " << NameAndPath(display, display_path)
-             << " does not exist: quorl will stop with \""
-             << error_text::kPathNotFound << "\", and this run on DOORS.BBS; make the "
-             << "directory.\n";
+             << " does not exist: quorl will stop with \"" << error_text::kPathNotFound
+             << "\", and this run on DOORS.BBS; make the directory.\n";
   }
 }
 
@@ -83,10 +82,9 @@ void WarnOfRecorderFailures(Host& host, const Board& board, std::ostream& warnin
   WarnOfLongDropFileNames(board, warnings);
 
   if (const int doors = LastDoor(board.doorCount); board.namedDoors < doors) {
-    warnings << kWarning << kConfigurationFile << " names only " << board.namedDoors
-             << " of its " << doors << " doors: quorl will stop with \""
-             << error_text::kInputPastEnd << "\"; add a name line for every door, or lower "
-             << "the number of doors on line 3.\n";
+    warnings << kWarning << kConfigurationFile << " names only " << board.namedDoors << " of its "
+             << doors << " doors: quorl will stop with \"" << error_text::kInputPastEnd
+             << "\"; add a name line for every door, or lower the number of doors on line 3.\n";
   }
 
   const std::string drive_variable = DriveVariable(board.root);

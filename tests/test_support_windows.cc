@@ -73,9 +73,8 @@ std::wstring ChildEnvironment(const std::map<std::string, std::string>& env) {
     std::wstring entry = e;
     std::wstring name = Upper(entry.substr(0, entry.find(L'=', 1)));
     bool replaced = name.starts_with(L"QUORL_") ||
-                    std::any_of(env.begin(), env.end(), [&](const auto& pair) {
-                      return Upper(Wide(pair.first)) == name;
-                    });
+                    std::any_of(env.begin(), env.end(),
+                                [&](const auto& pair) { return Upper(Wide(pair.first)) == name; });
     if (!replaced) environment.push_back(entry);
   }
   FreeEnvironmentStringsW(block);

@@ -71,12 +71,12 @@ TEST(ParseNumberTest, BlanksEndANumberItem) {
 
 // What a sysop may write where a number belongs, told from a number.
 TEST(ParseNumberTest, StartsWithNumber) {
-  for (const char* text : {"3", " 12 doors", "-1", "+.5", ".5", "0", "1E2", "&H1F", "&o7", "&17",
-                           "\t3"}) {
+  for (const char* text :
+       {"3", " 12 doors", "-1", "+.5", ".5", "0", "1E2", "&H1F", "&o7", "&17", "\t3"}) {
     EXPECT_TRUE(StartsWithNumber(text)) << text;
   }
-  for (const char* text : {"Echo is OFF.", "", "   ", "-", ".", "+ 3", ",3", "&", "&H", "&8",
-                           "&HG", "E2", "three"}) {
+  for (const char* text :
+       {"Echo is OFF.", "", "   ", "-", ".", "+ 3", ",3", "&", "&H", "&8", "&HG", "E2", "three"}) {
     EXPECT_FALSE(StartsWithNumber(text)) << text;
     EXPECT_EQ(ParseNumber(text, InnerBlanks::kEndNumber), 0) << text;
   }

@@ -240,15 +240,25 @@ TEST(InitialiserTest, WarningsOfRecorderFailures) {
        "Path not found"},
 #endif
       // "ECHO 3>> QUORL.CFG" in cmd writes no 3 but "Echo is OFF.".
-      {"a count that is not a number", "BBS", "Echo is OFF.", {}, {},
-       CountNotANumber("Echo is OFF."), "(no error)"},
+      {"a count that is not a number",
+       "BBS",
+       "Echo is OFF.",
+       {},
+       {},
+       CountNotANumber("Echo is OFF."),
+       "(no error)"},
       {"an empty count line", "BBS", "", {}, {}, CountNotANumber(""), "(no error)"},
       {"no doors", "BBS", "0", {}, {}, "", "(no error)"},
       // "ECHO C:\NIGHTOWL >> QUORL.CFG" writes the blank before ">>" too. (Windows
       // drops it from the last part of a path, so there "BBS " is found, but
       // "BBS \DISP" is not.)
-      {"a root with a blank at its end", "BBS ", "1", {"A"}, {},
-       kPathSeparator == '/' ? RootMissing("BBS ") : DisplayMissing("BBS "), "Path not found",
+      {"a root with a blank at its end",
+       "BBS ",
+       "1",
+       {"A"},
+       {},
+       kPathSeparator == '/' ? RootMissing("BBS ") : DisplayMissing("BBS "),
+       "Path not found",
        "BBS/DISP"},
       {"no display directory", "BBS", "1", {"A"}, {}, DisplayMissing(), "Path not found", "BBS"},
       {"line ends inside names",
@@ -294,8 +304,7 @@ TEST(InitialiserTest, ProgramWarnsOnStandardError) {
 #else
   const std::string drive_warning = DriveUnset('C');
 #endif
-  EXPECT_EQ(run.err.rfind(DropFileNameTooLong(108, 1) + NamesMissing(1, 2) + drive_warning, 0),
-            0u);
+  EXPECT_EQ(run.err.rfind(DropFileNameTooLong(108, 1) + NamesMissing(1, 2) + drive_warning, 0), 0u);
 }
 
 // A name line appended to a CR LF file with a Unix tool ends in a bare LF:
@@ -385,8 +394,10 @@ TEST(InitialiserTest, LineEndsInsideANameAreShownAsBlanks) {
     const char* list;
     std::string row;
   } lists[] = {
-      {"bbs/DISP/DOORS.BBS", "02 - Barren  Realms" + std::string(11, ' ') + " @0F@\xB3@74@Jane Doe "},
-      {"bbs/DISP/DOORS.RIP", "2 - Barren  Realms\x14" + std::string(11, ' ') + " @0F@\xB3@74@Jane Doe "},
+      {"bbs/DISP/DOORS.BBS",
+       "02 - Barren  Realms" + std::string(11, ' ') + " @0F@\xB3@74@Jane Doe "},
+      {"bbs/DISP/DOORS.RIP",
+       "2 - Barren  Realms\x14" + std::string(11, ' ') + " @0F@\xB3@74@Jane Doe "},
   };
   for (const auto& [list, row] : lists) {
     const std::string bytes = board.Read(list);
@@ -437,12 +448,12 @@ TEST(InitialiserTest, ProgramStatuses) {
   EXPECT_EQ(run.out, "\r\nPath not found in module QUORLSET at address 1000:0020\r\n");
   EXPECT_EQ(run.err,
             DisplayMissing() +
-            (kPathSeparator == '/'
-                ? "quorlset: 'BBS\\DISP\\DOORS.BBS' ('BBS/DISP/DOORS.BBS'): No such file or "
-                  "directory (no directory 'BBS/DISP')\n"
-                // Not repeated where the path differs only in its slashes.
-                : "quorlset: 'BBS\\DISP\\DOORS.BBS': No such file or directory (no directory "
-                  "'BBS\\DISP')\n"));
+                (kPathSeparator == '/'
+                     ? "quorlset: 'BBS\\DISP\\DOORS.BBS' ('BBS/DISP/DOORS.BBS'): No such file or "
+                       "directory (no directory 'BBS/DISP')\n"
+                     // Not repeated where the path differs only in its slashes.
+                     : "quorlset: 'BBS\\DISP\\DOORS.BBS': No such file or directory (no directory "
+                       "'BBS\\DISP')\n"));
   EXPECT_NE(board.Read("QUORL.STA"), before["QUORL.STA"]);
 }
 

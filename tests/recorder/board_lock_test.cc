@@ -1,5 +1,7 @@
 // Several runs on one board at once: the board lock lets one in at a time.
 
+#include "board/board_lock.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include <set>
 #include <thread>
 
-#include "board/board_lock.h"
 #include "initialiser/initialiser_run.h"
 #include "recorder/recorder_run.h"
 #include "tests/fatal_text.h"

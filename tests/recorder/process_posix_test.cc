@@ -48,7 +48,8 @@ TEST(ProcessTest, OperatorLineNamesTheFile) {
                          board.dir() +
                          "/NIGHTOWL/DISP') does not exist: quorl will stop with \"Path not "
                          "found\", and this run on DOORS.BBS; make the directory.\n"
-                         "quorlset: 'C:\\NIGHTOWL\\DISP\\DOORS.BBS' ('" + board.dir() +
+                         "quorlset: 'C:\\NIGHTOWL\\DISP\\DOORS.BBS' ('" +
+                         board.dir() +
                          "/NIGHTOWL/DISP/DOORS.BBS'): No such file or directory (no directory '" +
                          board.dir() + "/NIGHTOWL/DISP')\n");
 
@@ -116,8 +117,9 @@ TEST(ProcessTest, KeyWaitOnATerminal) {
   EXPECT_EQ(output,
             "\r\nFile not found in module QUORL    at address 1000:0010\r\n"
             "quorl: 'QUORL.CFG': No such file or directory (in the working directory '" +
-                board.dir() + "')\n"
-            "\r\nHit any key to return to system\r\n");
+                board.dir() +
+                "')\n"
+                "\r\nHit any key to return to system\r\n");
 }
 
 }  // namespace

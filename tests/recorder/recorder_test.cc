@@ -179,8 +179,7 @@ TEST(RecorderTest, FailuresBeforeWriting) {
        "1", "Illegal function call", "'QUORL.CFG': line 4 is longer than 32767 characters"},
       {"no drop file",
        [](TempBoard& b) { std::filesystem::remove(b.Path("BBS/WCWORK/NODE1/DOOR.SYS")); }, "1",
-       "File not found",
-       drop_file + ": No such file or directory"},
+       "File not found", drop_file + ": No such file or directory"},
       {"no drop file directory",
        [](TempBoard& b) { std::filesystem::remove_all(b.Path("BBS/WCWORK")); }, "1",
        "Path not found",
@@ -189,14 +188,12 @@ TEST(RecorderTest, FailuresBeforeWriting) {
        [](TempBoard& b) {
          b.Write("BBS/WCWORK/NODE1/DOOR.SYS", CrLf({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
        },
-       "1", "Input past end of file",
-       drop_file + ": the file ends after line 9"},
+       "1", "Input past end of file", drop_file + ": the file ends after line 9"},
       {"a drop file with mixed line ends",  // one CR: no LF counts as a line end
        [](TempBoard& b) {
          b.Write("BBS/WCWORK/NODE1/DOOR.SYS", "1\r\n2\n3\n4\n5\n6\n7\n8\n9\nName\n");
        },
-       "1", "Input past end of file",
-       drop_file + ": the file ends after line 2"},
+       "1", "Input past end of file", drop_file + ": the file ends after line 2"},
       {"no statistics", [](TempBoard& b) { std::filesystem::remove(b.Path("QUORL.STA")); }, "1",
        "File not found",
        "'QUORL.STA': No such file or directory (in the working directory '{board}')"},
