@@ -16,9 +16,8 @@
 
 namespace quorl {
 
-// The bytes a board's texts are views into: the files a run read and the
-// texts it made. It outlives every board that points into it; nothing in it
-// moves once kept.
+// The files a board's names are views into. It outlives every board that
+// points into it; nothing in it moves once stored.
 class TextStore {
  public:
   TextStore() = default;
@@ -26,11 +25,9 @@ class TextStore {
   TextStore& operator=(const TextStore&) = delete;
 
   TextReader& Store(TextReader file) { return files_.emplace_back(std::move(file)); }
-  std::string_view Store(std::string text) { return made_.emplace_back(std::move(text)); }
 
  private:
   std::deque<TextReader> files_;
-  std::deque<std::string> made_;
 };
 
 // A text the board keeps (Board::Keep): where it starts, and its length.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "board/board.h"
 #include "host/memory_host.h"
 #include "tests/fatal_text.h"
 
@@ -28,7 +29,8 @@ TEST(CallerNameTest, ShownCallerNames) {
   for (const auto& c : cases) EXPECT_EQ(ShownCallerName(c.line), c.shown) << c.line;
 }
 
-// Stored last users are shown as callers' names are, at their own length.
+// Stored last users are shown as callers' names are, at their own length:
+// the board tells which need it when they are set.
 TEST(CallerNameTest, ShownLastUsers) {
   const struct {
     std::string stored;
@@ -40,8 +42,15 @@ TEST(CallerNameTest, ShownLastUsers) {
       {"", ""},
   };
   for (const auto& c : cases) {
+    Board board;
+    board.doors.resize(2);
+    board.SetLastUser(1, board.Keep(c.stored));
     std::string scratch;
-    EXPECT_EQ(ShownLastUser(c.stored, scratch), c.shown) << c.stored;
+    const std::string_view shown = board.LastUserHasUnsafeBytes(1)
+                                       ? ReplacedCopy(board.LastUser(1), scratch)
+                                       : board.LastUser(1);
+    EXPECT_EQ(shown, c.shown) << c.stored;
+    EXPECT_EQ(board.LastUserHasUnsafeBytes(1), c.stored != c.shown) << c.stored;
   }
 }
 

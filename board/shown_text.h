@@ -37,14 +37,6 @@ void ReplaceUnsafeBytes(std::string& text);
 // `text` with its unsafe bytes replaced, kept in `scratch`.
 std::string_view ReplacedCopy(std::string_view text, std::string& scratch);
 
-// A last user as the door lists show it: a statistics file written before
-// callers' names were filtered, or edited by hand, puts nothing unsafe on a
-// caller's screen, while the file keeps what it holds. A last user longer
-// than a caller's name keeps its length. The view is `last_user` itself, or
-// `scratch` holding the replaced copy.
-inline std::string_view ShownLastUser(std::string_view last_user, std::string& scratch) {
-  return HasUnsafeBytes(last_user) ? ReplacedCopy(last_user, scratch) : last_user;
-}
 
 }  // namespace quorl
 
