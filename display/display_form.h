@@ -1,0 +1,63 @@
+// The forms a screen can be written in besides the board's own codes, by the
+// names the settings file and quorlview give them.
+#ifndef QUORL_DISPLAY_DISPLAY_FORM_H_
+#define QUORL_DISPLAY_DISPLAY_FORM_H_
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "display/display_writer.h"
+#include "util/byte_sink.h"
+
+namespace quorl {
+
+enum class DisplayForm {
+  kAnsi,     // code page 437 with ANSI colours, 0x1A and SAUCE (.ans)
+  kAscii,    // the characters alone (.asc)
+  kUtf8,     // ANSI colours with UTF-8 characters, no SAUCE (.utf8ans)
+  kHtml,     // a web page
+  kCtrlA,    // Synchronet's Ctrl-A codes
+  kPipe,     // pipe codes |00-|23 (Mystic, Renegade, WWIV, ENiGMA)
+  kPcboard,  // PCBoard's @X codes
+};
+
+inline constexpr std::array<std::string_view, 7> kDisplayFormNames = {
+    "ansi", "ascii", "utf8", "html", "ctrl_a", "pipe", "pcboard"};
+
+inline std::string_view DisplayFormName(DisplayForm form) {
+  return kDisplayFormNames[static_cast<size_t>(form)];
+}
+
+inline std::optional<DisplayForm> DisplayFormNamed(std::string_view name) {
+  for (size_t i = 0; i < kDisplayFormNames.size(); ++i) {
+    if (kDisplayFormNames[i] == name) return static_cast<DisplayForm>(i);
+  }
+  return std::nullopt;
+}
+
+// What some forms need to know about the screen besides its tokens.
+struct FormOptions {
+  // What the pipe form writes for a clear screen.
+  std::string pipeClear = "\x0c";
+  // The screen's title in code page 437 (the web page's <title>, SAUCE's
+  // title), or empty to take it from the screen's first words.
+  std::string title;
+  // The title used when the screen holds no words.
+  std::string untitled = "untitled";
+  // SAUCE's date, CCYYMMDD, or empty.
+  std::string date;
+  // How many clear screens the screen holds (the web page shows only what
+  // follows the last one).
+  size_t clearScreens = 0;
+};
+
+// A writer of `form` that writes into `out`.
+std::unique_ptr<DisplayWriter> NewFormWriter(DisplayForm form, ByteSink& out,
+                                             const FormOptions& options);
+
+}  // namespace quorl
+
+#endif  // QUORL_DISPLAY_DISPLAY_FORM_H_
