@@ -22,10 +22,13 @@ std::string MappedPath(Host& host, std::string_view name, Location where) {
 TextReader OpenBoardFile(Host& host, std::string_view name) {
   const std::string path = MappedPath(host, name, site::kOpenForReading);
   std::string bytes;
-  const int err = host.ReadFile(path, &bytes);
+  size_t size = 0;
+  const int err = ReadFileAtMost(host, path, kMaxBoardFileSize, &bytes, &size);
   if (err == ENOENT || err == ENOTDIR) {
-    return OpenForReading(host, name, ResolvePath(host, name, path, site::kOpenForReading));
+    return OpenForReading(host, name, ResolvePath(host, name, path, site::kOpenForReading),
+                          kMaxBoardFileSize);
   }
+  if (err == EFBIG) FailTooLarge(name, path, size, kMaxBoardFileSize);
   if (err != 0) FailToRead(host, err, name, path);
   return TextReader(std::move(bytes), std::string(name), path);
 }

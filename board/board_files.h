@@ -8,10 +8,17 @@
 #include <string_view>
 
 #include "host/host.h"
+#include "board/door_table.h"
 #include "util/files.h"
 #include "util/text_reader.h"
 
 namespace quorl {
+
+// The largest a board file read whole can be: a line of the longest text for
+// each of the statistics' four lines per door and the configuration's three
+// lines ahead of the doors. A larger file is refused before it is read.
+inline constexpr size_t kMaxBoardFileSize =
+    (3 + 4 * static_cast<size_t>(kMaxDoorIndex + 1)) * (kMaxTextLength + 2);
 
 TextReader OpenBoardFile(Host& host, std::string_view name);
 // The same file opened to be read a piece at a time.

@@ -9,6 +9,7 @@ namespace quorl::site {
 
 inline constexpr Location kCreateDoorTable{0x1000, 0x0080};
 inline constexpr Location kLockBoard{0x1000, 0x00A0};
+inline constexpr Location kReadSettings{0x1000, 0x00B0};
 // Recorder steps.
 inline constexpr Location kRecordUse{0x2000, 0x0020};
 inline constexpr Location kDropFileChoice{0x2000, 0x0030};

@@ -1,5 +1,6 @@
 #include "util/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -42,9 +43,46 @@ void FailToRead(Host& host, int err, std::string_view name, const std::string& p
   FailOnFile(err, FileOp::kRead, site::kOpenForReading, name, path);
 }
 
-TextReader OpenForReading(Host& host, std::string_view name, const std::string& path) {
+int ReadFileAtMost(Host& host, const std::string& path, size_t limit, std::string* bytes,
+                   size_t* size) {
+  std::unique_ptr<ReadableFile> file;
+  if (int err = host.OpenFile(path, &file)) return err;
+  *size = file->Size();
+  if (*size > limit) return EFBIG;
+  bytes->clear();
+  bytes->resize(*size + 1);  // room to see the end without growing
+  size_t filled = 0;
+  for (;;) {
+    if (filled == bytes->size()) bytes->resize(filled + std::max<size_t>(filled / 2, 4096));
+    size_t count = 0;
+    if (int err = file->Read(bytes->data() + filled, bytes->size() - filled, &count)) return err;
+    if (count == 0) break;
+    filled += count;
+    // A file that grows while it is read is still held to the limit.
+    if (filled > limit) {
+      *size = filled;
+      return EFBIG;
+    }
+  }
+  bytes->resize(filled);
+  return 0;
+}
+
+void FailTooLarge(std::string_view name, const std::string& path, size_t size, size_t limit) {
+  throw FatalError(error_text::kIllegalFunctionCall, site::kOpenForReading,
+                   FileDetail(name, path,
+                              "the file holds " + std::to_string(size) +
+                                  " bytes, more than any such file can (" +
+                                  std::to_string(limit) + " at most)"));
+}
+
+TextReader OpenForReading(Host& host, std::string_view name, const std::string& path,
+                          size_t limit) {
   std::string bytes;
-  if (int err = host.ReadFile(path, &bytes)) FailToRead(host, err, name, path);
+  size_t size = 0;
+  const int err = ReadFileAtMost(host, path, limit, &bytes, &size);
+  if (err == EFBIG) FailTooLarge(name, path, size, limit);
+  if (err != 0) FailToRead(host, err, name, path);
   return TextReader(std::move(bytes), std::string(name), path);
 }
 

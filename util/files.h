@@ -14,10 +14,22 @@ namespace quorl {
 // Files by their path on this machine. `name` is the file as the system or
 // the board names it, for the operator's detail when something fails.
 
+// Reads the whole regular file at `path` into `bytes`, as Host::ReadFile
+// does, unless it holds more than `limit` bytes: then EFBIG, its size in
+// `size`, and nothing is read.
+int ReadFileAtMost(Host& host, const std::string& path, size_t limit, std::string* bytes,
+                   size_t* size);
+
+// The fatal error of a file larger than any file of its kind can be.
+[[noreturn]] void FailTooLarge(std::string_view name, const std::string& path, size_t size,
+                               size_t limit);
+
 // Opens an existing file for reading. When a file of the working directory
 // (a path without a directory part) is not there, the operator's detail
 // names that directory.
-TextReader OpenForReading(Host& host, std::string_view name, const std::string& path);
+// A file larger than `limit` bytes is refused (FailTooLarge).
+TextReader OpenForReading(Host& host, std::string_view name, const std::string& path,
+                          size_t limit = static_cast<size_t>(-1));
 
 // The fatal error of reading a file that failed with the errno value `err`;
 // a missing file of the working directory names that directory.

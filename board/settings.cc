@@ -1,0 +1,257 @@
+#include "board/settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#define TOML_EXCEPTIONS 1
+#include <toml++/toml.h>
+
+#include "board/error_sites.h"
+#include "board/file_names.h"
+#include "util/files.h"
+
+namespace quorl {
+namespace {
+
+// No settings file a sysop writes comes near this; a larger one is refused
+// before it is read.
+constexpr size_t kMaxSettingsSize = 1 << 20;
+
+class SettingsReader {
+ public:
+  explicit SettingsReader(std::string_view path) : path_(path) {}
+
+  [[noreturn]] void Fail(const toml::source_region& where, const std::string& what) const {
+    std::string reason;
+    if (where.begin.line != 0) {
+      reason = "line " + std::to_string(where.begin.line) + ", column " +
+               std::to_string(where.begin.column) + ": ";
+    }
+    throw FatalError(error_text::kIllegalFunctionCall, site::kReadSettings,
+                     FileDetail(kSettingsFile, path_, reason + what));
+  }
+
+  Settings Read(std::string_view text) {
+    toml::table root;
+    try {
+      root = toml::parse(text, path_);
+    } catch (const toml::parse_error& e) {
+      Fail(e.source(), "not readable as TOML: " + std::string(e.description()));
+    }
+    Settings settings;
+    settings.path = path_;
+    for (auto&& [key, node] : root) {
+      const std::string_view name = key.str();
+      if (name == "lists") {
+        ReadLists(Table(key, node), settings);
+      } else if (name == "dropfile") {
+        ReadDropFile(Table(key, node), settings);
+      } else if (name == "history") {
+        ReadHistory(Table(key, node), settings);
+      } else if (name == "count") {
+        ReadCount(Table(key, node), settings);
+      } else if (name == "bulletin") {
+        const toml::array* bulletins = node.as_array();
+        if (bulletins == nullptr || !bulletins->is_array_of_tables()) {
+          Fail(key.source(), "'bulletin' must be tables, written [[bulletin]]");
+        }
+        for (const toml::node& bulletin : *bulletins) {
+          settings.bulletins.push_back(ReadBulletin(*bulletin.as_table()));
+        }
+      } else {
+        Fail(key.source(), "unknown table or key '" + std::string(name) +
+                               "' (known: [lists], [dropfile], [history], [count], [[bulletin]])");
+      }
+    }
+    return settings;
+  }
+
+ private:
+  const toml::table& Table(const toml::key& key, const toml::node& node) const {
+    const toml::table* table = node.as_table();
+    if (table == nullptr) Fail(key.source(), "'" + std::string(key.str()) + "' must be a table");
+    return *table;
+  }
+
+  std::string String(const toml::key& key, const toml::node& node) const {
+    const auto* value = node.as_string();
+    if (value == nullptr) {
+      Fail(node.source(), "'" + std::string(key.str()) + "' must be a string");
+    }
+    return value->get();
+  }
+
+  std::string Path(const toml::key& key, const toml::node& node) const {
+    std::string path = String(key, node);
+    if (path.empty()) Fail(node.source(), "'" + std::string(key.str()) + "' is an empty path");
+    if (path.find('\0') != std::string::npos) {
+      Fail(node.source(), "'" + std::string(key.str()) + "' holds a NUL character");
+    }
+    return path;
+  }
+
+  int Integer(const toml::key& key, const toml::node& node, int low, int high) const {
+    const auto* value = node.as_integer();
+    if (value == nullptr || value->get() < low || value->get() > high) {
+      Fail(node.source(), "'" + std::string(key.str()) + "' must be a whole number from " +
+                              std::to_string(low) + " to " + std::to_string(high));
+    }
+    return static_cast<int>(value->get());
+  }
+
+  [[noreturn]] void Unknown(const toml::key& key, std::string_view table,
+                            std::string_view known) const {
+    Fail(key.source(), "unknown key '" + std::string(key.str()) + "' in [" + std::string(table) +
+                           "] (known: " + std::string(known) + ")");
+  }
+
+  void ReadLists(const toml::table& table, Settings& settings) const {
+    for (auto&& [key, node] : table) {
+      if (key.str() == "pipe_clear") {
+        settings.pipeClear = String(key, node);
+      } else if (const auto form = DisplayFormNamed(key.str())) {
+        settings.lists.push_back({*form, Path(key, node)});
+      } else {
+        Unknown(key, "lists", "ansi, ascii, utf8, html, ctrl_a, pipe, pcboard, pipe_clear");
+      }
+    }
+    std::sort(settings.lists.begin(), settings.lists.end(),
+              [](const ListForm& a, const ListForm& b) { return a.form < b.form; });
+  }
+
+  void ReadDropFile(const toml::table& table, Settings& settings) const {
+    for (auto&& [key, node] : table) {
+      if (key.str() == "path") {
+        settings.dropFile.path = Path(key, node);
+      } else if (key.str() == "name") {
+        const std::string name = String(key, node);
+        if (name == "real") {
+          settings.dropFile.name = CallerNameField::kReal;
+        } else if (name == "alias") {
+          settings.dropFile.name = CallerNameField::kAlias;
+        } else {
+          Fail(node.source(), "'name' must be 'real' or 'alias'");
+        }
+      } else {
+        Unknown(key, "dropfile", "path, name");
+      }
+    }
+  }
+
+  void ReadHistory(const toml::table& table, Settings& settings) const {
+    settings.history.emplace();
+    for (auto&& [key, node] : table) {
+      if (key.str() == "file") {
+        settings.history->file = Path(key, node);
+      } else {
+        Unknown(key, "history", "file");
+      }
+    }
+  }
+
+  void ReadCount(const toml::table& table, Settings& settings) const {
+    for (auto&& [key, node] : table) {
+      if (key.str() != "exclude") Unknown(key, "count", "exclude");
+      const toml::array* names = node.as_array();
+      if (names == nullptr) Fail(node.source(), "'exclude' must be a list of names");
+      for (const toml::node& name : *names) {
+        const auto* text = name.as_string();
+        if (text == nullptr) Fail(name.source(), "'exclude' must be a list of names");
+        settings.exclude.push_back(text->get());
+      }
+    }
+  }
+
+  Bulletin ReadBulletin(const toml::table& table) const {
+    Bulletin bulletin;
+    const toml::key* kind_key = nullptr;
+    const toml::key* period_key = nullptr;
+    const toml::key* top_key = nullptr;
+    const toml::key* count_key = nullptr;
+    bool titled = false;
+    bool kind_given = false;
+    for (auto&& [key, node] : table) {
+      const std::string_view name = key.str();
+      if (name == "title") {
+        bulletin.title = String(key, node);
+        titled = true;
+      } else if (name == "kind") {
+        const std::string kind = String(key, node);
+        if (kind == "top") {
+          bulletin.kind = Bulletin::Kind::kTop;
+        } else if (kind == "recent") {
+          bulletin.kind = Bulletin::Kind::kRecent;
+        } else {
+          Fail(node.source(), "'kind' must be 'top' or 'recent'");
+        }
+        kind_key = &key;
+        kind_given = true;
+      } else if (name == "period") {
+        const std::string period = String(key, node);
+        size_t i = 0;
+        while (i < kPeriodNames.size() && kPeriodNames[i] != period) ++i;
+        if (i == kPeriodNames.size()) {
+          Fail(node.source(), "'period' must be one of today, 7d, 30d, month, year, all");
+        }
+        bulletin.period = static_cast<Period>(i);
+        period_key = &key;
+      } else if (name == "top") {
+        bulletin.top = Integer(key, node, 1, 1000);
+        top_key = &key;
+      } else if (name == "count") {
+        bulletin.count = Integer(key, node, 1, 1000);
+        count_key = &key;
+      } else if (name == "bbs") {
+        bulletin.outputs.push_back({BulletinOutput::Kind::kBoardCodes, {}, Path(key, node)});
+      } else if (name == "json") {
+        bulletin.outputs.push_back({BulletinOutput::Kind::kJson, {}, Path(key, node)});
+      } else if (const auto form = DisplayFormNamed(name)) {
+        bulletin.outputs.push_back({BulletinOutput::Kind::kForm, *form, Path(key, node)});
+      } else {
+        Unknown(key, "[bulletin]",
+                "title, kind, period, top, count, bbs, json, ansi, ascii, utf8, html, ctrl_a, "
+                "pipe, pcboard");
+      }
+    }
+    if (!kind_given) Fail(table.source(), "a [[bulletin]] needs a 'kind' ('top' or 'recent')");
+    if (!titled) Fail(table.source(), "a [[bulletin]] needs a 'title'");
+    if (bulletin.outputs.empty()) {
+      Fail(table.source(),
+           "a [[bulletin]] needs an output: bbs, json, ansi, ascii, utf8, html, ctrl_a, pipe or "
+           "pcboard");
+    }
+    const bool top = bulletin.kind == Bulletin::Kind::kTop;
+    if (!top && period_key != nullptr) Fail(period_key->source(), "'period' is for kind = 'top'");
+    if (!top && top_key != nullptr) Fail(top_key->source(), "'top' is for kind = 'top'");
+    if (top && count_key != nullptr) Fail(count_key->source(), "'count' is for kind = 'recent'");
+    (void)kind_key;
+    return bulletin;
+  }
+
+  std::string path_;
+};
+
+}  // namespace
+
+Settings ParseSettings(std::string_view text, std::string_view path) {
+  return SettingsReader(path).Read(text);
+}
+
+Settings ReadSettings(Host& host) {
+  std::string path = kSettingsFile;
+  std::string text;
+  size_t size = 0;
+  int err = ReadFileAtMost(host, path, kMaxSettingsSize, &text, &size);
+  if (err == ENOENT) {
+    // Found in any case, as the board's own files are.
+    path = ResolvePath(host, kSettingsFile, path, site::kReadSettings);
+    err = ReadFileAtMost(host, path, kMaxSettingsSize, &text, &size);
+    if (err == ENOENT) return {};
+  }
+  if (err == EFBIG) FailTooLarge(kSettingsFile, path, size, kMaxSettingsSize);
+  if (err != 0) FailToRead(host, err, kSettingsFile, path);
+  return ParseSettings(text, path);
+}
+
+}  // namespace quorl

@@ -1,0 +1,154 @@
+#include "board/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/memory_host.h"
+#include "tests/fatal_text.h"
+
+namespace quorl {
+namespace {
+
+using testing::CaughtFatal;
+
+TEST(SettingsTest, ReadsEveryTable) {
+  const Settings settings = ParseSettings(R"(
+[lists]
+ansi = '/srv/bbs/text/doors.ans'
+pipe = 'C:\MYSTIC\TEXT\DOORS.ASC'
+pipe_clear = '|CL'
+
+[dropfile]
+path = '/srv/bbs/node{node}/door32.sys'
+name = 'alias'
+
+[history]
+
+[count]
+exclude = ['SYSOP', 'TEST USER']
+
+[[bulletin]]
+title = 'Top doors this week'
+kind = 'top'
+period = '7d'
+top = 15
+bbs = 'BULL1.BBS'
+ansi = 'bull1.ans'
+
+[[bulletin]]
+title = 'Last plays'
+kind = 'recent'
+count = 6
+json = 'recent.json'
+)",
+                                          "quorl.toml");
+  EXPECT_EQ(settings.path, "quorl.toml");
+  // The lists in the order of their forms.
+  ASSERT_EQ(settings.lists.size(), 2u);
+  EXPECT_EQ(settings.lists[0].form, DisplayForm::kAnsi);
+  EXPECT_EQ(settings.lists[0].path, "/srv/bbs/text/doors.ans");
+  EXPECT_EQ(settings.lists[1].form, DisplayForm::kPipe);
+  EXPECT_EQ(settings.lists[1].path, "C:\\MYSTIC\\TEXT\\DOORS.ASC");
+  EXPECT_EQ(settings.pipeClear, "|CL");
+  EXPECT_EQ(settings.dropFile.path, "/srv/bbs/node{node}/door32.sys");
+  EXPECT_EQ(settings.dropFile.name, CallerNameField::kAlias);
+  ASSERT_TRUE(settings.history.has_value());
+  EXPECT_EQ(settings.history->file, "QUORL.LOG");
+  EXPECT_EQ(settings.exclude, (std::vector<std::string>{"SYSOP", "TEST USER"}));
+  ASSERT_EQ(settings.bulletins.size(), 2u);
+  const Bulletin& top = settings.bulletins[0];
+  EXPECT_EQ(top.kind, Bulletin::Kind::kTop);
+  EXPECT_EQ(top.title, "Top doors this week");
+  EXPECT_EQ(top.period, Period::kSevenDays);
+  EXPECT_EQ(top.top, 15);
+  ASSERT_EQ(top.outputs.size(), 2u);
+  for (const BulletinOutput& output : top.outputs) {
+    if (output.path == "BULL1.BBS") {
+      EXPECT_EQ(output.kind, BulletinOutput::Kind::kBoardCodes);
+    } else {
+      EXPECT_EQ(output.path, "bull1.ans");
+      EXPECT_EQ(output.kind, BulletinOutput::Kind::kForm);
+      EXPECT_EQ(output.form, DisplayForm::kAnsi);
+    }
+  }
+  const Bulletin& recent = settings.bulletins[1];
+  EXPECT_EQ(recent.kind, Bulletin::Kind::kRecent);
+  EXPECT_EQ(recent.count, 6);
+  ASSERT_EQ(recent.outputs.size(), 1u);
+  EXPECT_EQ(recent.outputs[0].kind, BulletinOutput::Kind::kJson);
+}
+
+TEST(SettingsTest, EmptyFileKeepsEveryDefault) {
+  const Settings settings = ParseSettings("# nothing yet\n", "quorl.toml");
+  EXPECT_TRUE(settings.lists.empty());
+  EXPECT_EQ(settings.pipeClear, "\x0c");
+  EXPECT_EQ(settings.dropFile.path, "");
+  EXPECT_EQ(settings.dropFile.name, CallerNameField::kReal);
+  EXPECT_FALSE(settings.history.has_value());
+  EXPECT_TRUE(settings.exclude.empty());
+  EXPECT_TRUE(settings.bulletins.empty());
+}
+
+// Every mistake stops the run with the file, line and column and what is wrong.
+TEST(SettingsTest, BadSettingsNameLineAndColumn) {
+  const struct {
+    std::string text;
+    std::string detail;
+  } cases[] = {
+      {"[lists\nansi = 'x'\n", "'quorl.toml': line 1, column 7: not readable as TOML"},
+      {"[lists]\nansi = /x\n", "'quorl.toml': line 2, column 8: not readable as TOML"},
+      {"[list]\n", "'quorl.toml': line 1, column 2: unknown table or key 'list'"},
+      {"[lists]\nansii = 'x'\n", "'quorl.toml': line 2, column 1: unknown key 'ansii' in [lists]"},
+      {"[lists]\nansi = 3\n", "'quorl.toml': line 2, column 8: 'ansi' must be a string"},
+      {"[lists]\nascii = ''\n", "'quorl.toml': line 2, column 9: 'ascii' is an empty path"},
+      {"lists = 'x'\n", "'quorl.toml': line 1, column 1: 'lists' must be a table"},
+      {"[dropfile]\nname = 'handle'\n",
+       "'quorl.toml': line 2, column 8: 'name' must be 'real' or 'alias'"},
+      {"[history]\nfile = ''\n", "'quorl.toml': line 2, column 8: 'file' is an empty path"},
+      {"[count]\nexclude = 'SYSOP'\n",
+       "'quorl.toml': line 2, column 11: 'exclude' must be a list of names"},
+      {"[count]\nexclude = ['A', 2]\n",
+       "'quorl.toml': line 2, column 17: 'exclude' must be a list of names"},
+      {"[[bulletin]]\ntitle = 'T'\nkind = 'top'\n",
+       "'quorl.toml': line 1, column 1: a [[bulletin]] needs an output"},
+      {"[[bulletin]]\ntitle = 'T'\nbbs = 'B'\n",
+       "'quorl.toml': line 1, column 1: a [[bulletin]] needs a 'kind'"},
+      {"[[bulletin]]\ntitle = 'T'\nkind = 'top'\ntop = 0\nbbs = 'B'\n",
+       "'quorl.toml': line 4, column 7: 'top' must be a whole number from 1 to 1000"},
+      {"[[bulletin]]\ntitle = 'T'\nkind = 'top'\nperiod = 'week'\nbbs = 'B'\n",
+       "'quorl.toml': line 4, column 10: 'period' must be one of"},
+      {"[[bulletin]]\ntitle = 'T'\nkind = 'recent'\nperiod = '7d'\nbbs = 'B'\n",
+       "'quorl.toml': line 4, column 1: 'period' is for kind = 'top'"},
+      {"[[bulletin]]\ntitle = 'T'\nkind = 'top'\nbbs = 'B'\ncolour = 'red'\n",
+       "'quorl.toml': line 5, column 1: unknown key 'colour' in [[bulletin]]"},
+      {"bulletin = 3\n", "'quorl.toml': line 1, column 1: 'bulletin' must be tables"},
+  };
+  for (const auto& c : cases) {
+    const auto error = CaughtFatal([&] { ParseSettings(c.text, "quorl.toml"); });
+    ASSERT_TRUE(error.has_value()) << c.text;
+    EXPECT_STREQ(error->text(), "Illegal function call") << c.text;
+    EXPECT_EQ(error->detail().substr(0, c.detail.size()), c.detail) << error->detail();
+  }
+}
+
+TEST(SettingsTest, FoundInAnyCaseOrAbsent) {
+  MemoryHost host;
+  EXPECT_EQ(ReadSettings(host).path, "");
+  host.AddFile("QUORL.TOML", "[history]\nfile = 'uses.log'\n");
+  const Settings settings = ReadSettings(host);
+  ASSERT_TRUE(settings.history.has_value());
+  EXPECT_EQ(settings.history->file, "uses.log");
+}
+
+TEST(SettingsTest, RefusesAFileNoSysopWrites) {
+  MemoryHost host;
+  host.AddFile("quorl.toml", "# " + std::string(2 << 20, 'x') + "\n");
+  const auto error = CaughtFatal([&] { ReadSettings(host); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_STREQ(error->text(), "Illegal function call");
+  EXPECT_NE(error->detail().find("more than any such file can"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorl
