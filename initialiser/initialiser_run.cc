@@ -3,23 +3,32 @@
 #include "board/board.h"
 #include "board/board_lock.h"
 #include "board/configuration.h"
+#include "board/list_forms.h"
+#include "board/settings.h"
 #include "board/statistics.h"
 #include "initialiser/initial_screen.h"
 #include "initialiser/setup_warnings.h"
+#include "display/display_tokens.h"
 #include "util/date_text.h"
 
 namespace quorl {
 
 void InitialiseStatistics(Host& host, std::ostream& warnings) {
+  const Settings settings = ReadSettings(host);
   const auto board_lock = LockBoard(host);  // held until the last file is replaced
-  const std::string today = DateText(host.Today());
+  const Date date = host.Today();
+  const std::string today = DateText(date);
 
   TextStore texts;  // the bytes the board's texts are views into
   const Board board = ReadConfiguration(host, texts, NameLines::kOptional);
-  WarnOfRecorderFailures(host, board, warnings);
+  WarnOfRecorderFailures(host, board, settings, warnings);
 
   WriteFreshStatistics(host, board, today);
   WriteInitialScreen(host, board, today);
+  WriteListForms(host, settings, date, [&](DisplayWriter& writer) {
+    TokenOutput out(writer);
+    RenderInitialScreen(board, today, out);
+  });
 }
 
 }  // namespace quorl

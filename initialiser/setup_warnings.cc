@@ -76,9 +76,33 @@ void WarnOfLineEndsInNames(const Board& board, std::ostream& warnings) {
   }
 }
 
+// Every file the settings name is written into a directory that must exist.
+void WarnOfMissingOutputDirectories(Host& host, const Settings& settings,
+                                    std::ostream& warnings) {
+  const auto check = [&](std::string_view key, const std::string& path) {
+    const std::string directory = DirectoryOf(path);
+    if (host.Inspect(directory).kind == EntryInfo::kDirectory) return;
+    warnings << kWarning << key << " = " << Quoted(path) << " in " << ShownPath(settings.path)
+             << ": the directory " << Quoted(ShownPath(directory))
+             << " does not exist: quorl will stop with \"" << error_text::kPathNotFound
+             << "\" there, and this run too; make the directory.\n";
+  };
+  for (const ListForm& list : settings.lists) check(DisplayFormName(list.form), list.path);
+  if (settings.history) check("[history] file", settings.history->file);
+  for (const Bulletin& bulletin : settings.bulletins) {
+    for (const BulletinOutput& output : bulletin.outputs) {
+      check(output.kind == BulletinOutput::Kind::kBoardCodes ? "bbs"
+            : output.kind == BulletinOutput::Kind::kJson     ? "json"
+                                                             : DisplayFormName(output.form),
+            output.path);
+    }
+  }
+}
+
 }  // namespace
 
-void WarnOfRecorderFailures(Host& host, const Board& board, std::ostream& warnings) {
+void WarnOfRecorderFailures(Host& host, const Board& board, const Settings& settings,
+                            std::ostream& warnings) {
   WarnOfLongDropFileNames(board, warnings);
 
   if (const int doors = LastDoor(board.doorCount); board.namedDoors < doors) {
@@ -102,6 +126,7 @@ void WarnOfRecorderFailures(Host& host, const Board& board, std::ostream& warnin
   WarnOfACountThatIsNoNumber(host, board, warnings);
   WarnOfMissingDirectories(host, board, warnings);
   WarnOfLineEndsInNames(board, warnings);
+  WarnOfMissingOutputDirectories(host, settings, warnings);
 }
 
 }  // namespace quorl

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "board/board.h"
+#include "board/settings.h"
 #include "board/configuration.h"
 #include "host/host.h"
 
@@ -14,7 +15,8 @@ namespace quorl {
 // door name lines than doors, a board root on a drive whose variable is not
 // set. For each, one line on `warnings` says what the recorder will report
 // and what to change. Nothing else of the run changes.
-void WarnOfRecorderFailures(Host& host, const Board& board, std::ostream& warnings);
+void WarnOfRecorderFailures(Host& host, const Board& board, const Settings& settings,
+                            std::ostream& warnings);
 
 }  // namespace quorl
 

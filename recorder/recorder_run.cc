@@ -5,10 +5,13 @@
 #include "board/caller_name.h"
 #include "board/configuration.h"
 #include "board/drop_file.h"
+#include "board/list_forms.h"
+#include "board/settings.h"
 #include "board/error_sites.h"
 #include "board/statistics.h"
 #include "recorder/door_screen.h"
 #include "recorder/rip_list.h"
+#include "display/display_tokens.h"
 #include "util/date_text.h"
 #include "util/parse_number.h"
 #include "util/rounding.h"
@@ -49,9 +52,11 @@ void CountUse(Board& board, int door, std::string_view caller, std::string_view 
 
 void RecordDoorUse(Host& host, std::string_view command_text) {
   const Number door_number = ParseNumber(command_text);
+  const Settings settings = ReadSettings(host);
   const DropFileChoice drop_file = ChooseDropFile(host);
   const auto board_lock = LockBoard(host);  // held until the last file is replaced
-  const std::string today = DateText(host.Today());
+  const Date date = host.Today();
+  const std::string today = DateText(date);
 
   TextStore texts;  // the bytes the board's texts are views into
   Board board = ReadConfiguration(host, texts, NameLines::kRequired);
@@ -63,6 +68,10 @@ void RecordDoorUse(Host& host, std::string_view command_text) {
   SaveStatistics(host, board);
   WriteDoorScreen(host, board);
   WriteRipList(host, board);
+  WriteListForms(host, settings, date, [&](DisplayWriter& writer) {
+    TokenOutput out(writer);
+    RenderDoorScreen(board, out);
+  });
 }
 
 }  // namespace quorl
