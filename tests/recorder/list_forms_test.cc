@@ -1,0 +1,107 @@
+// The door list in the forms that quorl.toml names, written by quorl and
+// quorlset beside the board's own files.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/settings.h"
+#include "display/board_code_parser.h"
+#include "display/display_form.h"
+#include "initialiser/initialiser_run.h"
+#include "recorder/recorder_run.h"
+#include "tests/fatal_text.h"
+#include "tests/test_support.h"
+#include "util/byte_sink.h"
+
+namespace quorl::testing {
+namespace {
+
+const char* const kFormFiles[] = {"LISTS/doors.ans",  "LISTS/doors.asc",  "LISTS/doors.utf8ans",
+                                  "LISTS/doors.html", "LISTS/doors.msg",  "LISTS/doors.pipe",
+                                  "LISTS/DOORSG"};
+
+// Every form on one small board; the board's own files are the bytes the
+// same use writes without settings.
+TEST(ListFormsTest, EveryFormBesideTheBoardsOwnFiles) {
+  TempBoard board;
+  board.CopyFrom(Fixture("forms_board"));
+  TestHost host(board.dir());
+  RecordDoorUse(host, "2");
+  ExpectGoldenFiles(Fixture("forms_board.expected"), board.dir());
+  for (const char* file : kWrittenFiles) {
+    EXPECT_EQ(board.Read(file), ReadBytes(Fixture(std::string("small_board.expected/") + file)))
+        << file;
+  }
+}
+
+// Each form holds what its writer makes of DOORS.BBS read back: quorl's
+// own tokens and the board's codes agree in every form.
+TEST(ListFormsTest, EachFormIsDoorsBbsConverted) {
+  for (const bool initialise : {false, true}) {
+    SCOPED_TRACE(initialise ? "quorlset" : "quorl");
+    TempBoard board;
+    board.CopyFrom(Fixture("forms_board"));
+    TestHost host(board.dir());
+    if (initialise) {
+      std::ostringstream warnings;
+      InitialiseStatistics(host, warnings);
+    } else {
+      RecordDoorUse(host, "1");
+    }
+    const std::string doors = board.Read("BBS/DISP/DOORS.BBS");
+    const Settings settings = ParseSettings(board.Read("quorl.toml"), "quorl.toml");
+    ASSERT_EQ(settings.lists.size(), 7u);
+    for (const ListForm& list : settings.lists) {
+      SCOPED_TRACE(list.path);
+      FormOptions options;
+      options.date = "19940307";
+      if (list.form == DisplayForm::kHtml) {
+        options.title = "Door Usage Statistics";
+        options.clearScreens = initialise ? 0 : 1;
+      }
+      options.untitled = list.path.substr(list.path.find('/') + 1);
+      StringSink converted;
+      const auto writer = NewFormWriter(list.form, converted, options);
+      ParseBoardCodes(doors, *writer);
+      writer->Finish();
+      EXPECT_TRUE(board.Read(list.path) == converted.bytes());
+    }
+  }
+}
+
+TEST(ListFormsTest, BadSettingsStopTheRunBeforeAnythingIsWritten) {
+  TempBoard board;
+  board.CopyFrom(Fixture("forms_board"));
+  board.Write("quorl.toml", "[lists]\nansi = 'LISTS/doors.ans'\nansi_art = 'x'\n");
+  const auto before = Snapshot(board.dir());
+  TestHost host(board.dir());
+  const auto recorded = CaughtFatal([&] { RecordDoorUse(host, "2"); });
+  ASSERT_TRUE(recorded.has_value());
+  EXPECT_STREQ(recorded->text(), "Illegal function call");
+  EXPECT_NE(recorded->detail().find("line 3, column 1: unknown key 'ansi_art'"),
+            std::string::npos)
+      << recorded->detail();
+  std::ostringstream warnings;
+  const auto initialised = CaughtFatal([&] { InitialiseStatistics(host, warnings); });
+  ASSERT_TRUE(initialised.has_value());
+  EXPECT_STREQ(initialised->text(), "Illegal function call");
+  EXPECT_EQ(Snapshot(board.dir()), before);
+}
+
+// A form that cannot be written fails the run after the use was saved, as
+// the board's own lists do.
+TEST(ListFormsTest, AFormThatCannotBeWrittenFailsAfterTheUseIsSaved) {
+  TempBoard board;
+  board.CopyFrom(Fixture("forms_board"));
+  board.Write("quorl.toml", "[lists]\nascii = 'NO/SUCH/doors.asc'\n");
+  TestHost host(board.dir());
+  const auto error = CaughtFatal([&] { RecordDoorUse(host, "2"); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_STREQ(error->text(), "Path not found");
+  EXPECT_NE(error->detail().find("NO/SUCH/doors.asc"), std::string::npos) << error->detail();
+  EXPECT_EQ(board.Read("QUORL.STA"), ReadBytes(Fixture("small_board.expected/QUORL.STA")));
+}
+
+}  // namespace
+}  // namespace quorl::testing
