@@ -28,6 +28,13 @@ class TitleSeekingPageWriter final : public DisplayWriter {
   void Text(std::string_view cp437) override {
     if (page_) return page_->Text(cp437);
     survey_.Text(cp437);
+    if (!held_.empty() && held_.back().kind == Token::kText) {
+      // A text in pieces is held as one, whatever its pieces.
+      held_.back().text += cp437;
+      heldBytes_ += cp437.size();
+      if (heldBytes_ >= kTitleLookAheadBytes) StartPage();
+      return;
+    }
     Hold({Token::kText, std::string(cp437), {}});
   }
   void SetColour(Colour colour) override {
