@@ -11,7 +11,8 @@
 namespace quorl {
 
 inline constexpr const char* kViewerUsage =
-    "usage: quorlview [--ansi | --png OUT.png | --html OUT.html | --to FORM OUT] FILE\n"
+    "usage: quorlview [--ansi | --png OUT.png | --html OUT.html] FILE\n"
+    "       quorlview --to FORM OUT FILE\n"
     "       quorlview --help | --version\n"
     "\n"
     "Shows a board display file such as DOORS.BBS or DOORS.RIP.\n"
@@ -34,11 +35,11 @@ inline constexpr const char* kViewerUsage =
     "  --version      show the version\n"
     "\n"
     "Colour codes @BF@ set background B and foreground F (hex digits 0-F, PC\n"
-    "palette). Backgrounds 8-F are bright in every form, as in ANSI art tools\n"
-    "(iCE colours); the .ANS file says so in its SAUCE record. The pipe and\n"
-    "ctrl_a forms have no bright backgrounds: they are written dark, and a line on\n"
-    "standard error says so. Control bytes in FILE are shown as the VGA font\n"
-    "draws them in the terminal, utf8 and html forms.\n"
+    "palette). Backgrounds 8-F are bright, as in ANSI art tools (iCE colours);\n"
+    "the .ANS file says so in its SAUCE record. The pipe and ctrl_a forms have no\n"
+    "bright backgrounds: they are written dark, and a line on standard error says\n"
+    "so. Control bytes in FILE are shown as the VGA font draws them in the\n"
+    "terminal, utf8 and html forms.\n"
     "\n"
     "Exit status: 0 when FILE was shown or written, 1 when it could not be read\n"
     "or a form not made or written (the reason on standard error), 2 for bad\n"
