@@ -5,9 +5,8 @@
 #include "display/sauce.h"
 
 namespace quorl {
-namespace {
 
-void AnsSgr(Colour colour, std::string& out) {
+void AppendAnsSgr(Colour colour, std::string& out) {
   out += "\x1b[0;";
   if (colour.foreground >= 8) out += "1;";
   if (colour.background >= 8) out += "5;";
@@ -15,14 +14,14 @@ void AnsSgr(Colour colour, std::string& out) {
          std::to_string(40 + kAnsiColour[colour.background % 8]) + "m";
 }
 
-}  // namespace
-
-AnsFileWriter::AnsFileWriter(ByteSink& out, std::string untitled, std::string date)
+AnsFileWriter::AnsFileWriter(ByteSink& out, std::string untitled, std::string date,
+                             std::string title)
     : out_(out),
       counted_(out),
-      lines_(counted_, AnsSgr, "\r\n"),
+      lines_(counted_, AppendAnsSgr, "\r\n"),
       untitled_(std::move(untitled)),
-      date_(std::move(date)) {}
+      date_(std::move(date)),
+      title_(std::move(title)) {}
 
 void AnsFileWriter::Text(std::string_view cp437) {
   survey_.Text(cp437);
@@ -45,7 +44,9 @@ void AnsFileWriter::Finish() {
   survey_.Finish();
   const std::size_t lines = lineEnds_ + (lines_.lineStarted() ? 1 : 0);
   lines_.Finish();
-  const std::string& title = survey_.title().empty() ? untitled_ : survey_.title();
+  const std::string& title = !title_.empty()           ? title_
+                             : survey_.title().empty() ? untitled_
+                                                       : survey_.title();
   out_.Append(SauceTail({title, date_, counted_.count(), lines}));
 }
 

@@ -12,14 +12,19 @@
 
 namespace quorl {
 
+// The .ANS file's colour sequence: a reset, bold for a bright foreground,
+// blink for a bright background, then the foreground and the background.
+void AppendAnsSgr(Colour colour, std::string& out);
+
 // CP437 bytes as they are and CR LF line ends. Bright foregrounds are bold;
 // bright backgrounds are blink, read as "bright background" by ANSI viewers
 // with iCE colours, as DOS screens do. Finish ends the file with the 0x1A
 // mark and a SAUCE record (see sauce.h) that gives the screen's title, or
-// `untitled` when no line holds a word, and `date` (CCYYMMDD, or empty).
+// `untitled` when no line holds a word, and `date` (CCYYMMDD, or empty); a
+// `title` given here stands in for the screen's own.
 class AnsFileWriter final : public DisplayWriter {
  public:
-  AnsFileWriter(ByteSink& out, std::string untitled, std::string date);
+  AnsFileWriter(ByteSink& out, std::string untitled, std::string date, std::string title = {});
 
   void Text(std::string_view cp437) override;
   void SetColour(Colour colour) override { lines_.SetColour(colour); }
@@ -49,6 +54,7 @@ class AnsFileWriter final : public DisplayWriter {
   ScreenSurvey survey_;
   std::string untitled_;
   std::string date_;
+  std::string title_;
   std::size_t lineEnds_ = 0;
 };
 

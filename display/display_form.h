@@ -4,6 +4,7 @@
 #define QUORL_DISPLAY_DISPLAY_FORM_H_
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +44,9 @@ struct FormOptions {
   // What the pipe form writes for a clear screen.
   std::string pipeClear = "\x0c";
   // The screen's title in code page 437 (the web page's <title>, SAUCE's
-  // title), or empty to take it from the screen's first words.
+  // title), or empty to take it from the screen's first words (the web page
+  // then holds back the screen's tokens until the line with the title has
+  // ended, or at most kTitleLookAheadBytes of them).
   std::string title;
   // The title used when the screen holds no words.
   std::string untitled = "untitled";
@@ -52,7 +55,13 @@ struct FormOptions {
   // How many clear screens the screen holds (the web page shows only what
   // follows the last one).
   size_t clearScreens = 0;
+  // Called once, when the pipe or Ctrl-A form first writes a bright
+  // background (8-F) in its dark form, as those codes have no other.
+  std::function<void()> onBrightBackgroundDropped;
 };
+
+// How much of a screen the web page holds back to find its title.
+inline constexpr size_t kTitleLookAheadBytes = 64 * 1024;
 
 // A writer of `form` that writes into `out`.
 std::unique_ptr<DisplayWriter> NewFormWriter(DisplayForm form, ByteSink& out,

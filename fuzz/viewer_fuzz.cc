@@ -2,7 +2,8 @@
 // arbitrary bytes. A screen without display codes, CRs, markers or the
 // end-of-file mark keeps every byte of the file; a file read in two pieces,
 // split anywhere, gives the tokens of the whole; the terminal form holds no
-// control byte but its own sequences' ESC and the line breaks.
+// control byte but its own sequences' ESC and the line breaks; every form
+// (display_form.h) is the same, read whole or in pieces.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "display/ans_file_writer.h"
 #include "display/board_code_parser.h"
+#include "display/display_form.h"
 #include "display/html_page_writer.h"
 #include "display/screen_survey.h"
 #include "display/terminal_writer.h"
@@ -113,5 +115,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quorl::HtmlPageWriter page_writer(page, survey.title(), survey.clearScreens());
   quorl::ParseBoardCodes(bytes, page_writer);
   Check(page.bytes().ends_with("</pre>\n</body>\n</html>\n"), "the page does not end");
+
+  for (std::string_view name : quorl::kDisplayFormNames) {
+    const quorl::DisplayForm form = *quorl::DisplayFormNamed(name);
+    quorl::FormOptions options;
+    options.clearScreens = survey.clearScreens();
+    quorl::StringSink from_whole;
+    quorl::ParseBoardCodes(bytes, *quorl::NewFormWriter(form, from_whole, options));
+    quorl::StringSink from_pieces;
+    const auto writer = quorl::NewFormWriter(form, from_pieces, options);
+    quorl::BoardCodeParser form_parser(*writer);
+    if (form_parser.Feed(bytes.substr(0, split))) form_parser.Feed(bytes.substr(split));
+    form_parser.Finish();
+    Check(from_whole.bytes() == from_pieces.bytes(),
+          "a form read in pieces is written differently");
+  }
   return 0;
 }

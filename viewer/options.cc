@@ -10,16 +10,40 @@ std::optional<ViewerOptions> ParseViewerOptions(const std::vector<std::string>& 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (!only_files && arg == "/?") {
-      return ViewerOptions{ViewerOptions::Action::kHelp, "", ""};
+      return ViewerOptions{ViewerOptions::Action::kHelp, "", "", {}};
     } else if (only_files || arg.empty() || arg[0] != '-' || arg == "-") {
       files.push_back(arg);
     } else if (arg == "--") {
       only_files = true;
     } else if (arg == "-h" || arg == "--help") {
-      return ViewerOptions{ViewerOptions::Action::kHelp, "", ""};
+      return ViewerOptions{ViewerOptions::Action::kHelp, "", "", {}};
     } else if (arg == "--version") {
-      return ViewerOptions{ViewerOptions::Action::kVersion, "", ""};
+      return ViewerOptions{ViewerOptions::Action::kVersion, "", "", {}};
+    } else if (arg == "--to") {
+      if (options.action != ViewerOptions::Action::kShow) {
+        error = "choose one of --ansi, --png, --html and --to";
+        return std::nullopt;
+      }
+      if (i + 2 >= args.size()) {
+        error = "--to needs a form and the name of the file to write (- for standard output)";
+        return std::nullopt;
+      }
+      const std::optional<DisplayForm> form = DisplayFormNamed(args[++i]);
+      if (!form) {
+        error = "unknown form " + args[i] + " (";
+        for (std::string_view name : kDisplayFormNames) {
+          error += std::string(name) + (name == kDisplayFormNames.back() ? ")" : ", ");
+        }
+        return std::nullopt;
+      }
+      options.action = ViewerOptions::Action::kTo;
+      options.form = *form;
+      options.outputPath = args[++i];
     } else if (arg == "--ansi" || arg == "--png" || arg == "--html") {
+      if (options.action == ViewerOptions::Action::kTo) {
+        error = "choose one of --ansi, --png, --html and --to";
+        return std::nullopt;
+      }
       if (options.action != ViewerOptions::Action::kShow) {
         error = "choose one of --ansi, --png and --html";
         return std::nullopt;

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "display/display_form.h"
+
 namespace quorl {
 
 inline constexpr const char* kViewerUsage =
     "usage: quorlview [--ansi | --png OUT.png | --html OUT.html] FILE\n"
+    "       quorlview --to FORM OUT FILE\n"
     "       quorlview --help | --version\n"
     "\n"
     "Shows a board display file such as DOORS.BBS or DOORS.RIP.\n"
@@ -19,23 +22,36 @@ inline constexpr const char* kViewerUsage =
     "  --png OUT.png  draw FILE as an 80-column VGA screen into OUT.png\n"
     "  --html OUT.html\n"
     "                 write FILE as a self-contained web page (- for standard output)\n"
+    "  --to FORM OUT  write FILE in FORM into OUT (- for standard output); FORM is\n"
+    "                 ansi    .ANS file, as --ansi\n"
+    "                 ascii   the characters alone, no colours (.asc)\n"
+    "                 utf8    ANSI colours, UTF-8 characters, no SAUCE (.utf8ans)\n"
+    "                 html    the web page, as --html\n"
+    "                 ctrl_a  Synchronet's Ctrl-A codes\n"
+    "                 pipe    pipe codes |00-|23 (Mystic, Renegade, WWIV, ENiGMA);\n"
+    "                         a | before two digits is written as !\n"
+    "                 pcboard PCBoard's @X codes\n"
     "  -h, --help, /? show this help\n"
     "  --version      show the version\n"
     "\n"
     "Colour codes @BF@ set background B and foreground F (hex digits 0-F, PC\n"
-    "palette). Backgrounds 8-F are bright in every form, as in ANSI art tools\n"
-    "(iCE colours); the .ANS file says so in its SAUCE record. Control bytes in\n"
-    "FILE are shown as the VGA font draws them, in every form but the .ANS file.\n"
+    "palette). Backgrounds 8-F are bright, as in ANSI art tools (iCE colours);\n"
+    "the .ANS file says so in its SAUCE record. The pipe and ctrl_a forms have no\n"
+    "bright backgrounds: they are written dark, and a line on standard error says\n"
+    "so. Control bytes in FILE are shown as the VGA font draws them in the\n"
+    "terminal, utf8 and html forms.\n"
     "\n"
     "Exit status: 0 when FILE was shown or written, 1 when it could not be read\n"
     "or a form not made or written (the reason on standard error), 2 for bad\n"
     "usage.\n";
 
 struct ViewerOptions {
-  enum class Action { kShow, kAnsi, kPng, kHtml, kHelp, kVersion };
+  enum class Action { kShow, kAnsi, kPng, kHtml, kTo, kHelp, kVersion };
   Action action = Action::kShow;
   std::string file;
-  std::string outputPath;  // --png or --html; "-" for --html is standard output
+  // --png, --html or --to; "-" for --html and --to is standard output
+  std::string outputPath;
+  DisplayForm form = DisplayForm::kAnsi;  // --to
 };
 
 // The arguments after the program name. Returns nothing for bad usage and

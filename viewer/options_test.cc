@@ -26,6 +26,8 @@ TEST(ViewerOptions, Accepted) {
       {{"/?"}, Action::kHelp, "", ""},
       {{"--", "/?"}, Action::kShow, "/?", ""},
       {{"--version"}, Action::kVersion, "", ""},
+      {{"--to", "pipe", "doors.asc", "DOORS.BBS"}, Action::kTo, "DOORS.BBS", "doors.asc"},
+      {{"DOORS.RIP", "--to", "ctrl_a", "-"}, Action::kTo, "DOORS.RIP", "-"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -34,6 +36,16 @@ TEST(ViewerOptions, Accepted) {
     EXPECT_EQ(options->action, c.action) << c.args[0];
     EXPECT_EQ(options->file, c.file) << c.args[0];
     EXPECT_EQ(options->outputPath, c.outputPath) << c.args[0];
+  }
+}
+
+TEST(ViewerOptions, EveryFormByItsName) {
+  for (std::string_view name : kDisplayFormNames) {
+    std::string error;
+    const std::optional<ViewerOptions> options =
+        ParseViewerOptions({"--to", std::string(name), "out", "DOORS.BBS"}, error);
+    ASSERT_TRUE(options) << name << ": " << error;
+    EXPECT_EQ(DisplayFormName(options->form), name);
   }
 }
 
@@ -50,6 +62,13 @@ TEST(ViewerOptions, Refused) {
        "--html needs the name of the HTML file to write (- for standard output)"},
       {{"--ansi", "--png", "x.png", "A.BBS"}, "choose one of --ansi, --png and --html"},
       {{"--html", "-", "--ansi", "A.BBS"}, "choose one of --ansi, --png and --html"},
+      {{"--to", "pipe", "-", "--ansi", "A.BBS"}, "choose one of --ansi, --png, --html and --to"},
+      {{"--png", "x.png", "--to", "pipe", "-", "A.BBS"},
+       "choose one of --ansi, --png, --html and --to"},
+      {{"A.BBS", "--to", "pipe"},
+       "--to needs a form and the name of the file to write (- for standard output)"},
+      {{"--to", "rip", "-", "A.BBS"},
+       "unknown form rip (ansi, ascii, utf8, html, ctrl_a, pipe, pcboard)"},
   };
   for (const auto& c : cases) {
     std::string error;

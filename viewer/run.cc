@@ -9,6 +9,7 @@
 
 #include "display/ans_file_writer.h"
 #include "display/board_code_parser.h"
+#include "display/display_form.h"
 #include "display/html_page_writer.h"
 #include "display/png_writer.h"
 #include "display/screen_survey.h"
@@ -112,6 +113,32 @@ void WritePage(Host& host, ReadableFile& input, const ViewerOptions& options, Ou
   page.Commit();
 }
 
+// Any other form, into standard output or a file. A form that writes bright
+// backgrounds dark says so once on `err`.
+void WriteForm(Host& host, ReadableFile& input, const ViewerOptions& options, Output& out,
+               ByteSink& err) {
+  FormOptions form_options;
+  form_options.untitled = UntitledName(options.file);
+  form_options.date = SauceDate(input.LastChanged());
+  bool dark = false;
+  form_options.onBrightBackgroundDropped = [&dark] { dark = true; };
+  const auto write = [&](ByteSink& sink) {
+    const std::unique_ptr<DisplayWriter> writer = NewFormWriter(options.form, sink, form_options);
+    ReadDisplayFile(input, options.file, *writer);
+  };
+  if (options.outputPath == "-") {
+    write(out);
+  } else {
+    OutputFile file(host, options.outputPath);
+    write(file);
+    file.Commit();
+  }
+  if (dark) {
+    err.Append("quorlview: " + options.file + " has bright backgrounds, written dark in the " +
+               std::string(DisplayFormName(options.form)) + " form\n");
+  }
+}
+
 void WritePicture(Host& host, ReadableFile& input, const ViewerOptions& options) {
   OutputFile picture(host, options.outputPath);
   PngWriter writer(picture, options.file);
@@ -135,15 +162,20 @@ int Show(Host& host, const ViewerOptions& options, Output& out, ByteSink& err) {
     case Action::kShow:
     case Action::kAnsi:
     case Action::kHtml:
+    case Action::kTo:
       break;
   }
 
   std::unique_ptr<ReadableFile> input = OpenDisplayFile(host, options.file);
   const bool to_file = options.action == Action::kPng ||
-                       (options.action == Action::kHtml && options.outputPath != "-");
+                       ((options.action == Action::kHtml || options.action == Action::kTo) &&
+                        options.outputPath != "-");
   if (to_file && input->SameFileAs(options.outputPath)) {
-    err.Append(std::string("quorlview: will not write the ") +
-               (options.action == Action::kPng ? "PNG" : "page") + " over " + options.file + "\n");
+    const std::string what = options.action == Action::kPng ? "PNG"
+                             : options.action == Action::kHtml
+                                 ? "page"
+                                 : std::string(DisplayFormName(options.form)) + " form";
+    err.Append("quorlview: will not write the " + what + " over " + options.file + "\n");
     return kExitUsage;
   }
   switch (options.action) {
@@ -158,6 +190,13 @@ int Show(Host& host, const ViewerOptions& options, Output& out, ByteSink& err) {
       break;
     case Action::kPng:
       WritePicture(host, *input, options);
+      break;
+    case Action::kTo:
+      if (options.form == DisplayForm::kHtml) {
+        WritePage(host, *input, options, out);
+      } else {
+        WriteForm(host, *input, options, out, err);
+      }
       break;
     case Action::kHelp:
     case Action::kVersion:

@@ -107,6 +107,57 @@ TEST(Run, ShowsTheMenuInEachForm) {
   }
 }
 
+// --to writes each form, to standard output or into a file.
+TEST(Run, WritesEveryForm) {
+  const std::string dir = ScratchDir();
+  const struct {
+    const char* form;
+    const char* golden;
+  } forms[] = {
+      {"ansi", "doors.ans"},    {"ascii", "doors.asc"},  {"utf8", "doors.utf8ans"},
+      {"html", "doors.html"},   {"ctrl_a", "doors.msg"}, {"pipe", "doors.pipe"},
+      {"pcboard", "doors.pcb"},
+  };
+  for (const std::string fixture : {"doors.bbs", "doors.rip"}) {
+    const std::string file = DatedCopy(fixture, dir);
+    for (const auto& f : forms) {
+      const Result shown = RunWith({"--to", f.form, "-", file});
+      EXPECT_EQ(shown.status, kExitOk) << f.form << " " << shown.err;
+      EXPECT_EQ(shown.out, Contents(kData + "/" + f.golden)) << f.form << " of " << fixture;
+      EXPECT_EQ(shown.err, "") << f.form;
+
+      const std::string out = dir + "/" + f.golden;
+      const Result written = RunWith({file, "--to", f.form, out});
+      EXPECT_EQ(written.status, kExitOk) << f.form << " " << written.err;
+      EXPECT_EQ(written.out, "");
+      EXPECT_EQ(Contents(out), Contents(kData + "/" + f.golden)) << f.form << " of " << fixture;
+    }
+  }
+  const std::string nowhere = dir + "/no/such/dir/doors.pipe";
+  const Result failed = RunWith({"--to", "pipe", nowhere, kData + "/doors.bbs"});
+  EXPECT_EQ(failed.status, kExitFatal);
+  EXPECT_EQ(failed.err, "quorlview: cannot write " + nowhere + ": No such file or directory\n");
+}
+
+// Pipe and Ctrl-A codes have no bright backgrounds: a screen with them is
+// written dark, and standard error says so once.
+TEST(Run, BrightBackgroundsWrittenDarkAreNamedOnce) {
+  const std::string dir = ScratchDir();
+  const std::string file = dir + "/ICE.BBS";
+  WriteFile(file, "@CLS@@9F@ bright @C0@ red @9F@ again\r\n@1F@ dark\r\n");
+  for (const char* form : {"pipe", "ctrl_a"}) {
+    const Result result = RunWith({"--to", form, "-", file});
+    EXPECT_EQ(result.status, kExitOk) << form;
+    EXPECT_EQ(result.err, "quorlview: " + file + " has bright backgrounds, written dark in the " +
+                              form + " form\n");
+  }
+  for (const char* form : {"ansi", "utf8", "html", "pcboard", "ascii"}) {
+    const Result result = RunWith({"--to", form, "-", file});
+    EXPECT_EQ(result.status, kExitOk) << form;
+    EXPECT_EQ(result.err, "") << form;
+  }
+}
+
 TEST(Run, HelpAndVersion) {
   for (const char* help : {"--help", "-h", "/?"}) {
     const Result result = RunWith({help});
@@ -221,10 +272,14 @@ TEST(Run, LeavesTheShownFileAlone) {
   RunWith({"--ansi", file});
   RunWith({"--png", dir + "/DOORS.png", file});
   RunWith({"--html", dir + "/DOORS.html", file});
+  RunWith({"--to", "pipe", dir + "/DOORS.pipe", file});
   for (const char* form : {"--png", "--html"}) {
     const Result over_itself = RunWith({form, file, file});
     EXPECT_NE(over_itself.status, kExitOk) << form;
   }
+  const Result over_itself = RunWith({"--to", "ascii", file, file});
+  EXPECT_EQ(over_itself.status, kExitUsage);
+  EXPECT_EQ(over_itself.err, "quorlview: will not write the ascii form over " + file + "\n");
 
   EXPECT_EQ(fs::last_write_time(file), before);
   EXPECT_EQ(Contents(file), Contents(kData + "/doors.bbs"));

@@ -1,0 +1,27 @@
+// The screen as plain text (.asc), for callers without ANSI.
+#ifndef QUORL_DISPLAY_ASCII_WRITER_H_
+#define QUORL_DISPLAY_ASCII_WRITER_H_
+
+#include "display/display_writer.h"
+#include "util/byte_sink.h"
+
+namespace quorl {
+
+// The characters alone, in code page 437, and CR LF line ends: colours and
+// clear screens are left out.
+class AsciiWriter final : public DisplayWriter {
+ public:
+  explicit AsciiWriter(ByteSink& out) : out_(out) {}
+
+  void Text(std::string_view cp437) override { out_.Append(cp437); }
+  void SetColour(Colour) override {}
+  void ClearScreen() override {}
+  void LineEnd() override { out_.Append("\r\n"); }
+
+ private:
+  ByteSink& out_;
+};
+
+}  // namespace quorl
+
+#endif  // QUORL_DISPLAY_ASCII_WRITER_H_

@@ -1,0 +1,39 @@
+// The screen in Synchronet's Ctrl-A codes (.msg, .asc in its text folders).
+#ifndef QUORL_DISPLAY_CTRL_A_WRITER_H_
+#define QUORL_DISPLAY_CTRL_A_WRITER_H_
+
+#include <functional>
+#include <string>
+
+#include "display/display_writer.h"
+#include "util/byte_sink.h"
+
+namespace quorl {
+
+// Code page 437 text as it is and CR LF line ends. Every colour is ^A N
+// (normal: light grey on black), the foreground's letter, ^A H when it is
+// bright, and the background's digit when it is not black, each code the
+// byte 0x01 and a character; a clear screen is ^A L. Synchronet's bright
+// backgrounds need a code of their own, so a background 8-F is written dark;
+// the first time that happens `on_bright_background` is called.
+class CtrlAWriter final : public DisplayWriter {
+ public:
+  explicit CtrlAWriter(ByteSink& out, std::function<void()> on_bright_background = {});
+
+  void Text(std::string_view cp437) override { out_.Append(cp437); }
+  void SetColour(Colour colour) override;
+  void ClearScreen() override { out_.Append("\x01L"); }
+  void LineEnd() override { out_.Append("\r\n"); }
+
+  bool brightBackgroundDropped() const { return brightBackgroundDropped_; }
+
+ private:
+  ByteSink& out_;
+  std::function<void()> onBrightBackground_;
+  bool brightBackgroundDropped_ = false;
+  std::string code_;
+};
+
+}  // namespace quorl
+
+#endif  // QUORL_DISPLAY_CTRL_A_WRITER_H_

@@ -1,0 +1,179 @@
+#include "display/display_form.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "display/board_code_parser.h"
+#include "display/screen_survey.h"
+#include "display/testing/screen_grid.h"
+
+namespace quorl {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScreenGrid;
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every door list the board tests expect, and the viewer's.
+std::vector<fs::path> DoorLists() {
+  std::vector<fs::path> lists{fs::path(QUORL_DISPLAY_TEST_DATA) / "doors.bbs"};
+  for (const auto& entry : fs::recursive_directory_iterator(QUORL_DISPLAY_TEST_BOARDS)) {
+    if (entry.path().filename() == "DOORS.BBS" &&
+        entry.path().string().find(".expected") != std::string::npos) {
+      lists.push_back(entry.path());
+    }
+  }
+  return lists;
+}
+
+std::string WriteForm(DisplayForm form, std::string_view board_codes, const FormOptions& options) {
+  StringSink out;
+  const std::unique_ptr<DisplayWriter> writer = NewFormWriter(form, out, options);
+  ParseBoardCodes(board_codes, *writer);
+  return out.bytes();
+}
+
+TEST(DisplayForm, NamesRoundTrip) {
+  for (std::string_view name : kDisplayFormNames) {
+    ASSERT_TRUE(DisplayFormNamed(name)) << name;
+    EXPECT_EQ(DisplayFormName(*DisplayFormNamed(name)), name);
+  }
+  EXPECT_FALSE(DisplayFormNamed("ANSI"));
+  EXPECT_FALSE(DisplayFormNamed("rip"));
+}
+
+// Each form of each door list, read back by a reader of that form alone, is
+// the screen of DOORS.BBS cell for cell: its characters, rows and columns,
+// and its colours where the form has them.
+TEST(DisplayForm, EveryFormShowsTheDoorListCellForCell) {
+  const struct {
+    DisplayForm form;
+    std::string pipeClear;
+    ScreenGrid (*read)(std::string_view);
+    ScreenGrid (*expect)(ScreenGrid);
+  } forms[] = {
+      {DisplayForm::kAnsi, "", testing::ReadAnsiGrid, nullptr},
+      {DisplayForm::kAscii, "", testing::ReadAsciiGrid, testing::WithoutColours},
+      {DisplayForm::kUtf8, "", testing::ReadUtf8AnsiGrid, nullptr},
+      {DisplayForm::kHtml, "", testing::ReadHtmlGrid, nullptr},
+      {DisplayForm::kCtrlA, "", testing::ReadCtrlAGrid, testing::WithDarkBackgrounds},
+      {DisplayForm::kPipe, "\x0c", nullptr, testing::WithDarkBackgrounds},
+      {DisplayForm::kPipe, "|CL", nullptr, testing::WithDarkBackgrounds},
+      {DisplayForm::kPcboard, "", testing::ReadPcboardGrid, nullptr},
+  };
+  const std::vector<fs::path> lists = DoorLists();
+  ASSERT_GE(lists.size(), 5u);
+  for (const fs::path& list : lists) {
+    const std::string board_codes = Contents(list);
+    ScreenSurvey survey;
+    ParseBoardCodes(board_codes, survey);
+    const ScreenGrid screen = testing::ReadBoardCodeGrid(board_codes);
+    ASSERT_GT(screen.rows.size(), 5u) << list;
+    for (const auto& f : forms) {
+      FormOptions options;
+      options.clearScreens = survey.clearScreens();
+      if (!f.pipeClear.empty()) options.pipeClear = f.pipeClear;
+      const std::string written = WriteForm(f.form, board_codes, options);
+      const ScreenGrid read =
+          f.read ? f.read(written) : testing::ReadPipeGrid(written, f.pipeClear);
+      EXPECT_EQ(testing::GridDifference(f.expect ? f.expect(screen) : screen, read), "")
+          << DisplayFormName(f.form) << " " << f.pipeClear << " of " << list;
+      if (f.form != DisplayForm::kHtml) {
+        EXPECT_EQ(written.find('\n'), written.find("\r\n") + 1) << DisplayFormName(f.form);
+      }
+    }
+  }
+}
+
+// A screen with every colour, bright backgrounds too, and text that looks
+// like each form's codes.
+TEST(DisplayForm, EveryColourAndCodeLikeTextComesBack) {
+  std::string board_codes = "@CLS@|12 ^A @CLS |1x|\r\n";
+  for (int background = 0; background < 16; ++background) {
+    for (int foreground = 0; foreground < 16; ++foreground) {
+      board_codes += "@";
+      board_codes += "0123456789ABCDEF"[background];
+      board_codes += "0123456789ABCDEF"[foreground];
+      board_codes += "@x";
+    }
+    board_codes += "\r\n";
+  }
+  const ScreenGrid screen = testing::ReadBoardCodeGrid(board_codes);
+  FormOptions options;
+  options.clearScreens = 1;
+  bool dropped = false;
+  options.onBrightBackgroundDropped = [&] { dropped = true; };
+  const auto written = [&](DisplayForm form) { return WriteForm(form, board_codes, options); };
+  EXPECT_EQ(testing::GridDifference(screen, testing::ReadAnsiGrid(written(DisplayForm::kAnsi))),
+            "");
+  EXPECT_EQ(testing::GridDifference(screen, testing::ReadUtf8AnsiGrid(written(DisplayForm::kUtf8))),
+            "");
+  EXPECT_EQ(testing::GridDifference(screen, testing::ReadHtmlGrid(written(DisplayForm::kHtml))),
+            "");
+  EXPECT_FALSE(dropped);
+  EXPECT_EQ(testing::GridDifference(testing::WithDarkBackgrounds(screen),
+                                    testing::ReadCtrlAGrid(written(DisplayForm::kCtrlA))),
+            "");
+  EXPECT_TRUE(dropped);
+  // The pipe form's | before two digits is a !, and @X00 and @XFF are other
+  // colours: the rest of the grid is the screen's.
+  ScreenGrid pipe_screen = testing::WithDarkBackgrounds(screen);
+  pipe_screen.rows[0][0].character = U'!';
+  EXPECT_EQ(testing::GridDifference(pipe_screen,
+                                    testing::ReadPipeGrid(written(DisplayForm::kPipe), "\x0c")),
+            "");
+  ScreenGrid pcboard_screen = screen;
+  pcboard_screen.rows[1][0].colour = Colour{8, 0};
+  pcboard_screen.rows[16][15].colour = Colour{7, 15};
+  EXPECT_EQ(testing::GridDifference(pcboard_screen,
+                                    testing::ReadPcboardGrid(written(DisplayForm::kPcboard))),
+            "");
+}
+
+// Without a title given, the page and the .ANS file take the screen's; with
+// one, they show it.
+TEST(DisplayForm, TitleOfThePage) {
+  const std::string screen = "@CLS@\r\n@0F@  Game  Doors \r\nmore\r\n";
+  const struct {
+    DisplayForm form;
+    std::string title;
+    std::string shown;
+  } cases[] = {
+      {DisplayForm::kHtml, "", "<title>Game Doors</title>"},
+      {DisplayForm::kHtml, "Doors & more", "<title>Doors &amp; more</title>"},
+      {DisplayForm::kAnsi, "", "SAUCE00Game Doors "},
+      {DisplayForm::kAnsi, "Doors & more", "SAUCE00Doors & more "},
+  };
+  for (const auto& c : cases) {
+    FormOptions options;
+    options.title = c.title;
+    options.clearScreens = 1;
+    const std::string written = WriteForm(c.form, screen, options);
+    EXPECT_NE(written.find(c.shown), std::string::npos) << written;
+    if (c.form == DisplayForm::kHtml) {
+      EXPECT_EQ(testing::GridDifference(testing::ReadBoardCodeGrid(screen),
+                                        testing::ReadHtmlGrid(written)),
+                "");
+    }
+  }
+  FormOptions untitled;
+  untitled.untitled = "DOORS.BBS";
+  EXPECT_NE(WriteForm(DisplayForm::kHtml, "--- ---\r\n", untitled).find("<title>DOORS.BBS</title>"),
+            std::string::npos);
+  // A screen whose title does not come soon is untitled, not held whole.
+  const std::string long_screen(kTitleLookAheadBytes + 10, '-');
+  const std::string page =
+      WriteForm(DisplayForm::kHtml, long_screen + "\r\nLate title\r\n", untitled);
+  EXPECT_NE(page.find("<title>DOORS.BBS</title>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorl

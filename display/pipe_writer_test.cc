@@ -1,0 +1,73 @@
+#include "display/pipe_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "display/board_code_parser.h"
+
+namespace quorl {
+namespace {
+
+TEST(PipeWriter, ColourCodes) {
+  const struct {
+    Colour colour;
+    const char* code;
+  } cases[] = {
+      {{0, 7}, "|07|16"},  {{1, 15}, "|15|17"}, {{4, 1}, "|01|20"},  {{7, 0}, "|00|23"},
+      {{6, 14}, "|14|22"}, {{0, 4}, "|04|16"},  {{12, 9}, "|09|20"},  // bright red background, dark
+      {{8, 8}, "|08|16"},
+  };
+  for (const auto& c : cases) {
+    StringSink out;
+    PipeWriter writer(out, "\x0c");
+    writer.SetColour(c.colour);
+    EXPECT_EQ(out.bytes(), c.code) << int{c.colour.background} << " " << int{c.colour.foreground};
+  }
+}
+
+// A | that two digits follow is a !, wherever the text is split.
+TEST(PipeWriter, BarBeforeTwoDigitsIsWrittenAsBang) {
+  const struct {
+    std::vector<std::string> texts;
+    const char* written;
+  } cases[] = {
+      {{"a|12b"}, "a!12b"},
+      {{"|1"}, "|1"},
+      {{"|"}, "|"},
+      {{"|1x |x1 |ab ||99"}, "|1x |x1 |ab |!99"},
+      {{"x|", "12"}, "x!12"},
+      {{"x|1", "2y"}, "x!12y"},
+      {{"|", "1", "2"}, "!12"},
+      {{"|", "", "12"}, "!12"},
+      {{"|1", "x"}, "|1x"},
+      {{"||", "2", "3|4"}, "|!23|4"},
+  };
+  for (const auto& c : cases) {
+    StringSink out;
+    PipeWriter writer(out, "\x0c");
+    for (const std::string& text : c.texts) writer.Text(text);
+    writer.Finish();
+    EXPECT_EQ(out.bytes(), c.written) << c.texts.front();
+  }
+  // A code or a line end between them ends the text: no code can form.
+  StringSink out;
+  PipeWriter writer(out, "|CL");
+  ParseBoardCodes("|@07@12|\r\n34|1@CLS@2", writer);
+  EXPECT_EQ(out.bytes(), "||07|1612|\r\n34|1|CL2");
+}
+
+TEST(PipeWriter, ClearScreenAndBrightBackgrounds) {
+  for (const char* clear : {"\x0c", "|CL"}) {
+    StringSink out;
+    int dropped = 0;
+    PipeWriter writer(out, clear, [&] { ++dropped; });
+    ParseBoardCodes("@CLS@@9F@a@C1@b\r\n", writer);
+    EXPECT_EQ(out.bytes(), std::string(clear) + "|15|17a|01|20b\r\n");
+    EXPECT_EQ(dropped, 1);
+    EXPECT_TRUE(writer.brightBackgroundDropped());
+  }
+}
+
+}  // namespace
+}  // namespace quorl
