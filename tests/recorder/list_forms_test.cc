@@ -63,8 +63,7 @@ TEST(ListFormsTest, EachFormIsDoorsBbsConverted) {
       options.untitled = list.path.substr(list.path.find('/') + 1);
       StringSink converted;
       const auto writer = NewFormWriter(list.form, converted, options);
-      ParseBoardCodes(doors, *writer);
-      writer->Finish();
+      ParseBoardCodes(doors, *writer);  // to the end: Finish included
       EXPECT_TRUE(board.Read(list.path) == converted.bytes());
     }
   }
