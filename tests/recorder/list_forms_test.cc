@@ -8,6 +8,7 @@
 #include "board/settings.h"
 #include "display/board_code_parser.h"
 #include "display/display_form.h"
+#include "display/testing/screen_grid.h"
 #include "initialiser/initialiser_run.h"
 #include "recorder/recorder_run.h"
 #include "tests/fatal_text.h"
@@ -67,6 +68,36 @@ TEST(ListFormsTest, EachFormIsDoorsBbsConverted) {
       EXPECT_TRUE(board.Read(list.path) == converted.bytes());
     }
   }
+}
+
+// What a caller sees of each form written by quorl, read back by a reader of
+// that form alone, is DOORS.BBS cell for cell.
+TEST(ListFormsTest, EachFormShowsTheCellsOfDoorsBbs) {
+  TempBoard board;
+  board.CopyFrom(Fixture("forms_board"));
+  TestHost host(board.dir());
+  RecordDoorUse(host, "2");
+  const ScreenGrid doors = ReadBoardCodeGrid(board.Read("BBS/DISP/DOORS.BBS"));
+  const struct {
+    const char* file;
+    ScreenGrid (*read)(std::string_view);
+    bool colours;
+  } cases[] = {
+      {"LISTS/doors.ans", ReadAnsiGrid, true},
+      {"LISTS/doors.asc", ReadAsciiGrid, false},
+      {"LISTS/doors.utf8ans", ReadUtf8AnsiGrid, true},
+      {"LISTS/doors.html", ReadHtmlGrid, true},
+      {"LISTS/doors.msg", ReadCtrlAGrid, true},
+      {"LISTS/doors.pipe", [](std::string_view bytes) { return ReadPipeGrid(bytes, "\x0c"); },
+       true},
+      {"LISTS/DOORSG", ReadPcboardGrid, true},
+  };
+  for (const auto& c : cases) {
+    const ScreenGrid grid = c.read(board.Read(c.file));
+    EXPECT_TRUE(grid.faults.empty()) << c.file << ": " << grid.faults.front();
+    EXPECT_EQ(GridDifference(c.colours ? doors : WithoutColours(doors), grid), "") << c.file;
+  }
+  EXPECT_GT(doors.rows.size(), 8u);
 }
 
 TEST(ListFormsTest, BadSettingsStopTheRunBeforeAnythingIsWritten) {
