@@ -496,3 +496,26 @@ TEST(InitialiserTest, FreshInstallation) {
 
 }  // namespace
 }  // namespace quorl::testing
+
+namespace quorl::testing {
+namespace {
+
+// A file the settings name in a directory that does not exist: quorlset
+// warns before it stops there, as every quorl run would.
+TEST(InitialiserTest, WarnsOfAMissingDirectoryInTheSettings) {
+  TempBoard board;
+  board.SetUp({"A", "B"});
+  board.Write("quorl.toml", "[lists]\nascii = 'TEXT/doors.asc'\nansi = 'NO/doors.ans'\n");
+  board.MakeDir("TEXT");
+  TestHost host(board.dir());
+  std::ostringstream warnings;
+  EXPECT_EQ(FatalText([&] { InitialiseStatistics(host, warnings); }), "Path not found");
+  EXPECT_EQ(warnings.str(),
+            "quorlset: warning: ansi = 'NO/doors.ans' in quorl.toml: the directory 'NO' does "
+            "not exist: quorl will stop with \"Path not found\" there, and this run too; make "
+            "the directory.\n");
+  EXPECT_TRUE(Exists(board.Path("BBS/DISP/DOORS.BBS")));
+}
+
+}  // namespace
+}  // namespace quorl::testing
