@@ -52,8 +52,8 @@ void CountUse(Board& board, int door, std::string_view caller, std::string_view 
 
 void RecordDoorUse(Host& host, std::string_view command_text) {
   const Number door_number = ParseNumber(command_text);
-  const Settings settings = ReadSettings(host);
   const DropFileChoice drop_file = ChooseDropFile(host);
+  const Settings settings = ReadSettings(host);
   const auto board_lock = LockBoard(host);  // held until the last file is replaced
   const Date date = host.Today();
   const std::string today = DateText(date);
