@@ -171,6 +171,14 @@ inline constexpr char kPathSeparator = '\\';
 inline constexpr char kPathSeparator = '/';
 #endif
 
+// The characters that no file name holds on this system, control bytes
+// aside (Windows refuses them; Linux refuses only "/" and NUL).
+#ifdef _WIN32
+inline constexpr const char kNoNameCharacters[] = "<>\"|?*";
+#else
+inline constexpr const char kNoNameCharacters[] = "";
+#endif
+
 // What makes a file read-only on this system and how its operator clears it,
 // for the operator's line about a file that is never replaced.
 #ifdef _WIN32

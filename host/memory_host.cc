@@ -82,7 +82,8 @@ class MemoryReadableFile : public ReadableFile {
 // append after half of the bytes.
 class MemoryAppendableFile : public AppendableFile {
  public:
-  MemoryAppendableFile(MemoryHost::Entry* target, int fault) : target_(target), fault_(fault) {}
+  MemoryAppendableFile(MemoryHost::Entry* target, int fault, std::size_t* bytes_read)
+      : target_(target), fault_(fault), bytes_read_(bytes_read) {}
 
   int Size(std::uint64_t* size) override {
     *size = target_->bytes.size();
@@ -92,6 +93,7 @@ class MemoryAppendableFile : public AppendableFile {
     *count = offset >= target_->bytes.size()
                  ? 0
                  : target_->bytes.copy(buffer, size, static_cast<std::size_t>(offset));
+    *bytes_read_ += *count;
     return 0;
   }
   int Truncate(std::uint64_t size) override {
@@ -112,6 +114,7 @@ class MemoryAppendableFile : public AppendableFile {
  private:
   MemoryHost::Entry* target_;
   int fault_;
+  std::size_t* bytes_read_;
 };
 
 }  // namespace
@@ -257,7 +260,8 @@ int MemoryHost::OpenToAppend(const std::string& path, std::unique_ptr<Appendable
   if (entry == nullptr) entry = &(tree_[key] = Entry{false, "", NewFileMode()});
   if (entry->directory) return EISDIR;
   if ((entry->mode & 0222) == 0) return EACCES;
-  *file = std::make_unique<MemoryAppendableFile>(entry, ++writes_ == failWrite ? fault : 0);
+  *file =
+      std::make_unique<MemoryAppendableFile>(entry, ++writes_ == failWrite ? fault : 0, &bytesRead);
   return 0;
 }
 

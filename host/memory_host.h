@@ -47,7 +47,7 @@ class MemoryHost : public Host {
   // A file opened with OpenFile gives at most this many bytes a read, so
   // that readers meet every way a file can be cut into pieces.
   size_t readPiece = SIZE_MAX;
-  // The bytes read so far from files opened with OpenFile.
+  // The bytes read so far from files opened with OpenFile or OpenToAppend.
   size_t bytesRead = 0;
 
   // Scratch files made and not yet renamed or removed.
