@@ -1,5 +1,7 @@
 #include "board/caller_name.h"
 
+#include <algorithm>
+
 #include "board/board_files.h"
 
 namespace quorl {
@@ -12,27 +14,68 @@ std::string ShownCallerName(std::string name) {
 
 namespace {
 
-constexpr int kNameLine = 10;
-// The most bytes the first ten lines can take: a longer line fails anyway.
-constexpr size_t kMostDropFileBytes = kNameLine * (kMaxTextLength + 2) + 1;
+// Where a form keeps the caller's name (one line, or two joined by a blank)
+// and its node number (0 for a form without one).
+struct NameLines {
+  int first;
+  int second = 0;
+  int node = 0;
+};
 
-// Whether `bytes` hold the first ten lines, the tenth ended before the end.
-bool HoldsTheNameLine(const std::string& bytes) {
+NameLines LinesOf(DropFileForm form, CallerNameField field) {
+  const bool real = field == CallerNameField::kReal;
+  switch (form) {
+    case DropFileForm::kDoorSys:
+      return {real ? 10 : 36, 0, 4};
+    case DropFileForm::kDoor32Sys:
+      return {real ? 6 : 7, 0, 11};
+    case DropFileForm::kDorinfo:
+      return {7, 8, 0};
+    case DropFileForm::kChainTxt:
+      return {real ? 3 : 2, 0, 0};
+  }
+  return {10};
+}
+
+// The most bytes the first `lines` lines can take: a longer line fails anyway.
+constexpr size_t MostBytes(int lines) {
+  return static_cast<size_t>(lines) * (kMaxTextLength + 2) + 1;
+}
+
+// Whether `bytes` hold the first `count` lines, the last ended before the end.
+bool HoldsLines(const std::string& bytes, int count) {
   TextReader reader(bytes);
   try {
-    for (int line = 1; line <= kNameLine; ++line) reader.ReadLine();
+    for (int line = 1; line <= count; ++line) reader.ReadLine();
   } catch (const FatalError&) {
     return false;
   }
   return !reader.AtEnd();
 }
 
+// A node line's number: digits, blanks around them allowed; nothing else.
+std::optional<int> NodeOnLine(std::string_view line) {
+  const size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  line = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+  if (line.size() > 5 ||
+      !std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const int node = std::stoi(std::string(line));
+  return node > 0 ? std::optional<int>(node) : std::nullopt;
+}
+
 }  // namespace
 
-std::string ReadCallerName(Host& host, const std::string& board_root,
-                           const DropFileChoice& drop_file) {
-  // The drop file is read a piece at a time only as far as its name line:
-  // the rest of it is the board's business, however large it is.
+DropFileCaller ReadCaller(Host& host, const std::string& board_root,
+                          const DropFileChoice& drop_file) {
+  const NameLines lines = LinesOf(drop_file.form, drop_file.field);
+  const int name_end = std::max(lines.first, lines.second);
+  const int node_line = drop_file.node ? 0 : lines.node;
+  const int last_line = std::max(name_end, node_line);
+  // The drop file is read a piece at a time only as far as the lines it is
+  // read for: the rest of it is the board's business, however large it is.
   std::string name = drop_file.path;
   std::string path = drop_file.path;
   std::unique_ptr<ReadableFile> file;
@@ -42,20 +85,37 @@ std::string ReadCallerName(Host& host, const std::string& board_root,
   } else if (int err = host.OpenFile(path, &file)) {
     FailToRead(host, err, name, path);
   }
+  const size_t most_bytes = MostBytes(last_line);
   std::string bytes;
   for (;;) {
     const size_t old_size = bytes.size();
-    bytes.resize(std::min(old_size + 65536, kMostDropFileBytes));
+    bytes.resize(std::min(old_size + 65536, most_bytes));
     size_t got = 0;
     if (int err = file->Read(bytes.data() + old_size, bytes.size() - old_size, &got)) {
       FailToRead(host, err, name, path);
     }
     bytes.resize(old_size + got);
-    if (got == 0 || bytes.size() == kMostDropFileBytes || HoldsTheNameLine(bytes)) break;
+    if (got == 0 || bytes.size() == most_bytes || HoldsLines(bytes, last_line)) break;
   }
-  TextReader lines(std::move(bytes), name, path);
-  for (int line = 1; line < kNameLine; ++line) lines.ReadLine();
-  return ShownCallerName(std::string(lines.ReadLine()));
+  TextReader reader(std::move(bytes), name, path);
+  DropFileCaller caller{"", drop_file.node};
+  std::string caller_name;
+  for (int line = 1; line <= name_end; ++line) {
+    const std::string_view text = reader.ReadLine();
+    if (line == lines.first) caller_name = text;
+    if (line == lines.second && !text.empty()) (caller_name += ' ') += text;
+    if (line == node_line) caller.node = NodeOnLine(text);
+  }
+  // A node line past the name is read only when it is there.
+  try {
+    for (int line = name_end + 1; line <= node_line; ++line) {
+      const std::string_view text = reader.ReadLine();
+      if (line == node_line) caller.node = NodeOnLine(text);
+    }
+  } catch (const FatalError&) {
+  }
+  caller.name = ShownCallerName(std::move(caller_name));
+  return caller;
 }
 
 }  // namespace quorl

@@ -1,6 +1,7 @@
 #ifndef QUORL_BOARD_CALLER_NAME_H_
 #define QUORL_BOARD_CALLER_NAME_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,11 +14,18 @@ namespace quorl {
 // The caller's name is at most this long.
 inline constexpr size_t kCallerNameLength = 17;
 
-// The caller's name from the 10th line of the drop file (the caller's full
-// name on some boards, an alias on others), cut to 17 characters, its unsafe
-// bytes replaced (shown_text.h).
-std::string ReadCallerName(Host& host, const std::string& board_root,
-                           const DropFileChoice& drop_file);
+// The caller as the drop file names them: the name on the line of its form
+// that holds the real name or the alias, as chosen (DOOR.SYS's real name is
+// its 10th line), cut to 17 characters, its unsafe bytes replaced
+// (shown_text.h); and the node, as the choice has it or else as the file's
+// own node line gives it (DOOR.SYS line 4, DOOR32.SYS line 11), when it is a
+// number. The file is read only as far as these lines.
+struct DropFileCaller {
+  std::string name;
+  std::optional<int> node = std::nullopt;
+};
+DropFileCaller ReadCaller(Host& host, const std::string& board_root,
+                          const DropFileChoice& drop_file);
 
 // The cut and the replacement of unsafe bytes.
 std::string ShownCallerName(std::string name);

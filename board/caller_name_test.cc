@@ -61,10 +61,10 @@ TEST(CallerNameTest, TheTenthLineOfTheDropFile) {
   for (int line = 1; line <= 12; ++line) drop += "line " + std::to_string(line) + "\r\n";
   host.AddFile("BBS/WCWORK/NODE1/DOOR.SYS", drop);
   host.AddFile("/elsewhere/door.sys", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nOther Caller\r\n");
-  EXPECT_EQ(ReadCallerName(host, "BBS", {"", DropFilePath(1)}), "line 10");
-  EXPECT_EQ(ReadCallerName(host, "BBS", {"/elsewhere/door.sys", ""}), "Other Caller");
+  EXPECT_EQ(ReadCaller(host, "BBS", {"", DropFilePath(1)}).name, "line 10");
+  EXPECT_EQ(ReadCaller(host, "BBS", {"/elsewhere/door.sys", ""}).name, "Other Caller");
   host.AddFile("BBS/WCWORK/NODE2/DOOR.SYS", "only\r\nnine\r\n");
-  EXPECT_EQ(testing::FatalText([&] { ReadCallerName(host, "BBS", {"", DropFilePath(2)}); }),
+  EXPECT_EQ(testing::FatalText([&] { ReadCaller(host, "BBS", {"", DropFilePath(2)}); }),
             "Input past end of file");
 }
 
@@ -74,12 +74,12 @@ TEST(CallerNameTest, TheDropFileIsReadOnlyToTheNameLine) {
   std::string drop;
   for (int line = 1; line <= 10; ++line) drop += "line " + std::to_string(line) + "\r\n";
   host.AddFile("/door.sys", drop + std::string(8 << 20, 'x'));
-  EXPECT_EQ(ReadCallerName(host, "BBS", {"/door.sys", ""}), "line 10");
+  EXPECT_EQ(ReadCaller(host, "BBS", {"/door.sys", ""}).name, "line 10");
   EXPECT_LE(host.bytesRead, size_t{64 << 10});
   // A name line that never ends within what ten lines can hold is too long.
   host.AddFile("/endless.sys", std::string(1 << 20, 'x'));
   host.bytesRead = 0;
-  EXPECT_EQ(testing::FatalText([&] { ReadCallerName(host, "BBS", {"/endless.sys", ""}); }),
+  EXPECT_EQ(testing::FatalText([&] { ReadCaller(host, "BBS", {"/endless.sys", ""}); }),
             "Illegal function call");
   EXPECT_LT(host.bytesRead, size_t{400 << 10});
 }

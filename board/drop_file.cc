@@ -1,5 +1,7 @@
 #include "board/drop_file.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "board/error_sites.h"
@@ -10,7 +12,7 @@ namespace quorl {
 namespace {
 
 // The node number of QUORL_NODE: 1 to 255, digits only, no leading zero.
-std::optional<int> NodeNumber(const std::string& text) {
+std::optional<int> NodeNumber(std::string_view text) {
   if (text.empty() || text.size() > 3 || text[0] == '0') return std::nullopt;
   int node = 0;
   for (char c : text) {
@@ -21,27 +23,116 @@ std::optional<int> NodeNumber(const std::string& text) {
   return node;
 }
 
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = Upper(c);
+  return upper;
+}
+
+// The last part of a path, after its last "/", "\" or drive ":" on any
+// system: a path in DOS spelling names its form on Linux too.
+std::string_view FileNameOf(std::string_view path) {
+  const size_t separator = path.find_last_of("/\\:");
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+// Whether the system refuses `name` as a file name whatever it is: opening
+// it then reports that, as for any file. (Only Windows refuses characters.)
+bool SystemRefusesName(std::string_view name) {
+  return std::strlen(kNoNameCharacters) != 0 &&
+         (name.find_first_of(kNoNameCharacters) != std::string_view::npos ||
+          std::any_of(name.begin(), name.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
+}
+
+constexpr const char kKnownNames[] =
+    "DOOR.SYS, DOOR32.SYS, DORINFO<n>.DEF (or DORINFO.DEF) or CHAIN.TXT, in any case";
+
+// A path chosen by the operator, refused unless its file name is of a known
+// form. `source` says where the path came from.
+DropFileChoice ChosenPath(std::string path, const std::string& source) {
+  DropFileChoice choice;
+  const std::string_view name = FileNameOf(path);
+  if (std::optional<NamedDropFile> named = DropFileNamed(name)) {
+    choice.form = named->form;
+    choice.node = named->node;
+  } else if (!SystemRefusesName(name)) {
+    throw FatalError(error_text::kBadFileName, site::kDropFileChoice,
+                     source + " names no drop file that quorl reads: its file name " +
+                         Quoted(name) + " must be " + kKnownNames);
+  }
+  choice.path = std::move(path);
+  return choice;
+}
+
+std::string WithNode(std::string path, int node) {
+  static constexpr std::string_view kNodeField = "{node}";
+  const std::string number = std::to_string(node);
+  for (size_t at = path.find(kNodeField); at != std::string::npos;
+       at = path.find(kNodeField, at + number.size())) {
+    path.replace(at, kNodeField.size(), number);
+  }
+  return path;
+}
+
 }  // namespace
 
-DropFileChoice ChooseDropFile(Host& host) {
+std::optional<NamedDropFile> DropFileNamed(std::string_view file_name) {
+  const std::string name = UpperCase(file_name);
+  if (name == "DOOR.SYS") return NamedDropFile{DropFileForm::kDoorSys, std::nullopt};
+  if (name == "DOOR32.SYS") return NamedDropFile{DropFileForm::kDoor32Sys, std::nullopt};
+  if (name == "CHAIN.TXT") return NamedDropFile{DropFileForm::kChainTxt, std::nullopt};
+  static constexpr std::string_view kDorinfo = "DORINFO", kDef = ".DEF";
+  if (name.size() < kDorinfo.size() + kDef.size() || !name.starts_with(kDorinfo) ||
+      !name.ends_with(kDef)) {
+    return std::nullopt;
+  }
+  const std::string_view number(name.data() + kDorinfo.size(),
+                                name.size() - kDorinfo.size() - kDef.size());
+  if (number.empty()) return NamedDropFile{DropFileForm::kDorinfo, std::nullopt};
+  if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  return NamedDropFile{DropFileForm::kDorinfo, NodeNumber(number)};
+}
+
+DropFileChoice ChooseDropFile(Host& host, const Settings& settings) {
+  std::optional<std::string> node_text = host.GetEnv(kNodeVariable);
   if (std::optional<std::string> path = host.GetEnv(kDropFileVariable)) {
     if (path->empty()) {
       throw FatalError(error_text::kBadFileName, site::kDropFileChoice,
                        std::string(kDropFileVariable) + "=" + Quoted(*path) +
                            " names no file: set it to the drop file's path, or unset it");
     }
-    return {*path, ""};
+    // QUORL_NODE chooses no file then: an unusable one is passed over.
+    DropFileChoice choice = ChosenPath(*path, std::string(kDropFileVariable) + "=" + Quoted(*path));
+    if (std::optional<int> node = node_text ? NodeNumber(*node_text) : std::nullopt) {
+      choice.node = node;
+    }
+    choice.field = settings.dropFile.name;
+    return choice;
   }
-  std::optional<int> node = 1;
-  std::optional<std::string> text = host.GetEnv(kNodeVariable);
-  if (text) node = NodeNumber(*text);
+  std::optional<int> node = node_text ? NodeNumber(*node_text) : 1;
   if (!node) {
     throw FatalError(error_text::kBadFileName, site::kDropFileChoice,
-                     std::string(kNodeVariable) + "=" + Quoted(*text) +
+                     std::string(kNodeVariable) + "=" + Quoted(*node_text) +
                          " is not a node number: write 1 to " + std::to_string(kLastNode) +
                          " in digits alone, without a blank or a leading zero");
   }
-  return {"", DropFilePath(*node)};
+  DropFileChoice choice;
+  if (!settings.dropFile.path.empty()) {
+    const std::string path = WithNode(settings.dropFile.path, *node);
+    choice = ChosenPath(path, Quoted(settings.path) + ": the drop file path " + Quoted(path));
+  } else {
+    choice.boardPath = DropFilePath(*node);
+  }
+  if (node_text) choice.node = node;
+  choice.field = settings.dropFile.name;
+  return choice;
 }
 
 std::string DropFilePath(int node) {

@@ -46,9 +46,15 @@ class ForwardingHost : public Host {
   int RemoveScratchFile(const std::string& path) override {
     return target_->RemoveScratchFile(path);
   }
+  int OpenToAppend(const std::string& path, std::unique_ptr<AppendableFile>* file,
+                   bool* created) override {
+    return target_->OpenToAppend(path, file, created);
+  }
+  int SyncDirectory(const std::string& dir) override { return target_->SyncDirectory(dir); }
   unsigned NewFileMode() override { return target_->NewFileMode(); }
   std::string WorkingDirectory() override { return target_->WorkingDirectory(); }
   Date Today() override { return target_->Today(); }
+  LocalTime Now() override { return target_->Now(); }
   std::optional<std::string> GetEnv(const std::string& name) override {
     return target_->GetEnv(name);
   }

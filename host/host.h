@@ -2,6 +2,7 @@
 #define QUORL_HOST_HOST_H_
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,15 @@ struct Date {
   int year;
   int month;  // 1 to 12
   int day;    // 1 to 31
+};
+
+// A moment on the local clock, and how far that clock is ahead of UTC.
+struct LocalTime {
+  Date date;
+  int hour;              // 0 to 23
+  int minute;            // 0 to 59
+  int second;            // 0 to 59 (60 for a leap second)
+  int utcOffsetMinutes;  // +60 for 21:07 local when it is 20:07 UTC
 };
 
 // What a path names on disk, symbolic links followed.
@@ -55,6 +65,24 @@ class ReadableFile {
   virtual std::optional<Date> LastChanged() = 0;
   // True when `path` names this very file, by whatever name or link.
   virtual bool SameFileAs(const std::string& path) = 0;
+};
+
+// A regular file open to add to its end, as a log is, and to look at or cut
+// its last bytes. Every call returns 0 or an errno value.
+class AppendableFile {
+ public:
+  virtual ~AppendableFile() = default;
+  // The file's size now.
+  virtual int Size(std::uint64_t* size) = 0;
+  // Reads up to `size` bytes from `offset` into `buffer`; `*count` is 0 at
+  // the end of the file.
+  virtual int ReadAt(std::uint64_t offset, char* buffer, size_t size, size_t* count) = 0;
+  // Cuts the file to its first `size` bytes.
+  virtual int Truncate(std::uint64_t size) = 0;
+  // Writes `bytes` at the file's end.
+  virtual int Append(std::string_view bytes) = 0;
+  virtual int Sync() = 0;
+  virtual int Close() = 0;
 };
 
 // Held while a run owns a lock; destroying it lets the next run in.
@@ -106,6 +134,14 @@ class Host {
   // Removes a scratch file that an earlier run left behind; EBUSY, leaving it,
   // when a live process still has it open from CreateTempFile.
   virtual int RemoveScratchFile(const std::string& path) = 0;
+  // Opens the regular file `path` to add to it, creating it empty (with
+  // NewFileMode) when there is none; `*created` tells which. Anything but a
+  // regular file is refused as ReadFile refuses it.
+  virtual int OpenToAppend(const std::string& path, std::unique_ptr<AppendableFile>* file,
+                           bool* created) = 0;
+  // Makes the entries of directory `dir` durable, a new file's name among
+  // them. (Windows keeps no directory apart: nothing to do there.)
+  virtual int SyncDirectory(const std::string& dir) = 0;
   // Permission bits a new file gets (0666 less the umask).
   virtual unsigned NewFileMode() = 0;
 
@@ -113,6 +149,8 @@ class Host {
   virtual std::string WorkingDirectory() = 0;
 
   virtual Date Today() = 0;
+  // The local date and time now, with the clock's offset from UTC.
+  virtual LocalTime Now() = 0;
   virtual std::optional<std::string> GetEnv(const std::string& name) = 0;
   // The path that drive `letter` ("C" of "C:\BBS") names on a system that
   // has drives ("C:" on Windows); nothing on one that has none (Linux).
@@ -131,6 +169,14 @@ class Host {
 inline constexpr char kPathSeparator = '\\';
 #else
 inline constexpr char kPathSeparator = '/';
+#endif
+
+// The characters that no file name holds on this system, control bytes
+// aside (Windows refuses them; Linux refuses only "/" and NUL).
+#ifdef _WIN32
+inline constexpr const char kNoNameCharacters[] = "<>\"|?*";
+#else
+inline constexpr const char kNoNameCharacters[] = "";
 #endif
 
 // What makes a file read-only on this system and how its operator clears it,

@@ -78,6 +78,45 @@ class MemoryReadableFile : public ReadableFile {
   std::size_t at_ = 0;
 };
 
+// A file in the tree added to at its end; a planted fault fails its first
+// append after half of the bytes.
+class MemoryAppendableFile : public AppendableFile {
+ public:
+  MemoryAppendableFile(MemoryHost::Entry* target, int fault, std::size_t* bytes_read)
+      : target_(target), fault_(fault), bytes_read_(bytes_read) {}
+
+  int Size(std::uint64_t* size) override {
+    *size = target_->bytes.size();
+    return 0;
+  }
+  int ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t* count) override {
+    *count = offset >= target_->bytes.size()
+                 ? 0
+                 : target_->bytes.copy(buffer, size, static_cast<std::size_t>(offset));
+    *bytes_read_ += *count;
+    return 0;
+  }
+  int Truncate(std::uint64_t size) override {
+    if (size < target_->bytes.size()) target_->bytes.resize(static_cast<std::size_t>(size));
+    return 0;
+  }
+  int Append(std::string_view bytes) override {
+    if (fault_ != 0) {
+      target_->bytes.append(bytes.substr(0, bytes.size() / 2));
+      return fault_;
+    }
+    target_->bytes.append(bytes);
+    return 0;
+  }
+  int Sync() override { return fault_; }
+  int Close() override { return 0; }
+
+ private:
+  MemoryHost::Entry* target_;
+  int fault_;
+  std::size_t* bytes_read_;
+};
+
 }  // namespace
 
 MemoryHost::MemoryHost() {
@@ -206,6 +245,23 @@ int MemoryHost::CreateTempFile(const std::string& dir, const std::string& prefix
   scratch_[name] = true;
   *path = name;
   *file = std::make_unique<MemoryFile>(&created, ++writes_ == failWrite ? fault : 0);
+  return 0;
+}
+
+int MemoryHost::OpenToAppend(const std::string& path, std::unique_ptr<AppendableFile>* file,
+                             bool* created) {
+  std::string key;
+  if (int err = Resolve(path, &key)) return err;
+  Entry* parent = Find(ParentOf(key));
+  if (parent == nullptr) return ENOENT;
+  if (!parent->directory) return ENOTDIR;
+  Entry* entry = Find(key);
+  *created = entry == nullptr;
+  if (entry == nullptr) entry = &(tree_[key] = Entry{false, "", NewFileMode()});
+  if (entry->directory) return EISDIR;
+  if ((entry->mode & 0222) == 0) return EACCES;
+  *file =
+      std::make_unique<MemoryAppendableFile>(entry, ++writes_ == failWrite ? fault : 0, &bytesRead);
   return 0;
 }
 

@@ -38,14 +38,16 @@ class MemoryHost : public Host {
 
   std::map<std::string, std::string> env;
   Date today{1994, 3, 7};
-  // The `failWrite`th file written (1 for the first) fails with `fault`
+  // Now(): the time of day on `today`, and the clock's offset from UTC.
+  int hour = 21, minute = 7, second = 33, utcOffsetMinutes = 60;
+  // The `failWrite`th file written or opened to append (1 for the first) fails with `fault`
   // after half of its bytes; 0 for none.
   int failWrite = 0;
   int fault = 0;
   // A file opened with OpenFile gives at most this many bytes a read, so
   // that readers meet every way a file can be cut into pieces.
   size_t readPiece = SIZE_MAX;
-  // The bytes read so far from files opened with OpenFile.
+  // The bytes read so far from files opened with OpenFile or OpenToAppend.
   size_t bytesRead = 0;
 
   // Scratch files made and not yet renamed or removed.
@@ -70,12 +72,17 @@ class MemoryHost : public Host {
   }
   int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
                      std::unique_ptr<WritableFile>* file) override;
+  int OpenToAppend(const std::string& path, std::unique_ptr<AppendableFile>* file,
+                   bool* created) override;
+  // Every directory of memory is durable.
+  int SyncDirectory(const std::string&) override { return 0; }
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
   int RemoveScratchFile(const std::string& path) override;
   unsigned NewFileMode() override { return 0644; }
   std::string WorkingDirectory() override { return "/board"; }
   Date Today() override { return today; }
+  LocalTime Now() override { return {today, hour, minute, second, utcOffsetMinutes}; }
   std::optional<std::string> GetEnv(const std::string& name) override;
   // A board in memory has no drives, as on Linux.
   std::optional<std::string> SystemDrive(char) override { return std::nullopt; }

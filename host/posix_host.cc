@@ -94,6 +94,55 @@ class PosixReadableFile : public ReadableFile {
   std::string base_;
 };
 
+// A log file: O_APPEND puts every write at the end, whatever was read.
+class PosixAppendableFile : public AppendableFile {
+ public:
+  explicit PosixAppendableFile(int fd) : fd_(fd) {}
+  ~PosixAppendableFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  int Size(std::uint64_t* size) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return errno;
+    *size = static_cast<std::uint64_t>(st.st_size);
+    return 0;
+  }
+  int ReadAt(std::uint64_t offset, char* buffer, size_t size, size_t* count) override {
+    for (;;) {
+      ssize_t n = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
+      if (n >= 0) {
+        *count = static_cast<size_t>(n);
+        return 0;
+      }
+      if (errno != EINTR) return errno;
+    }
+  }
+  int Truncate(std::uint64_t size) override {
+    return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
+  }
+  int Append(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+  }
+  int Sync() override { return ::fsync(fd_) == 0 ? 0 : errno; }
+  int Close() override {
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
 EntryInfo InfoOf(const struct stat& st) {
   EntryInfo info;
   info.mode = st.st_mode & 07777;
@@ -276,6 +325,36 @@ class PosixHost : public Host {
     return err;
   }
 
+  // O_EXCL first, so that `created` is told by the system, not guessed.
+  int OpenToAppend(const std::string& path, std::unique_ptr<AppendableFile>* file,
+                   bool* created) override {
+    const std::string full = FromBase(path);
+    const int flags = O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(full.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    *created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = ::open(full.c_str(), flags);
+    if (fd < 0) return errno;
+    struct stat st;
+    int refused = ::fstat(fd, &st) != 0  ? errno
+                  : S_ISDIR(st.st_mode)  ? EISDIR
+                  : !S_ISREG(st.st_mode) ? EACCES
+                                         : 0;
+    if (refused != 0) {
+      ::close(fd);
+      return refused;
+    }
+    *file = std::make_unique<PosixAppendableFile>(fd);
+    return 0;
+  }
+
+  int SyncDirectory(const std::string& dir) override {
+    int fd = ::open(FromBase(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return err;
+  }
+
   unsigned NewFileMode() override {
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -298,6 +377,14 @@ class PosixHost : public Host {
     std::tm local{};
     ::localtime_r(&now, &local);
     return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  }
+
+  LocalTime Now() override {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    return LocalTime{Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour,
+                     local.tm_min, local.tm_sec, static_cast<int>(local.tm_gmtoff / 60)};
   }
 
   std::optional<std::string> GetEnv(const std::string& name) override {

@@ -106,6 +106,43 @@ TEST(PosixHostTest, ScratchFilesLiveWhileOpen) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"target"});
 }
 
+// A file opened to append says whether it was made, adds at its end
+// whatever was read, and can be cut; what is not a regular file is refused.
+TEST(PosixHostTest, AppendToAFile) {
+  ScratchDir dir;
+  std::unique_ptr<Host> host = NewSystemHost(dir.dir());
+  std::unique_ptr<AppendableFile> file;
+  bool created = false;
+  ASSERT_EQ(host->OpenToAppend("log", &file, &created), 0);
+  EXPECT_TRUE(created);
+  EXPECT_EQ(file->Append("one\r\ntw"), 0);
+  char tail[4] = {};
+  size_t got = 0;
+  EXPECT_EQ(file->ReadAt(3, tail, sizeof tail, &got), 0);
+  EXPECT_EQ(std::string(tail, got), "\r\ntw");
+  EXPECT_EQ(file->ReadAt(7, tail, sizeof tail, &got), 0);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(file->Truncate(5), 0);
+  EXPECT_EQ(file->Sync(), 0);
+  EXPECT_EQ(file->Close(), 0);
+  EXPECT_EQ(host->SyncDirectory("."), 0);
+  ASSERT_EQ(host->OpenToAppend("log", &file, &created), 0);
+  EXPECT_FALSE(created);
+  std::uint64_t size = 0;
+  EXPECT_EQ(file->Size(&size), 0);
+  EXPECT_EQ(size, 5u);
+  EXPECT_EQ(file->Append("two\r\n"), 0);
+  EXPECT_EQ(file->Close(), 0);
+  std::string contents;
+  EXPECT_EQ(host->ReadFile("log", &contents), 0);
+  EXPECT_EQ(contents, "one\r\ntwo\r\n");
+  fs::create_directory(dir.Path("dir"));
+  ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+  EXPECT_EQ(host->OpenToAppend("dir", &file, &created), EISDIR);
+  EXPECT_EQ(host->OpenToAppend("fifo", &file, &created), EACCES);
+  EXPECT_EQ(host->OpenToAppend("missing/log", &file, &created), ENOENT);
+}
+
 // A link is followed to the file it finally names, relative targets from the
 // link's own directory.
 TEST(PosixHostTest, FollowLinks) {

@@ -129,6 +129,77 @@ class WindowsWritableFile : public WritableFile {
   HANDLE handle_;
 };
 
+// A log file: every write goes to the file's end.
+class WindowsAppendableFile : public AppendableFile {
+ public:
+  explicit WindowsAppendableFile(HANDLE handle) : handle_(handle) {}
+  ~WindowsAppendableFile() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+
+  int Size(std::uint64_t* size) override {
+    LARGE_INTEGER bytes{};
+    if (!GetFileSizeEx(handle_, &bytes)) return LastErrno();
+    *size = static_cast<std::uint64_t>(bytes.QuadPart);
+    return 0;
+  }
+  int ReadAt(std::uint64_t offset, char* buffer, size_t size, size_t* count) override {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    DWORD n = 0;
+    if (!::ReadFile(handle_, buffer, chunk, &n, &at)) {
+      if (GetLastError() != ERROR_HANDLE_EOF) return LastErrno();
+      n = 0;
+    }
+    *count = n;
+    return 0;
+  }
+  int Truncate(std::uint64_t size) override {
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(size);
+    if (!SetFilePointerEx(handle_, at, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_)) {
+      return LastErrno();
+    }
+    return 0;
+  }
+  int Append(std::string_view bytes) override {
+    LARGE_INTEGER none{};
+    if (!SetFilePointerEx(handle_, none, nullptr, FILE_END)) return LastErrno();
+    while (!bytes.empty()) {
+      DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+      DWORD written = 0;
+      if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr)) return LastErrno();
+      bytes.remove_prefix(written);
+    }
+    return 0;
+  }
+  int Sync() override { return FlushFileBuffers(handle_) ? 0 : LastErrno(); }
+  int Close() override {
+    HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return CloseHandle(handle) ? 0 : LastErrno();
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// The minutes between two moments of the clock.
+long long MinutesBetween(const SYSTEMTIME& later, const SYSTEMTIME& earlier) {
+  FILETIME a, b;
+  SystemTimeToFileTime(&later, &a);
+  SystemTimeToFileTime(&earlier, &b);
+  const auto ticks = [](const FILETIME& t) {
+    return static_cast<long long>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                                  t.dwLowDateTime);
+  };
+  const long long kTicksPerMinute = 600000000;  // 100 ns ticks
+  const long long diff = ticks(a) - ticks(b);
+  return (diff + (diff >= 0 ? kTicksPerMinute / 2 : -kTicksPerMinute / 2)) / kTicksPerMinute;
+}
+
 // A path as the system opens it: relative ones are taken from `base`, when
 // there is one.
 std::wstring FullPath(const std::string& base, const std::string& path) {
@@ -364,6 +435,29 @@ class WindowsHost : public Host {
     return DeleteFileW(name.c_str()) ? 0 : LastErrno();
   }
 
+  int OpenToAppend(const std::string& path, std::unique_ptr<AppendableFile>* file,
+                   bool* created) override {
+    std::wstring name = FromBase(path);
+    DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      return EISDIR;
+    }
+    HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastErrno();
+    *created = GetLastError() != ERROR_ALREADY_EXISTS;
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+      CloseHandle(handle);
+      return EACCES;
+    }
+    *file = std::make_unique<WindowsAppendableFile>(handle);
+    return 0;
+  }
+
+  // Windows syncs no directory: a new file's FlushFileBuffers is what it has.
+  int SyncDirectory(const std::string&) override { return 0; }
+
   unsigned NewFileMode() override { return 0666; }
 
   std::string WorkingDirectory() override {
@@ -378,6 +472,14 @@ class WindowsHost : public Host {
     SYSTEMTIME now;
     GetLocalTime(&now);
     return Date{now.wYear, now.wMonth, now.wDay};
+  }
+
+  LocalTime Now() override {
+    SYSTEMTIME utc, local;
+    GetSystemTime(&utc);
+    if (!SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) local = utc;
+    return LocalTime{Date{local.wYear, local.wMonth, local.wDay}, local.wHour, local.wMinute,
+                     local.wSecond, static_cast<int>(MinutesBetween(local, utc))};
   }
 
   std::optional<std::string> GetEnv(const std::string& name) override {

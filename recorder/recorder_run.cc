@@ -5,10 +5,12 @@
 #include "board/caller_name.h"
 #include "board/configuration.h"
 #include "board/drop_file.h"
+#include "board/error_sites.h"
+#include "board/excluded_callers.h"
 #include "board/list_forms.h"
 #include "board/settings.h"
-#include "board/error_sites.h"
 #include "board/statistics.h"
+#include "history/log_writer.h"
 #include "recorder/door_screen.h"
 #include "recorder/rip_list.h"
 #include "display/display_tokens.h"
@@ -51,21 +53,33 @@ void CountUse(Board& board, int door, std::string_view caller, std::string_view 
 }
 
 void RecordDoorUse(Host& host, std::string_view command_text) {
+  // An unusable drop-file variable is refused before any file is read, the
+  // settings file included.
+  ChooseDropFile(host, Settings{});
+  RecordDoorUse(host, command_text, ReadSettings(host));
+}
+
+void RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings) {
   const Number door_number = ParseNumber(command_text);
-  const DropFileChoice drop_file = ChooseDropFile(host);
-  const Settings settings = ReadSettings(host);
+  const DropFileChoice drop_file = ChooseDropFile(host, settings);
   const auto board_lock = LockBoard(host);  // held until the last file is replaced
   const Date date = host.Today();
   const std::string today = DateText(date);
 
   TextStore texts;  // the bytes the board's texts are views into
   Board board = ReadConfiguration(host, texts, NameLines::kRequired);
-  const std::string caller = ReadCallerName(host, board.root, drop_file);
+  const DropFileCaller caller = ReadCaller(host, board.root, drop_file);
   LoadStatistics(host, texts, today, board);
-  CountUse(board, DoorToCount(board, door_number), caller, today);
+  const int door = DoorToCount(board, door_number);
+  const bool excluded = IsExcludedCaller(settings, caller.name);  // counted nowhere
+  if (!excluded) CountUse(board, door, caller.name, today);
   FillInDefaults(today, board);
 
   SaveStatistics(host, board);
+  if (!excluded && door != 0 && settings.history) {
+    AppendToLog(host, settings.history->file,
+                {host.Now(), caller.node, door, board.doors[door].name, board.LastUser(door)});
+  }
   WriteDoorScreen(host, board);
   WriteRipList(host, board);
   WriteListForms(host, settings, date, [&](DisplayWriter& writer) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/settings.h"
 #include "host/host.h"
 #include "util/number.h"
 
@@ -22,7 +23,13 @@ std::string CommandText(const std::vector<std::string>& args);
 // above the last door that the statistics file and the lists hold (door 3 of
 // a door count of 2.6 included) is "Subscript out of range" before anything
 // is written.
+// With settings (quorl.toml), the drop file may be another, a caller on the
+// settings' list is not counted (the lists are still rewritten), and a
+// counted use of a door other than 0 is appended to the history log once
+// QUORL.STA holds it.
 void RecordDoorUse(Host& host, std::string_view command_text);
+// The same with the settings already read.
+void RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings);
 
 // The steps of a use that are the recorder's own.
 // The door that `door_number` names, 0 to the last door, or "Subscript out

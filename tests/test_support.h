@@ -121,6 +121,8 @@ class TestHost : public ForwardingHost {
                      std::unique_ptr<WritableFile>* file) override;
   int Rename(const std::string& from, const std::string& to) override;
   Date Today() override;
+  // A fixed time of day on `today`, an hour ahead of UTC.
+  LocalTime Now() override { return {today, 21, 7, 33, 60}; }
   std::optional<std::string> GetEnv(const std::string& name) override;
   bool ConsoleAttached() override { return false; }
   void WaitForKey() override {}

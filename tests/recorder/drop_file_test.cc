@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "board/settings.h"
 #include "initialiser/initialiser_run.h"
 #include "recorder/recorder_run.h"
 #include "tests/fatal_text.h"
@@ -123,6 +124,98 @@ TEST(DropFileTest, TheNodeOrThePathFromTheEnvironment) {
   EXPECT_EQ(refused.err,
             "quorl: QUORL_NODE='07' is not a node number: write 1 to 255 in digits alone, without "
             "a blank or a leading zero\n");
+}
+
+// The drop files of today's boards, each known by its name in any case: the
+// real name or the alias as the settings choose, the caller-name rules
+// whatever the form, and the node that the history log is given.
+TEST(DropFileTest, TheFormsOfTodaysBoards) {
+  TempBoard board;
+  board.SetUp({"One"}, "Jane Doe");  // the board's own DOOR.SYS says node 1
+  const auto fixture = [](const char* name) {
+    return ReadBytes(Fixture(std::string("drop_files/") + name));
+  };
+  for (const char* name : {"DOOR.SYS", "DOOR32.SYS", "DORINFO3.DEF", "CHAIN.TXT"}) {
+    board.Write(std::string("drops/") + name, fixture(name));
+  }
+  board.Write("drops/lower/door32.sys", fixture("DOOR32.SYS"));
+  board.Write("drops/node2/Dorinfo.def", fixture("DORINFO3.DEF"));
+  board.Write("drops/DORINFO.TXT", fixture("DORINFO3.DEF"));
+  board.Write("drops/drop.txt", fixture("DOOR.SYS"));
+  using Env = std::map<std::string, std::string>;
+  constexpr CallerNameField kReal = CallerNameField::kReal, kAlias = CallerNameField::kAlias;
+  const struct {
+    const char* path;  // the settings' drop file path
+    CallerNameField field;
+    Env env;
+    const char* outcome;  // the caller counted, or the error
+    const char* node;     // in the log
+  } cases[] = {
+      {"drops/DOOR.SYS", kReal, {}, "Jane Q Public", "7"},
+      {"drops/DOOR.SYS", kAlias, {}, "Lazer Wolf", "7"},
+      {"drops/DOOR32.SYS", kReal, {}, "Jane Q Public", "4"},
+      {"drops/DOOR32.SYS", kAlias, {}, "?X0FLazer Wolf th", "4"},
+      {"drops/DORINFO3.DEF", kReal, {}, "BARTHOLOMEW FITZG", "3"},
+      {"drops/DORINFO3.DEF", kAlias, {}, "BARTHOLOMEW FITZG", "3"},
+      {"drops/CHAIN.TXT", kReal, {}, "Jane Q Public", ""},
+      {"drops/CHAIN.TXT", kAlias, {}, "Lazer Wolf", ""},
+      {"drops/lower/door32.sys", kAlias, {}, "?X0FLazer Wolf th", "4"},
+      // {node} is QUORL_NODE's number, and QUORL_NODE names the node.
+      {"drops/node{node}/Dorinfo.def", kReal, {{"QUORL_NODE", "2"}}, "BARTHOLOMEW FITZG", "2"},
+      {"drops/DOOR.SYS", kReal, {{"QUORL_NODE", "9"}}, "Jane Q Public", "9"},
+      // QUORL_DROPFILE comes first; without a path the board's own file.
+      {"drops/CHAIN.TXT", kAlias, {{"QUORL_DROPFILE", "drops/DOOR32.SYS"}}, "?X0FLazer Wolf th",
+       "4"},
+      {"", kReal, {}, "Jane Doe", "1"},
+      // A file of no known name is refused before anything is read.
+      {"drops/drop.txt", kReal, {}, "Bad file name", ""},
+      {"drops/DORINFO.TXT", kReal, {}, "Bad file name", ""},
+      {"drops/DOOR.SYS", kReal, {{"QUORL_DROPFILE", "drops/drop.txt"}}, "Bad file name", ""},
+      {"drops/node{node}/DOOR.SYS", kReal, {{"QUORL_NODE", "07"}}, "Bad file name", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.field == kReal ? " real" : " alias"));
+    Settings settings;
+    settings.path = "quorl.toml";
+    settings.dropFile.path = c.path;
+    settings.dropFile.name = c.field;
+    settings.history = HistorySettings{"QUORL.LOG"};
+    board.Write("QUORL.STA", "");
+    fs::remove(board.Path("QUORL.LOG"));
+    auto before = Snapshot(board.dir());
+    TestHost host(board.dir());
+    host.env = c.env;
+    std::string error = FatalText([&] { RecordDoorUse(host, "1", settings); });
+    if (std::string(c.outcome) != "Bad file name") {
+      EXPECT_EQ(error, "(no error)");
+      EXPECT_EQ(Records(board.Read("QUORL.STA")).at(0),
+                "One|" + std::string(c.outcome) + "|03-07-1994| 1 |");
+      EXPECT_EQ(board.Read("QUORL.LOG"), "time,node,door,name,caller\r\n1994-03-07T21:07:33+01:00," +
+                                             std::string(c.node) + ",1,One," + c.outcome + "\r\n");
+      continue;
+    }
+    EXPECT_EQ(error, c.outcome);
+    EXPECT_TRUE(Snapshot(board.dir()) == before);
+    host.lockHeldElsewhere = true;
+    host.readFault = EIO;
+    EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "1", settings); }), "Bad file name");
+  }
+
+  // The operator's line names the path, where it came from and the names
+  // that are read.
+  Settings settings;
+  settings.path = "quorl.toml";
+  settings.dropFile.path = "drops/drop.txt";
+  TestHost host(board.dir());
+  EXPECT_EQ(FatalDetail([&] { RecordDoorUse(host, "1", settings); }),
+            "'quorl.toml': the drop file path 'drops/drop.txt' names no drop file that quorl "
+            "reads: its file name 'drop.txt' must be DOOR.SYS, DOOR32.SYS, DORINFO<n>.DEF (or "
+            "DORINFO.DEF) or CHAIN.TXT, in any case");
+  host.env = {{"QUORL_DROPFILE", "drops/drop.txt"}};
+  EXPECT_EQ(FatalDetail([&] { RecordDoorUse(host, "1"); }),
+            "QUORL_DROPFILE='drops/drop.txt' names no drop file that quorl reads: its file name "
+            "'drop.txt' must be DOOR.SYS, DOOR32.SYS, DORINFO<n>.DEF (or DORINFO.DEF) or "
+            "CHAIN.TXT, in any case");
 }
 
 // The operator's line stays one line whatever bytes a path holds.

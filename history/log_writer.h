@@ -1,0 +1,42 @@
+// The history log: one CSV line for each counted use, appended under the
+// board lock once QUORL.STA holds the use. Its lines end CR LF; its texts
+// are UTF-8, the board's code page 437 converted; fields are quoted as
+// RFC 4180 says. The first line is the header.
+#ifndef QUORL_HISTORY_LOG_WRITER_H_
+#define QUORL_HISTORY_LOG_WRITER_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/host.h"
+
+namespace quorl {
+
+inline constexpr std::string_view kLogHeader = "time,node,door,name,caller\r\n";
+
+// One counted use.
+struct LoggedUse {
+  LocalTime time;
+  std::optional<int> node;  // when it is known
+  int door;
+  std::string_view doorName;  // as QUORL.CFG names the door (code page 437)
+  std::string_view caller;    // the last user as stored (code page 437)
+};
+
+// The local time with its offset from UTC: 2026-12-14T21:07:33+01:00.
+std::string LogTimeText(const LocalTime& time);
+
+// A use's line, its line end included.
+std::string LogLine(const LoggedUse& use);
+
+// Appends a use's line to the log at `path` (taken as written, from the
+// working directory when relative) and makes it durable. A log that is not
+// there is created with its header, and its directory synced. A last line
+// without its line end, which a crash can leave, is cut off first: only the
+// file's tail is read to find it. Any failure is fatal, naming the file.
+void AppendToLog(Host& host, const std::string& path, const LoggedUse& use);
+
+}  // namespace quorl
+
+#endif  // QUORL_HISTORY_LOG_WRITER_H_

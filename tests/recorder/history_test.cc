@@ -1,0 +1,150 @@
+// The history log of counted uses, and callers who are not counted.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/settings.h"
+#include "recorder/recorder_run.h"
+#include "tests/fatal_text.h"
+#include "tests/test_support.h"
+
+namespace quorl::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kHeader[] = "time,node,door,name,caller\r\n";
+
+Settings WithHistory(const std::string& file) {
+  Settings settings;
+  settings.path = "quorl.toml";
+  settings.history = HistorySettings{file};
+  return settings;
+}
+
+// The log's lines without their CR LF; every line must end so.
+std::vector<std::string> LogLines(const std::string& log) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(log.substr(start, end - start));
+  }
+  EXPECT_EQ(start, log.size()) << "the log does not end with a whole line";
+  return lines;
+}
+
+// Whether a log line is a use as quorl writes one: a time with its offset,
+// a node, the door, its name and the caller (none of them quoted here).
+bool WellFormed(const std::string& line, const std::string& rest) {
+  if (line.size() < 26 || line.substr(25, 1) != "," || line.substr(26) != rest) return false;
+  const std::string pattern = "dddd-dd-ddTdd:dd:dd+dd:dd";
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char p = pattern[i], c = line[i];
+    const bool fits = p == 'd'   ? std::isdigit(static_cast<unsigned char>(c)) != 0
+                      : p == '+' ? c == '+' || c == '-'
+                                 : c == p;
+    if (!fits) return false;
+  }
+  return true;
+}
+
+// Door 0 and callers on the list count nothing and log nothing; the door
+// lists are rewritten all the same.
+TEST(HistoryTest, ExcludedCallersAreNeitherCountedNorLogged) {
+  TempBoard board;
+  board.SetUp({"One", "Two"}, "Jane Doe");
+  board.Write("QUORL.STA", "");
+  Settings settings = WithHistory("QUORL.LOG");
+  settings.exclude = {"SYSOP", "Test User"};
+  TestHost host(board.dir());
+  RecordDoorUse(host, "2", settings);
+  const std::string statistics = board.Read("QUORL.STA");
+  const std::string list = board.Read("BBS/DISP/DOORS.BBS");
+  const std::string log = board.Read("QUORL.LOG");
+  EXPECT_EQ(log, std::string(kHeader) + "1994-03-07T21:07:33+01:00,1,2,Two,Jane Doe\r\n");
+
+  for (const char* caller : {"Sysop", "TEST USER   ", "test user"}) {
+    SCOPED_TRACE(caller);
+    board.SetCaller(caller);
+    fs::remove(board.Path("BBS/DISP/DOORS.BBS"));
+    fs::remove(board.Path("BBS/DISP/DOORS.RIP"));
+    host.today = {1994, 3, 9};
+    RecordDoorUse(host, "2", settings);
+    EXPECT_EQ(board.Read("QUORL.STA"), statistics);
+    EXPECT_EQ(board.Read("BBS/DISP/DOORS.BBS"), list);
+    EXPECT_TRUE(Exists(board.Path("BBS/DISP/DOORS.RIP")));
+    EXPECT_EQ(board.Read("QUORL.LOG"), log);
+  }
+  board.SetCaller("Jane Doe");
+  RecordDoorUse(host, "0", settings);
+  EXPECT_EQ(board.Read("QUORL.LOG"), log);
+  // Another caller is counted and logged.
+  board.SetCaller("Sysop Two");
+  RecordDoorUse(host, "1", settings);
+  EXPECT_EQ(Records(board.Read("QUORL.STA")).at(0), "One|Sysop Two|03-09-1994| 1 |");
+  EXPECT_EQ(board.Read("QUORL.LOG"), log + "1994-03-09T21:07:33+01:00,1,1,One,Sysop Two\r\n");
+}
+
+// A line that a crash cut short is cut off by the next run's append; a log
+// that cannot be written stops the run once the use is saved.
+TEST(HistoryTest, ATornLastLineIsRepairedByTheNextAppend) {
+  TempBoard board;
+  board.SetUp({"One"}, "Jane Doe");
+  board.Write("QUORL.STA", "");
+  board.MakeDir("logs");
+  const Settings settings = WithHistory("logs/uses.csv");
+  TestHost host(board.dir());
+  RecordDoorUse(host, "1", settings);
+  const std::string line = "1994-03-07T21:07:33+01:00,1,1,One,Jane Doe\r\n";
+  board.Write("logs/uses.csv", board.Read("logs/uses.csv") + "1994-03-07T21:07");
+  RecordDoorUse(host, "1", settings);
+  EXPECT_EQ(board.Read("logs/uses.csv"), kHeader + line + line);
+  EXPECT_EQ(Records(board.Read("QUORL.STA")).at(0), "One|Jane Doe|03-07-1994| 2 |");
+
+  fs::remove(board.Path("logs/uses.csv"));
+  board.MakeDir("logs/uses.csv");
+  EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "1", settings); }), "Path/File access error");
+  EXPECT_EQ(FatalDetail([&] { RecordDoorUse(host, "1", settings); }).rfind("'logs/uses.csv': ", 0),
+            0u);
+  EXPECT_EQ(Records(board.Read("QUORL.STA")).at(0), "One|Jane Doe|03-07-1994| 4 |");
+}
+
+// Runs from several processes at once leave one whole line for each use.
+TEST(HistoryTest, ConcurrentRunsLogEveryUse) {
+  constexpr char kSettings[] = "[history]\nfile = 'QUORL.LOG'\n";
+  if (!ParseSettings(kSettings, "quorl.toml").history) {
+    GTEST_SKIP() << "this build does not read the settings file";
+  }
+  TempBoard board;
+  board.SetUp({"One"}, "Jane Doe");
+  board.Write("QUORL.STA", "");
+  board.Write("quorl.toml", kSettings);
+  constexpr int kProcesses = 4, kRunsEach = 5;
+  std::vector<std::thread> loops;
+  std::vector<int> failures(kProcesses, 0);
+  for (int p = 0; p < kProcesses; ++p) {
+    loops.emplace_back([&, p] {
+      for (int run = 0; run < kRunsEach; ++run) {
+        if (RunProcess(QuorlProgram(), {"1"}, board.dir()).status != 0) ++failures[p];
+      }
+    });
+  }
+  for (std::thread& loop : loops) loop.join();
+  EXPECT_EQ(failures, std::vector<int>(kProcesses, 0));
+  const std::vector<std::string> lines = LogLines(board.Read("QUORL.LOG"));
+  ASSERT_EQ(lines.size(), size_t{kProcesses * kRunsEach + 1});
+  EXPECT_EQ(lines[0] + "\r\n", kHeader);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_TRUE(WellFormed(lines[i], "1,1,One,Jane Doe")) << lines[i];
+  }
+  EXPECT_NE(Records(board.Read("QUORL.STA")).at(0).find("| 20 |"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorl::testing
