@@ -97,7 +97,7 @@ BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Per
   screen.columns.assign(kTopColumns.begin(), kTopColumns.end());
   screen.heading = Heading({{" #", kTopColumns[0]},
                             {"  Door Name", kTopColumns[1]},
-                            {"    Uses", kTopColumns[2]},
+                            {"   Uses", kTopColumns[2]},
                             {" Relative use", kTopColumns[3]},
                             {" Share", kTopColumns[4]}});
   const double total = TotalUses(ranked);
