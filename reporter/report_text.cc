@@ -127,7 +127,8 @@ std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Perio
             BoardCell(board.LastUser(door.door).substr(0, kLastUserColumns), kLastUserColumns) +
             "  " + LogText(board.LastDate(door.door)) + "\n";
   }
-  text += "\n" + HistoryLine(summary, style);
+  text += '\n';
+  text += HistoryLine(summary, style);
   return text;
 }
 
@@ -166,13 +167,15 @@ std::string DoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
             caller.last + "\n";
   }
   if (plays.callers.empty()) text += "(nobody played it " + PeriodWords(plays.period) + ")\n";
-  text += "\n" + paint("1") + LogCell("Last plays", 25) + "  Node  Caller" + paint("0") + "\n";
+  text += '\n';
+  text += paint("1") + LogCell("Last plays", 25) + "  Node  Caller" + paint("0") + "\n";
   for (const LoggedPlay& play : plays.recent) {
     text += LogCell(play.time, 25) + "  " +
             RightAligned(play.node ? std::to_string(*play.node) : "", 4) + "  " + play.caller +
             "\n";
   }
-  text += "\n" + HistoryLine(summary, style);
+  text += '\n';
+  text += HistoryLine(summary, style);
   return text;
 }
 
