@@ -135,21 +135,23 @@ BulletinScreen RecentBulletinScreen(const DoorUses& uses, std::string_view title
   screen.heading = Heading({{" When", kRecentColumns[0]},
                             {"  Door Name", kRecentColumns[1]},
                             {" Caller", kRecentColumns[2]}});
-  LogFields fields;
   for (size_t r = 0; r < plays.size() && r < rows; ++r) {
     const LoggedPlay& play = plays[r];
     // "2026-12-14T21:07:33+01:00" is shown "12-14-2026 21:07".
-    const std::string when = " " + play.time.substr(5, 5) + "-" + play.time.substr(0, 4) + " " +
-                             play.time.substr(11, 5);
+    std::string when = " ";
+    when.append(play.time, 5, 5).append(1, '-').append(play.time, 0, 4).append(1, ' ');
+    when.append(play.time, 11, 5);
     LogEntry entry;
     entry.door = play.door;
     entry.name = play.name;
     const int door = uses.DoorOf(entry);
     const std::string name = door != 0 ? std::string(ShownName(uses.board().doors[door].name))
                                        : Shown(play.name).substr(0, kNameColumns);
+    std::string caller = " ";
+    caller += Shown(play.caller);
     BulletinRow row;
     row.cells = {Cell(when, kRecentColumns[0]), DoorCell(play.door, name),
-                 Cell(" " + Shown(play.caller), kRecentColumns[2])};
+                 Cell(caller, kRecentColumns[2])};
     screen.rows.push_back(std::move(row));
   }
   screen.empty = "  Nobody has played a door yet.";
