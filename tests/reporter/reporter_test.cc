@@ -7,7 +7,9 @@
 #include <map>
 #include <string>
 
+#include "reporter/reporter_run.h"
 #include "tests/test_support.h"
+#include "util/byte_sink.h"
 
 namespace quorl::testing {
 namespace {
@@ -79,6 +81,31 @@ TEST(QuorlstatTest, ExitStatuses) {
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("QUORL.CFG"), std::string::npos) << result.err;
   EXPECT_EQ(result.out, "");
+}
+
+// Colour only on a terminal, and never with NO_COLOR set.
+TEST(QuorlstatTest, ColourOnATerminalUnlessNoColor) {
+  TempBoard board;
+  board.CopyFrom(Fixture("history_board"));
+  struct TerminalHost : TestHost {
+    using TestHost::TestHost;
+    bool terminal = true;
+    bool OutputIsTerminal() override { return terminal; }
+  } host(board.dir());
+  struct Case {
+    bool terminal;
+    const char* noColor;
+    bool colour;
+  } cases[] = {{true, nullptr, true}, {true, "", true}, {true, "1", false}, {false, nullptr, false}};
+  for (const Case& c : cases) {
+    host.terminal = c.terminal;
+    host.env.erase("NO_COLOR");
+    if (c.noColor != nullptr) host.env["NO_COLOR"] = c.noColor;
+    StringSink out, err;
+    EXPECT_EQ(RunReporter(host, {"--period", "7d"}, out, err), 0) << err.bytes();
+    EXPECT_EQ(out.bytes().find("\x1b[") != std::string::npos, c.colour)
+        << c.terminal << " " << (c.noColor ? c.noColor : "(unset)");
+  }
 }
 
 }  // namespace
