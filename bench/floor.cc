@@ -45,8 +45,8 @@ bool Replace(const char* path, off_t size) {
   if (fd < 0) return false;
   bool ok = true;
   for (off_t left = size; ok && left > 0;) {
-    const size_t chunk = left < static_cast<off_t>(sizeof buffer) ? static_cast<size_t>(left)
-                                                                  : sizeof buffer;
+    const size_t chunk =
+        left < static_cast<off_t>(sizeof buffer) ? static_cast<size_t>(left) : sizeof buffer;
     ok = ::write(fd, buffer, chunk) == static_cast<ssize_t>(chunk);
     left -= static_cast<off_t>(chunk);
   }

@@ -37,8 +37,7 @@ int main(int argc, char** argv) {
     const int last_day = quorl::DayNumber(*quorl::ParseIsoDate(argv[4]));
     std::unique_ptr<quorl::Host> host = quorl::NewSystemHost(dir);
     quorl::TextStore texts;
-    const quorl::Board board =
-        quorl::ReadConfiguration(*host, texts, quorl::NameLines::kRequired);
+    const quorl::Board board = quorl::ReadConfiguration(*host, texts, quorl::NameLines::kRequired);
     const int doors = quorl::LastDoor(board.doorCount);
     std::FILE* log = std::fopen((dir + "/QUORL.LOG").c_str(), "wb");
     if (log == nullptr) return std::perror("QUORL.LOG"), 1;

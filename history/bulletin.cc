@@ -32,9 +32,9 @@ class TextWriterSink final : public ByteSink {
 
 // What the bulletins need of the log.
 struct Needs {
-  bool whole = false;        // a json output: the whole log, forwards
-  int firstDay = INT_MAX;    // the first day a top bulletin counts
-  size_t plays = 0;          // the plays a recent bulletin shows
+  bool whole = false;      // a json output: the whole log, forwards
+  int firstDay = INT_MAX;  // the first day a top bulletin counts
+  size_t plays = 0;        // the plays a recent bulletin shows
 };
 
 Needs NeedsOf(const Settings& settings, const Date& today) {
@@ -107,8 +107,7 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
   std::string json;
   std::vector<LoggedPlay> plays;
   if (needs.whole) {
-    HistorySummary summary =
-        ReadHistory(host, path, uses, std::max(needs.plays, kRecentPlays));
+    HistorySummary summary = ReadHistory(host, path, uses, std::max(needs.plays, kRecentPlays));
     plays = summary.recent;
     if (summary.recent.size() > kRecentPlays) summary.recent.resize(kRecentPlays);
     json = ReportJson(uses, summary);

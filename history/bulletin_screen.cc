@@ -69,7 +69,9 @@ std::string PeriodText(Period period, const Date& as_of) {
   return "Uses since the statistics began";
 }
 
-std::string Title(std::string_view utf8) { return Shown(utf8).substr(0, kTitle.size()); }
+std::string Title(std::string_view utf8) {
+  return Shown(utf8).substr(0, kTitle.size());
+}
 
 }  // namespace
 
@@ -122,8 +124,8 @@ BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Per
     screen.rows.push_back(std::move(row));
   }
   screen.empty = "  No door was played in this period.";
-  screen.footer = PeriodText(period, as_of) + ", " + FormatNumber(static_cast<Number>(total)).substr(1) +
-                  " in all";
+  screen.footer = PeriodText(period, as_of) + ", " +
+                  FormatNumber(static_cast<Number>(total)).substr(1) + " in all";
   return screen;
 }
 

@@ -62,7 +62,8 @@ void RenderBulletin(const BulletinScreen& screen, Out& out) {
   using namespace box;
   const int width = BulletinWidth(screen.columns);
   const int inside = width - kTableMargin - 2;
-  const int title_left = (static_cast<int>(kTitle.size()) - static_cast<int>(screen.title.size())) / 2;
+  const int title_left =
+      (static_cast<int>(kTitle.size()) - static_cast<int>(screen.title.size())) / 2;
   const int title_right =
       static_cast<int>(kTitle.size()) - title_left - static_cast<int>(screen.title.size());
   out.Put(kClearScreen, Spaces{kTitleBoxLeft - 1}, kWhite, TitleBoxTop(), kLineEnd);

@@ -40,7 +40,8 @@ std::string DoorPlaysJson(const DoorUses& uses, const DoorPlays& plays,
   using Json = nlohmann::ordered_json;
   Json callers = Json::array();
   for (const CallerUses& caller : plays.callers) {
-    callers.push_back(Json{{"caller", caller.caller}, {"uses", caller.uses}, {"last", caller.last}});
+    callers.push_back(
+        Json{{"caller", caller.caller}, {"uses", caller.uses}, {"last", caller.last}});
   }
   Json recent = Json::array();
   for (const LoggedPlay& play : plays.recent) {

@@ -26,8 +26,7 @@ std::optional<long> WholeNumber(std::string_view text) {
 
 // Splits a record into exactly five fields. A quoted field's doubled quotes
 // are undoubled into `fields`.
-bool SplitFields(std::string_view record, std::array<std::string_view, 5>& out,
-                 LogFields& fields) {
+bool SplitFields(std::string_view record, std::array<std::string_view, 5>& out, LogFields& fields) {
   size_t at = 0;
   for (size_t f = 0; f < 5; ++f) {
     if (at < record.size() && record[at] == '"') {
@@ -74,8 +73,7 @@ bool SplitFields(std::string_view record, std::array<std::string_view, 5>& out,
 bool IsLogTime(std::string_view time) {
   const bool zulu = time.size() == 20 && time[19] == 'Z';
   if (!zulu && time.size() != 25) return false;
-  if (time[4] != '-' || time[7] != '-' || time[10] != 'T' || time[13] != ':' ||
-      time[16] != ':') {
+  if (time[4] != '-' || time[7] != '-' || time[10] != 'T' || time[13] != ':' || time[16] != ':') {
     return false;
   }
   const Date date{Digits(time, 0, 4), Digits(time, 5, 2), Digits(time, 8, 2)};
@@ -104,8 +102,8 @@ std::optional<LogEntry> ParseLogRecord(std::string_view record, LogFields& field
   entry.door = *door;
   entry.name = field[3];
   entry.caller = field[4];
-  entry.day = DayNumber({Digits(entry.time, 0, 4), Digits(entry.time, 5, 2),
-                         Digits(entry.time, 8, 2)});
+  entry.day =
+      DayNumber({Digits(entry.time, 0, 4), Digits(entry.time, 5, 2), Digits(entry.time, 8, 2)});
   return entry;
 }
 

@@ -45,7 +45,7 @@ Read Backward(MemoryHost& host) {
 
 TEST(LogReaderTest, ReadsEntriesAndSkipsWhatItCannotRead) {
   struct Case {
-    std::string line;  // without its line end
+    std::string line;   // without its line end
     std::string entry;  // empty: skipped
   } cases[] = {
       {"2026-12-14T21:07:33+01:00,2,7,Legend,JANE DOE",
@@ -55,17 +55,17 @@ TEST(LogReaderTest, ReadsEntriesAndSkipsWhatItCannotRead) {
       {"2026-12-14T21:07:33Z,1,3,\"Two\nlines\",X", "2026-12-14T21:07:33Z|1|3|Two\nlines|X"},
       {"2026-12-14T21:07:33+01:00,1,3,\"CR\r\nLF\",X", "2026-12-14T21:07:33+01:00|1|3|CR\r\nLF|X"},
       {"2026-12-14T21:07:33+01:00,1,3,,", "2026-12-14T21:07:33+01:00|1|3||"},
-      {"2026-12-14T21:07:33+01:00,1,3,Name", ""},                 // four fields
-      {"2026-12-14T21:07:33+01:00,1,3,Name,X,Y", ""},             // six
-      {"2026-12-14 21:07:33+01:00,1,3,Name,X", ""},               // not a time
-      {"2026-02-30T21:07:33+01:00,1,3,Name,X", ""},               // no such day
-      {"2026-12-14T24:00:00+01:00,1,3,Name,X", ""},               // no such hour
-      {"2026-12-14T21:07:33+01:00,1,seven,Name,X", ""},           // door not a number
-      {"2026-12-14T21:07:33+01:00,1,-3,Name,X", ""},              // nor this
-      {"2026-12-14T21:07:33+01:00,one,3,Name,X", ""},             // node not a number
-      {"2026-12-14T21:07:33+01:00,1,3,\"Name\"x,X", ""},          // text after a quote
-      {"2026-12-14T21:07:33+01:00,1,3,Na\"me,X", ""},             // a quote in a bare field
-      {"", ""},                                                   // an empty line
+      {"2026-12-14T21:07:33+01:00,1,3,Name", ""},         // four fields
+      {"2026-12-14T21:07:33+01:00,1,3,Name,X,Y", ""},     // six
+      {"2026-12-14 21:07:33+01:00,1,3,Name,X", ""},       // not a time
+      {"2026-02-30T21:07:33+01:00,1,3,Name,X", ""},       // no such day
+      {"2026-12-14T24:00:00+01:00,1,3,Name,X", ""},       // no such hour
+      {"2026-12-14T21:07:33+01:00,1,seven,Name,X", ""},   // door not a number
+      {"2026-12-14T21:07:33+01:00,1,-3,Name,X", ""},      // nor this
+      {"2026-12-14T21:07:33+01:00,one,3,Name,X", ""},     // node not a number
+      {"2026-12-14T21:07:33+01:00,1,3,\"Name\"x,X", ""},  // text after a quote
+      {"2026-12-14T21:07:33+01:00,1,3,Na\"me,X", ""},     // a quote in a bare field
+      {"", ""},                                           // an empty line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -108,8 +108,8 @@ TEST(LogReaderTest, LargeLogReadsTheSameBothWays) {
     const std::string name = "Door \"" + std::to_string(i) + "\"" + (i % 7 == 0 ? "\nx" : "");
     std::string quoted;
     for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    log += "2026-03-01T10:00:00+01:00," + std::to_string(i % 5) + "," + std::to_string(i) +
-           ",\"" + quoted + "\",Caller\r\n";
+    log += "2026-03-01T10:00:00+01:00," + std::to_string(i % 5) + "," + std::to_string(i) + ",\"" +
+           quoted + "\",Caller\r\n";
     expected.push_back("2026-03-01T10:00:00+01:00|" + std::to_string(i % 5) + "|" +
                        std::to_string(i) + "|" + name + "|Caller");
     if (i == 3000) log += std::string(kMaxLogRecord + 10, 'x') + "\r\n";

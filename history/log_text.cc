@@ -42,7 +42,9 @@ const Glyphs& TheGlyphs() {
 
 }  // namespace
 
-std::string LogText(std::string_view cp437) { return Cp437GlyphsToUtf8(cp437); }
+std::string LogText(std::string_view cp437) {
+  return Cp437GlyphsToUtf8(cp437);
+}
 
 std::string BoardText(std::string_view utf8) {
   std::string cp437;
@@ -54,7 +56,11 @@ std::string BoardText(std::string_view utf8) {
       ++i;
       continue;
     }
-    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    const size_t length = lead < 0x80    ? 1
+                          : lead >= 0xF0 ? 4
+                          : lead >= 0xE0 ? 3
+                          : lead >= 0xC0 ? 2
+                                         : 0;
     bool whole = length > 0 && i + length <= utf8.size();
     for (size_t k = 1; whole && k < length; ++k) {
       whole = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;

@@ -77,8 +77,8 @@ TEST(PeriodsTest, NamesMatchInUtf8AndTiesRankByDoorNumber) {
   const Board board = ThreeDoors();
   DoorUses uses(board, {2026, 3, 1});
   LogFields fields;
-  for (const char* line : {"2026-03-01T10:00:00+01:00,,2,Café,X",
-                           "2026-03-01T10:00:00+01:00,,3,Gamma,X"}) {
+  for (const char* line :
+       {"2026-03-01T10:00:00+01:00,,2,Café,X", "2026-03-01T10:00:00+01:00,,3,Gamma,X"}) {
     uses.Count(*ParseLogRecord(line, fields));
   }
   std::vector<int> order;

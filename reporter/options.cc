@@ -27,7 +27,8 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::optional<std::string> value;
-    if (const size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+    if (const size_t equals = arg.find('=');
+        arg.rfind("--", 0) == 0 && equals != std::string::npos) {
       value = arg.substr(equals + 1);
       arg.resize(equals);
     }
@@ -71,7 +72,9 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
       if (!text) return std::nullopt;
       const std::optional<int> number = Count(*text, arg == "--top" ? 1000000 : 16383);
       if (!number) {
-        error = arg + (arg == "--top" ? " takes a number from 1 up" : " takes a door number from 1 to 16383") +
+        error = arg +
+                (arg == "--top" ? " takes a number from 1 up"
+                                : " takes a door number from 1 to 16383") +
                 ", not '" + *text + "'";
         return std::nullopt;
       }
@@ -98,7 +101,10 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
     error = "--bulletins takes no other option than --as-of";
     return std::nullopt;
   }
-  options.action = bulletins ? Action::kBulletins : json ? Action::kJson : csv ? Action::kCsv : Action::kTable;
+  options.action = bulletins ? Action::kBulletins
+                   : json    ? Action::kJson
+                   : csv     ? Action::kCsv
+                             : Action::kTable;
   return options;
 }
 

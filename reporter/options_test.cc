@@ -23,9 +23,12 @@ TEST(ReporterOptionsTest, ReadsEachOption) {
 
 TEST(ReporterOptionsTest, RefusesBadUsage) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--period", "week"}, {"--period"},          {"--top", "0"},        {"--top", "x"},
-      {"--door", "16384"},  {"--as-of", "2026-02-30"}, {"--json", "--csv"}, {"--bulletins", "--json"},
-      {"--frobnicate"},     {"7"},                  {"--json=yes"},
+      {"--period", "week"}, {"--period"},
+      {"--top", "0"},       {"--top", "x"},
+      {"--door", "16384"},  {"--as-of", "2026-02-30"},
+      {"--json", "--csv"},  {"--bulletins", "--json"},
+      {"--frobnicate"},     {"7"},
+      {"--json=yes"},
   };
   for (const auto& args : cases) {
     std::string error;

@@ -114,8 +114,8 @@ std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Perio
   std::string text = paint("1") + "Doors by uses " + PeriodWords(period) + " to " +
                      IsoDateText(uses.asOf()) + paint("0") + "\n\n";
   text += paint("1") + "Rank   Door  " + BoardCell("Name", kNameColumns) + "     Uses   Share  " +
-          BoardCell("Bar", kBarWidth) + "  " + BoardCell("Last user", kLastUserColumns) +
-          "  Date" + paint("0") + "\n";
+          BoardCell("Bar", kBarWidth) + "  " + BoardCell("Last user", kLastUserColumns) + "  Date" +
+          paint("0") + "\n";
   for (size_t r = 0; r < Rows(ranked.size(), style.top); ++r) {
     const RankedDoor& door = ranked[r];
     text += RightAligned(std::to_string(r + 1), 4) + "  " +

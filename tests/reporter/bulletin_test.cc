@@ -42,9 +42,17 @@ TEST(BulletinTest, GoldenBulletins) {
   Settings settings;
   settings.history = HistorySettings{};
   settings.bulletins = {
-      {Kind::kTop, "Most played this week", Period::kSevenDays, 10, 10,
+      {Kind::kTop,
+       "Most played this week",
+       Period::kSevenDays,
+       10,
+       10,
        {BoardCodes("BBS/DISP/TOP7D.BBS")}},
-      {Kind::kTop, "Most played in the month", Period::kMonth, 2, 10,
+      {Kind::kTop,
+       "Most played in the month",
+       Period::kMonth,
+       2,
+       10,
        {BoardCodes("BBS/DISP/TOPMONTH.BBS")}},
       {Kind::kRecent, "Last plays", Period::kAll, 10, 4, {BoardCodes("BBS/DISP/RECENT.BBS")}},
   };
@@ -52,16 +60,24 @@ TEST(BulletinTest, GoldenBulletins) {
   WriteBoardBulletins(host, settings);
   // With a json output the whole log is read, from its start.
   settings.bulletins = {
-      {Kind::kTop, "Most played ever", Period::kAll, 10, 10,
+      {Kind::kTop,
+       "Most played ever",
+       Period::kAll,
+       10,
+       10,
        {BoardCodes("BBS/DISP/TOPALL.BBS"), {BulletinOutput::Kind::kJson, {}, "BULLETIN.JSON"}}},
-      {Kind::kTop, "Most played in the month", Period::kMonth, 2, 10,
+      {Kind::kTop,
+       "Most played in the month",
+       Period::kMonth,
+       2,
+       10,
        {BoardCodes("BBS/DISP/TOPMONTH2.BBS")}},
   };
   WriteBoardBulletins(host, settings);
   EXPECT_EQ(board.Read("BBS/DISP/TOPMONTH2.BBS"), board.Read("BBS/DISP/TOPMONTH.BBS"));
   // A day without plays.
-  settings.bulletins = {{Kind::kTop, "Nothing today?", Period::kToday, 10, 10,
-                         {BoardCodes("BBS/DISP/EMPTY.BBS")}}};
+  settings.bulletins = {
+      {Kind::kTop, "Nothing today?", Period::kToday, 10, 10, {BoardCodes("BBS/DISP/EMPTY.BBS")}}};
   host.today = {2026, 12, 16};
   WriteBoardBulletins(host, settings);
   ExpectGoldenFiles(Fixture("history_board.expected"), board.dir());
@@ -83,8 +99,8 @@ TEST(BulletinTest, FifteenDoorsFitTheScreen) {
                                           {16, 16000}, {15, 15000}, {14, 14000}, {13, 13000},
                                           {12, 12000}, {11, 11000}, {10, 10000}, {9, 9000},
                                           {8, 8000},   {7, 7000},   {6, 6000},   {5, 5000}};
-  const BulletinScreen screen = TopBulletinScreen(
-      board, "A title far too long for the title box", Period::kAll, ranked, 15, {2026, 12, 14});
+  const BulletinScreen screen = TopBulletinScreen(board, "A title far too long for the title box",
+                                                  Period::kAll, ranked, 15, {2026, 12, 14});
   TextWriter straight;
   BoardCodeOutput out(straight);
   RenderBulletin(screen, out);

@@ -96,7 +96,8 @@ TEST(QuorlstatTest, ColourOnATerminalUnlessNoColor) {
     bool terminal;
     const char* noColor;
     bool colour;
-  } cases[] = {{true, nullptr, true}, {true, "", true}, {true, "1", false}, {false, nullptr, false}};
+  } cases[] = {
+      {true, nullptr, true}, {true, "", true}, {true, "1", false}, {false, nullptr, false}};
   for (const Case& c : cases) {
     host.terminal = c.terminal;
     host.env.erase("NO_COLOR");
