@@ -3,13 +3,14 @@
 // doors take 22 screen rows.
 //
 //                         ┌──────────────────────────────┐
-//                         │      Most played doors       │
-//   ┌─────────────────────┴──────────────────────────────┴───────────────────┐
-//   │ #     Door Name                       Uses   Relative use        Share │
+//                         │    Most played this week     │
+//   ┌─────────────────────┴──────────────────────────────┴──────────────────────┐
+//   │ #     Door Name                         Uses   Relative use         Share │
 //   ├────┬────────────────────────────────┬────────┬────────────────────┬───────┤
-//   │ 1. │  07 - Legend of the Red Dragon │     12 │ ██████████████████ │ 40.0% │
+//   │ 1. │  01 - Legend of the Red Dragon │      3 │ ██████████████████ │ 60.0% │
+//   │ 2. │  02 - Trade Wars 2002          │      1 │ ██████             │ 20.0% │
 //   └────┴────────────────────────────────┴────────┴────────────────────┴───────┘
-//     Uses in the 7 days to 12-14-2026, 30 in all
+//     Uses in the 7 days to 12-14-2026, 4 in all
 //
 // A recent bulletin has the columns When, Door Name and Caller instead. Both
 // are rendered into an output of pieces, as the door list is: a
