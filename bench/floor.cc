@@ -1,5 +1,6 @@
 // quorl_floor INPUT... -- OUTPUT...: the least work a run can do with its
-// files, streaming. Reads every input through one 64 KB buffer, then durably
+// files, streaming. Reads every input through one 64 KB buffer (an input
+// written FILE@OFFSET from that offset to its end), then durably
 // replaces every output with as many bytes as it holds now, written from one
 // 64 KB buffer: a scratch file in the same directory, fsync, rename, fsync of
 // the directory. Nothing is ever held whole.
@@ -17,9 +18,18 @@ namespace {
 
 char buffer[64 * 1024];
 
-bool ReadThrough(const char* path) {
-  int fd = ::open(path, O_RDONLY);
+bool ReadThrough(const char* input) {
+  std::string path = input;
+  off_t offset = 0;
+  if (const size_t at = path.rfind('@');
+      at != std::string::npos && at + 1 < path.size() &&
+      path.find_first_not_of("0123456789", at + 1) == std::string::npos) {
+    offset = static_cast<off_t>(std::stoll(path.substr(at + 1)));
+    path.resize(at);
+  }
+  int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) return false;
+  if (::lseek(fd, offset, SEEK_SET) < 0) return ::close(fd), false;
   ssize_t n;
   while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
   }
@@ -35,8 +45,8 @@ bool Replace(const char* path, off_t size) {
   if (fd < 0) return false;
   bool ok = true;
   for (off_t left = size; ok && left > 0;) {
-    const size_t chunk = left < static_cast<off_t>(sizeof buffer) ? static_cast<size_t>(left)
-                                                                  : sizeof buffer;
+    const size_t chunk =
+        left < static_cast<off_t>(sizeof buffer) ? static_cast<size_t>(left) : sizeof buffer;
     ok = ::write(fd, buffer, chunk) == static_cast<ssize_t>(chunk);
     left -= static_cast<off_t>(chunk);
   }

@@ -90,7 +90,7 @@ void AppendToLog(Host& host, const std::string& path, const LoggedUse& use) {
   if (kept < size) {
     if (int err = log->Truncate(kept)) fail(err);
   }
-  std::string bytes = kept == 0 ? std::string(kLogHeader) : std::string();
+  std::string bytes = kept == 0 ? std::string(kLogHeaderLine) : std::string();
   bytes += LogLine(use);
   if (int err = log->Append(bytes)) fail(err);
   if (int err = log->Sync()) fail(err);

@@ -13,7 +13,8 @@
 
 namespace quorl {
 
-inline constexpr std::string_view kLogHeader = "time,node,door,name,caller\r\n";
+// The header line that opens a new log, its line end included.
+inline constexpr std::string_view kLogHeaderLine = "time,node,door,name,caller\r\n";
 
 // One counted use.
 struct LoggedUse {

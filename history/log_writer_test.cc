@@ -52,7 +52,7 @@ TEST(LogWriterTest, Lines) {
   }
 }
 
-const std::string kHeader(kLogHeader);
+const std::string kHeader(kLogHeaderLine);
 const std::string kLine = "2026-12-14T21:07:33+01:00,1,2,Two,Jane\r\n";
 const LoggedUse kUse{kTime, 1, 2, "Two", "Jane"};
 

@@ -62,6 +62,7 @@ class ForwardingHost : public Host {
     return target_->SystemDrive(letter);
   }
   bool ConsoleAttached() override { return target_->ConsoleAttached(); }
+  bool OutputIsTerminal() override { return target_->OutputIsTerminal(); }
   void WaitForKey() override { target_->WaitForKey(); }
 
  protected:

@@ -61,6 +61,9 @@ class ReadableFile {
   virtual int Read(char* buffer, size_t size, size_t* count) = 0;
   // The file's size when it was opened.
   virtual size_t Size() const = 0;
+  // Moves to `offset` bytes from the start, where the next Read begins.
+  // Returns 0 or an errno value.
+  virtual int Seek(size_t offset) = 0;
   // The day, local time, the file was last changed; nothing when unknown.
   virtual std::optional<Date> LastChanged() = 0;
   // True when `path` names this very file, by whatever name or link.
@@ -158,6 +161,8 @@ class Host {
 
   // True when standard input and standard output are both a terminal.
   virtual bool ConsoleAttached() = 0;
+  // True when standard output alone is a terminal (a report may use colour).
+  virtual bool OutputIsTerminal() = 0;
   // Pauses briefly, discards keys typed ahead, then waits for one key press
   // without echoing it.
   virtual void WaitForKey() = 0;

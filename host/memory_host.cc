@@ -66,6 +66,10 @@ class MemoryReadableFile : public ReadableFile {
     return 0;
   }
   std::size_t Size() const override { return bytes_.size(); }
+  int Seek(std::size_t offset) override {
+    at_ = std::min(offset, bytes_.size());
+    return 0;
+  }
   std::optional<Date> LastChanged() override { return changed_; }
   bool SameFileAs(const std::string& path) override { return host_.KeyOf(path) == key_; }
 

@@ -87,6 +87,7 @@ class MemoryHost : public Host {
   // A board in memory has no drives, as on Linux.
   std::optional<std::string> SystemDrive(char) override { return std::nullopt; }
   bool ConsoleAttached() override { return false; }
+  bool OutputIsTerminal() override { return false; }
   void WaitForKey() override {}
   // A file's last change is today.
 

@@ -72,6 +72,9 @@ class PosixReadableFile : public ReadableFile {
     }
   }
   size_t Size() const override { return size_; }
+  int Seek(size_t offset) override {
+    return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
+  }
 
   std::optional<Date> LastChanged() override {
     struct stat st;
@@ -397,6 +400,7 @@ class PosixHost : public Host {
   std::optional<std::string> SystemDrive(char) override { return std::nullopt; }
 
   bool ConsoleAttached() override { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+  bool OutputIsTerminal() override { return ::isatty(STDOUT_FILENO); }
 
   void WaitForKey() override {
     struct termios saved;

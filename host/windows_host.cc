@@ -221,6 +221,11 @@ class WindowsReadableFile : public ReadableFile {
     return 0;
   }
   size_t Size() const override { return size_; }
+  int Seek(size_t offset) override {
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(handle_, to, nullptr, FILE_BEGIN) ? 0 : LastErrno();
+  }
 
   std::optional<Date> LastChanged() override {
     FILETIME written;
@@ -507,6 +512,15 @@ class WindowsHost : public Host {
     DWORD mode;
     return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) &&
            GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
+  }
+
+  // A console that takes ANSI colour codes: the first call asks it to.
+  bool OutputIsTerminal() override {
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode;
+    if (!GetConsoleMode(output, &mode)) return false;
+    return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
+           SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
   }
 
   void WaitForKey() override {

@@ -6,6 +6,7 @@
 #include "board/list_forms.h"
 #include "board/settings.h"
 #include "board/statistics.h"
+#include "history/bulletin.h"
 #include "initialiser/initial_screen.h"
 #include "initialiser/setup_warnings.h"
 #include "display/display_tokens.h"
@@ -29,6 +30,7 @@ void InitialiseStatistics(Host& host, std::ostream& warnings) {
     TokenOutput out(writer);
     RenderInitialScreen(board, today, out);
   });
+  WriteBulletins(host, settings, board, date);
 }
 
 }  // namespace quorl

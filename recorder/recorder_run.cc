@@ -10,6 +10,7 @@
 #include "board/list_forms.h"
 #include "board/settings.h"
 #include "board/statistics.h"
+#include "history/bulletin.h"
 #include "history/log_writer.h"
 #include "recorder/door_screen.h"
 #include "recorder/rip_list.h"
@@ -86,6 +87,7 @@ void RecordDoorUse(Host& host, std::string_view command_text, const Settings& se
     TokenOutput out(writer);
     RenderDoorScreen(board, out);
   });
+  if (!excluded && door != 0) WriteBulletins(host, settings, board, date);
 }
 
 }  // namespace quorl

@@ -7,12 +7,12 @@
 # benchmark. A literal ending in "_" is a prefix (QUORL_DRIVE_ for
 # QUORL_DRIVE_C, QUORL_DRIVE_D, ...): the page names the prefix.
 # A variable read in a program's own folder (recorder/ for quorl,
-# initialiser/ for quorlset, viewer/ for quorlview) must be on that program's
-# own pages.
+# initialiser/ for quorlset, viewer/ for quorlview, reporter/ for quorlstat)
+# must be on that program's own pages.
 # Usage: man_pages_environment_test.sh SOURCE_DIR
 set -euo pipefail
 root=${1%/}
-declare -A program_of=([recorder]=quorl [initialiser]=quorlset [viewer]=quorlview)
+declare -A program_of=([recorder]=quorl [initialiser]=quorlset [viewer]=quorlview [reporter]=quorlstat)
 
 # The variables named in the source files given, as "FILE VARIABLE" lines;
 # comments left out.

@@ -54,6 +54,9 @@ std::string QuorlProgram() {
 std::string QuorlsetProgram() {
   return QUORLSET_PROGRAM;
 }
+std::string QuorlstatProgram() {
+  return QUORLSTAT_PROGRAM;
+}
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

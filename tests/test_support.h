@@ -161,6 +161,7 @@ void KillProcess(std::intptr_t process);
 // The paths of the built programs.
 std::string QuorlProgram();
 std::string QuorlsetProgram();
+std::string QuorlstatProgram();
 
 // Compares the files of a golden directory with the same files below `dir`.
 // With QUORL_UPDATE_GOLDEN=1 in the environment it writes them instead, for

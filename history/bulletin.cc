@@ -1,0 +1,136 @@
+#include "history/bulletin.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/board_code_writer.h"
+#include "display/display_form.h"
+#include "history/bulletin_screen.h"
+#include "history/door_uses.h"
+#include "history/history_summary.h"
+#include "history/log_reader.h"
+#include "history/report_json.h"
+#include "util/files.h"
+#include "util/text_writer.h"
+
+namespace quorl {
+namespace {
+
+// A form writer's bytes streamed into the file being written.
+class TextWriterSink final : public ByteSink {
+ public:
+  explicit TextWriterSink(TextWriter& file) : file_(file) {}
+  void Append(std::string_view bytes) override { file_.Write(bytes); }
+
+ private:
+  TextWriter& file_;
+};
+
+// What the bulletins need of the log.
+struct Needs {
+  bool whole = false;      // a json output: the whole log, forwards
+  int firstDay = INT_MAX;  // the first day a top bulletin counts
+  size_t plays = 0;        // the plays a recent bulletin shows
+};
+
+Needs NeedsOf(const Settings& settings, const Date& today) {
+  Needs needs;
+  for (const Bulletin& bulletin : settings.bulletins) {
+    for (const BulletinOutput& output : bulletin.outputs) {
+      needs.whole |= output.kind == BulletinOutput::Kind::kJson;
+    }
+    if (bulletin.kind == Bulletin::Kind::kRecent) {
+      needs.plays = std::max(needs.plays, static_cast<size_t>(std::max(bulletin.count, 0)));
+    } else if (bulletin.period != Period::kAll) {
+      needs.firstDay = std::min(needs.firstDay, PeriodWindow(bulletin.period, today).first);
+    }
+  }
+  return needs;
+}
+
+// The log read from its end: the last plays and the uses as far back as the
+// periods go. The log is in time order but for the odd entry (a clock put
+// back), so the reading goes one day past the first day needed.
+std::vector<LoggedPlay> ReadBackwards(Host& host, const std::string& path, const Needs& needs,
+                                      DoorUses& uses) {
+  std::vector<LoggedPlay> plays;
+  if (needs.firstDay == INT_MAX && needs.plays == 0) return plays;
+  BackwardLogReader log(host, path);
+  LogEntry entry;
+  while (log.Previous(&entry)) {
+    if (entry.day > uses.asOfDay()) continue;
+    if (plays.size() < needs.plays) plays.push_back(KeepPlay(entry));
+    uses.Count(entry);
+    const bool counted_far_enough = needs.firstDay == INT_MAX || entry.day < needs.firstDay - 1;
+    if (counted_far_enough && plays.size() >= needs.plays) break;
+  }
+  return plays;
+}
+
+std::string SauceDate(const Date& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", date.year, date.month, date.day);
+  return text;
+}
+
+void WriteScreen(Host& host, const Settings& settings, const BulletinScreen& screen,
+                 const BulletinOutput& output, const Date& today) {
+  ReplaceFile(host, output.path, output.path, [&](TextWriter& file) {
+    if (output.kind == BulletinOutput::Kind::kBoardCodes) {
+      BoardCodeOutput out(file);
+      RenderBulletin(screen, out);
+      return;
+    }
+    TextWriterSink sink(file);
+    FormOptions options;
+    options.pipeClear = settings.pipeClear;
+    options.title = screen.title;
+    options.date = SauceDate(today);
+    options.clearScreens = 1;
+    const std::unique_ptr<DisplayWriter> writer = NewFormWriter(output.form, sink, options);
+    TokenOutput out(*writer);
+    RenderBulletin(screen, out);
+  });
+}
+
+}  // namespace
+
+void WriteBulletins(Host& host, const Settings& settings, const Board& board, const Date& today) {
+  if (settings.bulletins.empty()) return;
+  const Needs needs = NeedsOf(settings, today);
+  const std::string path = LogPath(settings);
+  DoorUses uses(board, today);
+  std::string json;
+  std::vector<LoggedPlay> plays;
+  if (needs.whole) {
+    HistorySummary summary = ReadHistory(host, path, uses, std::max(needs.plays, kRecentPlays));
+    plays = summary.recent;
+    if (summary.recent.size() > kRecentPlays) summary.recent.resize(kRecentPlays);
+    json = ReportJson(uses, summary);
+  } else {
+    plays = ReadBackwards(host, path, needs, uses);
+  }
+  for (const Bulletin& bulletin : settings.bulletins) {
+    const size_t rows = static_cast<size_t>(
+        std::max(bulletin.kind == Bulletin::Kind::kTop ? bulletin.top : bulletin.count, 0));
+    const BulletinScreen screen =
+        bulletin.kind == Bulletin::Kind::kTop
+            ? TopBulletinScreen(board, bulletin.title, bulletin.period,
+                                RankDoors(uses, bulletin.period, true), rows, today)
+            : RecentBulletinScreen(uses, bulletin.title, plays, rows);
+    for (const BulletinOutput& output : bulletin.outputs) {
+      if (output.kind == BulletinOutput::Kind::kJson) {
+        ReplaceFile(host, output.path, output.path,
+                    [&](TextWriter& file) { file.Write(std::string_view(json)); });
+      } else {
+        WriteScreen(host, settings, screen, output, today);
+      }
+    }
+  }
+}
+
+}  // namespace quorl

@@ -1,0 +1,164 @@
+#include "history/bulletin_screen.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "board/shown_text.h"
+#include "history/log_text.h"
+#include "util/date_text.h"
+#include "util/format_number.h"
+
+namespace quorl {
+namespace {
+
+// `text` cut or padded with blanks to `columns`.
+std::string Cell(std::string_view text, int columns) {
+  std::string cell(text.substr(0, static_cast<size_t>(columns)));
+  cell.resize(static_cast<size_t>(columns), ' ');
+  return cell;
+}
+
+// `text` right-aligned in `columns`, one blank after it.
+std::string RightCell(std::string_view text, int columns) {
+  const int blanks = columns - 1 - static_cast<int>(text.size());
+  return std::string(blanks > 0 ? static_cast<size_t>(blanks) : 0, ' ') + std::string(text) + " ";
+}
+
+// A text of the log or the settings as the board shows it: code page 437,
+// every byte that could become a display code or terminal sequence as "?".
+std::string Shown(std::string_view utf8) {
+  std::string text = BoardText(utf8);
+  ReplaceUnsafeBytes(text);
+  return text;
+}
+
+// "  07 - Name" in the name column, as the door list shows it.
+std::string DoorCell(long door, std::string_view shown_name) {
+  std::string cell = "  ";
+  cell += DoorNumberCell(static_cast<int>(door % 100));
+  cell += " - ";
+  cell += shown_name;
+  return Cell(cell, kTopColumns[1]);
+}
+
+std::string Heading(const std::vector<std::pair<std::string_view, int>>& cells) {
+  std::string heading;
+  for (const auto& [text, columns] : cells) {
+    if (!heading.empty()) heading += ' ';
+    heading += Cell(text, columns);
+  }
+  return heading;
+}
+
+std::string PeriodText(Period period, const Date& as_of) {
+  const std::string to = DateText(as_of);
+  switch (period) {
+    case Period::kToday:
+      return "Uses on " + to;
+    case Period::kSevenDays:
+      return "Uses in the 7 days to " + to;
+    case Period::kThirtyDays:
+      return "Uses in the 30 days to " + to;
+    case Period::kMonth:
+      return "Uses from " + DateText({as_of.year, as_of.month, 1}) + " to " + to;
+    case Period::kYear:
+      return "Uses from " + DateText({as_of.year, 1, 1}) + " to " + to;
+    case Period::kAll:
+      break;
+  }
+  return "Uses since the statistics began";
+}
+
+std::string Title(std::string_view utf8) {
+  return Shown(utf8).substr(0, kTitle.size());
+}
+
+}  // namespace
+
+std::string BulletinRule(const std::vector<int>& columns, std::string_view left,
+                         std::string_view tee, std::string_view right) {
+  std::string rule(left);
+  for (size_t c = 0; c < columns.size(); ++c) {
+    if (c > 0) rule += tee;
+    rule += HorizontalLine(columns[c]);
+  }
+  return rule + std::string(right);
+}
+
+int BulletinWidth(const std::vector<int>& columns) {
+  int width = kTableMargin + 1;
+  for (int c : columns) width += c + 1;
+  return width;
+}
+
+BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Period period,
+                                 const std::vector<RankedDoor>& ranked, size_t rows,
+                                 const Date& as_of) {
+  BulletinScreen screen;
+  screen.title = Title(title);
+  screen.columns.assign(kTopColumns.begin(), kTopColumns.end());
+  screen.heading = Heading({{" #", kTopColumns[0]},
+                            {"  Door Name", kTopColumns[1]},
+                            {"   Uses", kTopColumns[2]},
+                            {" Relative use", kTopColumns[3]},
+                            {" Share", kTopColumns[4]}});
+  const double total = TotalUses(ranked);
+  const double most = ranked.empty() ? 0 : ranked.front().uses;
+  for (size_t r = 0; r < ranked.size() && r < rows; ++r) {
+    const RankedDoor& door = ranked[r];
+    char rank[16], share[16];
+    std::snprintf(rank, sizeof rank, "%2d. ", static_cast<int>(r + 1) % 100);
+    std::snprintf(share, sizeof share, "%5.1f%% ", total > 0 ? door.uses * 100 / total : 0.0);
+    // The bar in halves of a block: █ for two, ▌ for one.
+    const int halves =
+        most > 0 ? static_cast<int>(std::lround(door.uses * 2 * kBarColumns / most)) : 0;
+    std::string bar = " ";
+    for (int i = 0; i < halves / 2; ++i) bar += '\xDB';
+    if (halves % 2 == 1) bar += '\xDD';
+    BulletinRow row;
+    row.cells = {Cell(rank, kTopColumns[0]),
+                 DoorCell(door.door, ShownName(board.doors[door.door].name)),
+                 RightCell(FormatNumber(static_cast<Number>(door.uses)).substr(1), kTopColumns[2]),
+                 Cell(bar, kTopColumns[3]), Cell(share, kTopColumns[4])};
+    row.bar = 3;
+    screen.rows.push_back(std::move(row));
+  }
+  screen.empty = "  No door was played in this period.";
+  screen.footer = PeriodText(period, as_of) + ", " +
+                  FormatNumber(static_cast<Number>(total)).substr(1) + " in all";
+  return screen;
+}
+
+BulletinScreen RecentBulletinScreen(const DoorUses& uses, std::string_view title,
+                                    const std::vector<LoggedPlay>& plays, size_t rows) {
+  BulletinScreen screen;
+  screen.title = Title(title);
+  screen.columns.assign(kRecentColumns.begin(), kRecentColumns.end());
+  screen.heading = Heading({{" When", kRecentColumns[0]},
+                            {"  Door Name", kRecentColumns[1]},
+                            {" Caller", kRecentColumns[2]}});
+  for (size_t r = 0; r < plays.size() && r < rows; ++r) {
+    const LoggedPlay& play = plays[r];
+    // "2026-12-14T21:07:33+01:00" is shown "12-14-2026 21:07".
+    std::string when = " ";
+    when.append(play.time, 5, 5).append(1, '-').append(play.time, 0, 4).append(1, ' ');
+    when.append(play.time, 11, 5);
+    LogEntry entry;
+    entry.door = play.door;
+    entry.name = play.name;
+    const int door = uses.DoorOf(entry);
+    const std::string name = door != 0 ? std::string(ShownName(uses.board().doors[door].name))
+                                       : Shown(play.name).substr(0, kNameColumns);
+    std::string caller = " ";
+    caller += Shown(play.caller);
+    BulletinRow row;
+    row.cells = {Cell(when, kRecentColumns[0]), DoorCell(play.door, name),
+                 Cell(caller, kRecentColumns[2])};
+    screen.rows.push_back(std::move(row));
+  }
+  screen.empty = "  Nobody has played a door yet.";
+  screen.footer = "The last plays to " + DateText(uses.asOf());
+  return screen;
+}
+
+}  // namespace quorl

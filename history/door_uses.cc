@@ -1,0 +1,58 @@
+#include "history/door_uses.h"
+
+#include <algorithm>
+
+#include "board/door_table.h"
+#include "history/log_text.h"
+
+namespace quorl {
+
+DoorUses::DoorUses(const Board& board, const Date& as_of)
+    : board_(board), asOf_(as_of), asOfDay_(DayNumber(as_of)) {
+  firstDay_ = asOfDay_;
+  for (int p = 0; p < kLogPeriods; ++p) {
+    windows_[p] = PeriodWindow(static_cast<Period>(p), as_of);
+    firstDay_ = std::min(firstDay_, windows_[p].first);
+  }
+  const int last = LastDoor(board.doorCount);
+  names_.resize(static_cast<size_t>(last) + 1);
+  uses_.resize(static_cast<size_t>(last) + 1);
+  ForEachDoor(board.doorCount, [&](int door) { names_[door] = LogText(board.doors[door].name); });
+}
+
+int DoorUses::DoorOf(const LogEntry& entry) const {
+  if (entry.door < 1 || entry.door >= static_cast<long>(names_.size())) return 0;
+  const int door = static_cast<int>(entry.door);
+  return names_[door] == entry.name ? door : 0;
+}
+
+void DoorUses::Count(const LogEntry& entry) {
+  if (entry.day > asOfDay_ || entry.day < firstDay_) return;
+  const int door = DoorOf(entry);
+  if (door == 0) return;
+  for (int p = 0; p < kLogPeriods; ++p) uses_[door][p] += windows_[p].Contains(entry.day);
+}
+
+double DoorUses::Uses(int door, Period period) const {
+  if (period == Period::kAll) return board_.doors[door].uses;
+  return static_cast<double>(uses_[door][static_cast<int>(period)]);
+}
+
+std::vector<RankedDoor> RankDoors(const DoorUses& uses, Period period, bool used_only) {
+  std::vector<RankedDoor> ranked;
+  ForEachDoor(uses.board().doorCount, [&](int door) {
+    const double count = uses.Uses(door, period);
+    if (!used_only || count > 0) ranked.push_back({door, count});
+  });
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const RankedDoor& a, const RankedDoor& b) { return a.uses > b.uses; });
+  return ranked;
+}
+
+double TotalUses(const std::vector<RankedDoor>& ranked) {
+  double total = 0;
+  for (const RankedDoor& door : ranked) total += door.uses;
+  return total;
+}
+
+}  // namespace quorl

@@ -1,0 +1,110 @@
+#include "history/log_entry.h"
+
+#include "history/periods.h"
+
+namespace quorl {
+namespace {
+
+// The digits of `text` from `at` on, `count` of them, as a number; -1 when one
+// is not a digit.
+int Digits(std::string_view text, size_t at, size_t count) {
+  int value = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+// A whole number of at most nine digits.
+std::optional<long> WholeNumber(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  const int value = Digits(text, 0, text.size());
+  if (value < 0) return std::nullopt;
+  return value;
+}
+
+// Splits a record into exactly five fields. A quoted field's doubled quotes
+// are undoubled into `fields`.
+bool SplitFields(std::string_view record, std::array<std::string_view, 5>& out, LogFields& fields) {
+  size_t at = 0;
+  for (size_t f = 0; f < 5; ++f) {
+    if (at < record.size() && record[at] == '"') {
+      size_t from = at + 1, to = from;
+      bool doubled = false;
+      for (;;) {
+        to = record.find('"', to);
+        if (to == std::string_view::npos) return false;
+        if (to + 1 < record.size() && record[to + 1] == '"') {
+          doubled = true;
+          to += 2;
+          continue;
+        }
+        break;
+      }
+      out[f] = record.substr(from, to - from);
+      if (doubled) {
+        std::string& text = fields.unquoted[f];
+        text.clear();
+        for (size_t i = from; i < to; ++i) {
+          text += record[i];
+          if (record[i] == '"') ++i;
+        }
+        out[f] = text;
+      }
+      at = to + 1;
+    } else {
+      size_t end = record.find(',', at);
+      if (end == std::string_view::npos) end = record.size();
+      out[f] = record.substr(at, end - at);
+      if (out[f].find('"') != std::string_view::npos) return false;
+      at = end;
+    }
+    if (f < 4) {
+      if (at >= record.size() || record[at] != ',') return false;
+      ++at;
+    }
+  }
+  return at == record.size();
+}
+
+}  // namespace
+
+bool IsLogTime(std::string_view time) {
+  const bool zulu = time.size() == 20 && time[19] == 'Z';
+  if (!zulu && time.size() != 25) return false;
+  if (time[4] != '-' || time[7] != '-' || time[10] != 'T' || time[13] != ':' || time[16] != ':') {
+    return false;
+  }
+  const Date date{Digits(time, 0, 4), Digits(time, 5, 2), Digits(time, 8, 2)};
+  if (date.year < 0 || !IsCalendarDate(date)) return false;
+  const int hour = Digits(time, 11, 2), minute = Digits(time, 14, 2), second = Digits(time, 17, 2);
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60) {
+    return false;
+  }
+  if (zulu) return true;
+  const int offset_hours = Digits(time, 20, 2), offset_minutes = Digits(time, 23, 2);
+  return (time[19] == '+' || time[19] == '-') && time[22] == ':' && offset_hours >= 0 &&
+         offset_hours <= 23 && offset_minutes >= 0 && offset_minutes <= 59;
+}
+
+std::optional<LogEntry> ParseLogRecord(std::string_view record, LogFields& fields) {
+  std::array<std::string_view, 5> field;
+  if (!SplitFields(record, field, fields) || !IsLogTime(field[0])) return std::nullopt;
+  LogEntry entry;
+  entry.time = field[0];
+  if (!field[1].empty()) {
+    entry.node = WholeNumber(field[1]);
+    if (!entry.node) return std::nullopt;
+  }
+  const std::optional<long> door = WholeNumber(field[2]);
+  if (!door) return std::nullopt;
+  entry.door = *door;
+  entry.name = field[3];
+  entry.caller = field[4];
+  entry.day =
+      DayNumber({Digits(entry.time, 0, 4), Digits(entry.time, 5, 2), Digits(entry.time, 8, 2)});
+  return entry;
+}
+
+}  // namespace quorl

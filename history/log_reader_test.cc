@@ -1,0 +1,136 @@
+#include "history/log_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/memory_host.h"
+
+namespace quorl {
+namespace {
+
+const std::string kHeader = "time,node,door,name,caller\r\n";
+
+// Each entry as "time|node|door|name|caller".
+std::string Show(const LogEntry& entry) {
+  return std::string(entry.time) + "|" + (entry.node ? std::to_string(*entry.node) : "") + "|" +
+         std::to_string(entry.door) + "|" + std::string(entry.name) + "|" +
+         std::string(entry.caller);
+}
+
+struct Read {
+  std::vector<std::string> entries;
+  long skipped = 0;
+};
+
+Read Forward(MemoryHost& host) {
+  Read read;
+  LogReader log(host, "QUORL.LOG");
+  LogEntry entry;
+  while (log.Next(&entry)) read.entries.push_back(Show(entry));
+  read.skipped = log.skipped();
+  return read;
+}
+
+// Backward, in file order again.
+Read Backward(MemoryHost& host) {
+  Read read;
+  BackwardLogReader log(host, "QUORL.LOG");
+  LogEntry entry;
+  while (log.Previous(&entry)) read.entries.insert(read.entries.begin(), Show(entry));
+  read.skipped = log.skipped();
+  return read;
+}
+
+TEST(LogReaderTest, ReadsEntriesAndSkipsWhatItCannotRead) {
+  struct Case {
+    std::string line;   // without its line end
+    std::string entry;  // empty: skipped
+  } cases[] = {
+      {"2026-12-14T21:07:33+01:00,2,7,Legend,JANE DOE",
+       "2026-12-14T21:07:33+01:00|2|7|Legend|JANE DOE"},
+      {"2026-12-14T21:07:33-05:30,,12,\"Trade Wars, 2002\",\"Bob \"\"B\"\" Smith\"",
+       "2026-12-14T21:07:33-05:30||12|Trade Wars, 2002|Bob \"B\" Smith"},
+      {"2026-12-14T21:07:33Z,1,3,\"Two\nlines\",X", "2026-12-14T21:07:33Z|1|3|Two\nlines|X"},
+      {"2026-12-14T21:07:33+01:00,1,3,\"CR\r\nLF\",X", "2026-12-14T21:07:33+01:00|1|3|CR\r\nLF|X"},
+      {"2026-12-14T21:07:33+01:00,1,3,,", "2026-12-14T21:07:33+01:00|1|3||"},
+      {"2026-12-14T21:07:33+01:00,1,3,Name", ""},         // four fields
+      {"2026-12-14T21:07:33+01:00,1,3,Name,X,Y", ""},     // six
+      {"2026-12-14 21:07:33+01:00,1,3,Name,X", ""},       // not a time
+      {"2026-02-30T21:07:33+01:00,1,3,Name,X", ""},       // no such day
+      {"2026-12-14T24:00:00+01:00,1,3,Name,X", ""},       // no such hour
+      {"2026-12-14T21:07:33+01:00,1,seven,Name,X", ""},   // door not a number
+      {"2026-12-14T21:07:33+01:00,1,-3,Name,X", ""},      // nor this
+      {"2026-12-14T21:07:33+01:00,one,3,Name,X", ""},     // node not a number
+      {"2026-12-14T21:07:33+01:00,1,3,\"Name\"x,X", ""},  // text after a quote
+      {"2026-12-14T21:07:33+01:00,1,3,Na\"me,X", ""},     // a quote in a bare field
+      {"", ""},                                           // an empty line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    MemoryHost host;
+    // Between two good lines, so that a bad one spoils only itself.
+    const std::string good = "2026-01-01T00:00:00+01:00,,1,A,B";
+    host.AddFile("QUORL.LOG", kHeader + good + "\r\n" + c.line + "\r\n" + good + "\r\n");
+    Read expected{{"2026-01-01T00:00:00+01:00||1|A|B"}, c.entry.empty() ? 1 : 0};
+    if (!c.entry.empty()) expected.entries.push_back(c.entry);
+    expected.entries.push_back("2026-01-01T00:00:00+01:00||1|A|B");
+    for (size_t piece : {size_t{3}, SIZE_MAX}) {
+      host.readPiece = piece;
+      const Read forward = Forward(host);
+      EXPECT_EQ(forward.entries, expected.entries);
+      EXPECT_EQ(forward.skipped, expected.skipped);
+    }
+    const Read backward = Backward(host);
+    EXPECT_EQ(backward.entries, expected.entries);
+    EXPECT_EQ(backward.skipped, expected.skipped);
+  }
+}
+
+TEST(LogReaderTest, TornLastLineIsSkippedAndMissingLogIsEmpty) {
+  MemoryHost host;
+  EXPECT_EQ(Forward(host).entries.size(), 0u);
+  EXPECT_EQ(Backward(host).skipped, 0);
+  host.AddFile("QUORL.LOG", kHeader + "2026-01-01T00:00:00+01:00,,1,A,B\r\n2026-01-01T00:0");
+  for (const Read& read : {Forward(host), Backward(host)}) {
+    EXPECT_EQ(read.entries, std::vector<std::string>{"2026-01-01T00:00:00+01:00||1|A|B"});
+    EXPECT_EQ(read.skipped, 1);
+  }
+}
+
+// Lines across the 64 KB blocks, an overlong one among them.
+TEST(LogReaderTest, LargeLogReadsTheSameBothWays) {
+  MemoryHost host;
+  std::string log = kHeader;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 6000; ++i) {
+    const std::string name = "Door \"" + std::to_string(i) + "\"" + (i % 7 == 0 ? "\nx" : "");
+    std::string quoted;
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    log += "2026-03-01T10:00:00+01:00," + std::to_string(i % 5) + "," + std::to_string(i) + ",\"" +
+           quoted + "\",Caller\r\n";
+    expected.push_back("2026-03-01T10:00:00+01:00|" + std::to_string(i % 5) + "|" +
+                       std::to_string(i) + "|" + name + "|Caller");
+    if (i == 3000) log += std::string(kMaxLogRecord + 10, 'x') + "\r\n";
+  }
+  host.AddFile("QUORL.LOG", log);
+  for (const Read& read : {Forward(host), Backward(host)}) {
+    EXPECT_EQ(read.entries, expected);
+    EXPECT_EQ(read.skipped, 1);
+  }
+}
+
+TEST(LogReaderTest, BackwardReadsOnlyAsFarAsAsked) {
+  MemoryHost host;
+  std::string log = kHeader;
+  for (int i = 0; i < 20000; ++i) log += "2026-03-01T10:00:00+01:00,1,2,Name,Caller\r\n";
+  host.AddFile("QUORL.LOG", log);
+  BackwardLogReader reader(host, "QUORL.LOG");
+  LogEntry entry;
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(reader.Previous(&entry));
+  EXPECT_LE(host.bytesRead, 64u * 1024);
+}
+
+}  // namespace
+}  // namespace quorl

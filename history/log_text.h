@@ -1,0 +1,22 @@
+// The history log's texts are UTF-8; the board's are code page 437.
+#ifndef QUORL_HISTORY_LOG_TEXT_H_
+#define QUORL_HISTORY_LOG_TEXT_H_
+
+#include <string>
+#include <string_view>
+
+namespace quorl {
+
+// A board text (a door's name, a caller) as the log writes it: each byte as
+// the character the VGA font draws for it (display/cp437.h).
+std::string LogText(std::string_view cp437);
+
+// A log text shown on the board's screens: each character as the code page
+// 437 byte that draws it, "?" for one that none draws or a byte that is no
+// UTF-8. LogText's texts come back as they were, but for byte 0x00 (drawn as
+// a blank, so shown as one).
+std::string BoardText(std::string_view utf8);
+
+}  // namespace quorl
+
+#endif  // QUORL_HISTORY_LOG_TEXT_H_

@@ -1,0 +1,48 @@
+// What a period counts: the local calendar days that end with the day a
+// report or bulletin is made for.
+#ifndef QUORL_HISTORY_PERIODS_H_
+#define QUORL_HISTORY_PERIODS_H_
+
+#include <array>
+#include <climits>
+#include <optional>
+#include <string_view>
+
+#include "board/settings.h"
+#include "host/host.h"
+
+namespace quorl {
+
+// Days since 1 January 1970 of the proleptic Gregorian calendar.
+int DayNumber(const Date& date);
+Date DateOfDay(int day);
+bool IsCalendarDate(const Date& date);
+
+// "2026-12-14", the calendar date it names, or nothing.
+std::optional<Date> ParseIsoDate(std::string_view text);
+std::string IsoDateText(const Date& date);
+
+// The period named in the settings and on the command line ("7d").
+std::optional<Period> PeriodNamed(std::string_view name);
+inline std::string_view PeriodName(Period period) {
+  return kPeriodNames[static_cast<size_t>(period)];
+}
+
+// The periods a log counts; kAll is the statistics file's count.
+inline constexpr int kLogPeriods = 5;
+static_assert(static_cast<int>(Period::kAll) == kLogPeriods);
+
+// The days of a period, first to last, by day number.
+struct DayWindow {
+  int first;
+  int last;
+  bool Contains(int day) const { return day >= first && day <= last; }
+};
+
+// `today` is the as-of day; 7d and 30d its last 7 and 30 days; month and year
+// its calendar month and year up to it; all every day up to it.
+DayWindow PeriodWindow(Period period, const Date& as_of);
+
+}  // namespace quorl
+
+#endif  // QUORL_HISTORY_PERIODS_H_

@@ -1,0 +1,64 @@
+#include "history/report_json.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "board/door_table.h"
+#include "history/log_text.h"
+#include "history/periods.h"
+
+namespace quorl {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A count as a whole number where it is one (the statistics file's counts
+// are single precision).
+Json CountValue(double count) {
+  if (std::floor(count) == count && std::fabs(count) < 9.0e15) {
+    return static_cast<long long>(count);
+  }
+  return count;
+}
+
+Json Nullable(const std::optional<std::string>& text) {
+  return text ? Json(*text) : Json(nullptr);
+}
+
+}  // namespace
+
+std::string ReportJson(const DoorUses& uses, const HistorySummary& summary) {
+  const Board& board = uses.board();
+  Json doors = Json::array();
+  ForEachDoor(board.doorCount, [&](int door) {
+    Json periods = Json::object();
+    for (int p = 0; p < kLogPeriods; ++p) {
+      const auto period = static_cast<Period>(p);
+      periods[std::string(PeriodName(period))] = CountValue(uses.Uses(door, period));
+    }
+    doors.push_back(Json{{"door", door},
+                         {"name", LogText(board.doors[door].name)},
+                         {"uses", CountValue(uses.Uses(door, Period::kAll))},
+                         {"last_user", LogText(board.LastUser(door))},
+                         {"last_date", LogText(board.LastDate(door))},
+                         {"period_uses", std::move(periods)}});
+  });
+  Json recent = Json::array();
+  for (const LoggedPlay& play : summary.recent) {
+    recent.push_back(Json{{"time", play.time},
+                          {"node", play.node ? Json(*play.node) : Json(nullptr)},
+                          {"door", play.door},
+                          {"name", play.name},
+                          {"caller", play.caller}});
+  }
+  const Json document{{"as_of", IsoDateText(uses.asOf())},
+                      {"doors", std::move(doors)},
+                      {"history", Json{{"entries", summary.entries},
+                                       {"first", Nullable(summary.first)},
+                                       {"last", Nullable(summary.last)},
+                                       {"skipped_lines", summary.skipped}}},
+                      {"recent", std::move(recent)}};
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace quorl

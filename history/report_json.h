@@ -1,0 +1,31 @@
+// The history as data for programs: quorlstat --json, and a bulletin's json
+// output.
+//
+//   {"as_of": "2026-12-14",
+//    "doors": [{"door": 1, "name": "...", "uses": 12, "last_user": "...",
+//               "last_date": "12-14-2026", "period_uses": {"today": 1,
+//               "7d": 3, "30d": 9, "month": 5, "year": 12}}, ...],
+//    "history": {"entries": 1234, "first": "<time>", "last": "<time>",
+//                "skipped_lines": 0},
+//    "recent": [{"time": "...", "node": 2, "door": 7, "name": "...",
+//                "caller": "..."}, ...]}
+//
+// Texts are UTF-8; every door of QUORL.CFG in door order; "recent" newest
+// first; "node" null where the log has none; "first" and "last" null for an
+// empty or missing log.
+#ifndef QUORL_HISTORY_REPORT_JSON_H_
+#define QUORL_HISTORY_REPORT_JSON_H_
+
+#include <string>
+
+#include "history/door_uses.h"
+#include "history/history_summary.h"
+
+namespace quorl {
+
+// The document, indented, ending with a line end.
+std::string ReportJson(const DoorUses& uses, const HistorySummary& summary);
+
+}  // namespace quorl
+
+#endif  // QUORL_HISTORY_REPORT_JSON_H_

@@ -1,0 +1,111 @@
+#include "reporter/options.h"
+
+#include "history/periods.h"
+
+namespace quorl {
+namespace {
+
+// A whole number from 1 to `most`, digits only.
+std::optional<int> Count(const std::string& text, int most) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > most) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::string>& args,
+                                                    std::string& error) {
+  using Action = ReporterOptions::Action;
+  ReporterOptions options;
+  bool json = false, csv = false, bulletins = false, period_given = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> value;
+    if (const size_t equals = arg.find('=');
+        arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+      arg.resize(equals);
+    }
+    const auto take_value = [&]() -> std::optional<std::string> {
+      if (value) return value;
+      if (i + 1 < args.size()) return args[++i];
+      error = arg + " needs a value";
+      return std::nullopt;
+    };
+    const auto no_value = [&] {
+      if (value) error = arg + " takes no value";
+      return !value;
+    };
+    if (arg == "-h" || arg == "--help" || arg == "/?") {
+      options.action = Action::kHelp;
+      return options;
+    } else if (arg == "--version") {
+      options.action = Action::kVersion;
+      return options;
+    } else if (arg == "--json") {
+      if (!no_value()) return std::nullopt;
+      json = true;
+    } else if (arg == "--csv") {
+      if (!no_value()) return std::nullopt;
+      csv = true;
+    } else if (arg == "--bulletins") {
+      if (!no_value()) return std::nullopt;
+      bulletins = true;
+    } else if (arg == "--period") {
+      const std::optional<std::string> text = take_value();
+      if (!text) return std::nullopt;
+      const std::optional<Period> period = PeriodNamed(*text);
+      if (!period) {
+        error = "--period is one of today, 7d, 30d, month, year and all, not '" + *text + "'";
+        return std::nullopt;
+      }
+      options.period = *period;
+      period_given = true;
+    } else if (arg == "--top" || arg == "--door") {
+      const std::optional<std::string> text = take_value();
+      if (!text) return std::nullopt;
+      const std::optional<int> number = Count(*text, arg == "--top" ? 1000000 : 16383);
+      if (!number) {
+        error = arg +
+                (arg == "--top" ? " takes a number from 1 up"
+                                : " takes a door number from 1 to 16383") +
+                ", not '" + *text + "'";
+        return std::nullopt;
+      }
+      (arg == "--top" ? options.top : options.door) = number;
+    } else if (arg == "--as-of") {
+      const std::optional<std::string> text = take_value();
+      if (!text) return std::nullopt;
+      options.asOf = ParseIsoDate(*text);
+      if (!options.asOf) {
+        error = "--as-of takes a date, YYYY-MM-DD, not '" + *text + "'";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown " + std::string(arg.rfind("-", 0) == 0 ? "option" : "argument") + " '" +
+              args[i] + "'";
+      return std::nullopt;
+    }
+  }
+  if (json && csv) {
+    error = "choose one of --json and --csv";
+    return std::nullopt;
+  }
+  if (bulletins && (json || csv || period_given || options.top || options.door)) {
+    error = "--bulletins takes no other option than --as-of";
+    return std::nullopt;
+  }
+  options.action = bulletins ? Action::kBulletins
+                   : json    ? Action::kJson
+                   : csv     ? Action::kCsv
+                             : Action::kTable;
+  return options;
+}
+
+}  // namespace quorl

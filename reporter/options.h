@@ -1,0 +1,59 @@
+// quorlstat's command line.
+#ifndef QUORL_REPORTER_OPTIONS_H_
+#define QUORL_REPORTER_OPTIONS_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/settings.h"
+#include "host/host.h"
+
+namespace quorl {
+
+inline constexpr const char kReporterUsage[] =
+    "usage: quorlstat [--period PERIOD] [--top N] [--door N] [--json | --csv]\n"
+    "                 [--as-of YYYY-MM-DD]\n"
+    "       quorlstat --bulletins [--as-of YYYY-MM-DD]\n"
+    "       quorlstat --help | --version\n"
+    "\n"
+    "Reports which doors the board's callers play, from QUORL.CFG, QUORL.STA,\n"
+    "quorl.toml and the history log (QUORL.LOG unless quorl.toml names another).\n"
+    "Run it in the directory that holds QUORL.CFG. It writes nothing but with\n"
+    "--bulletins.\n"
+    "\n"
+    "  --period PERIOD  count the uses of: today, 7d, 30d, month, year or all\n"
+    "                   (the default: the counts in QUORL.STA)\n"
+    "  --top N          show the first N rows only\n"
+    "  --door N         door N's callers and last plays in the period\n"
+    "  --json           the data as JSON, for programs\n"
+    "  --csv            the table as CSV, for programs\n"
+    "  --as-of DATE     report as of the end of DATE; later entries are not counted\n"
+    "  --bulletins      rewrite the bulletins that quorl.toml names\n"
+    "  -h, --help, /?   show this help\n"
+    "  --version        show the version\n"
+    "\n"
+    "The table is in colour when standard output is a terminal and NO_COLOR is\n"
+    "not set.\n"
+    "\n"
+    "Exit status: 0 after a complete run, 1 when a file could not be read or\n"
+    "written (the reason on standard error), 2 for bad usage or a settings file\n"
+    "in error.\n";
+
+struct ReporterOptions {
+  enum class Action { kTable, kJson, kCsv, kBulletins, kHelp, kVersion };
+  Action action = Action::kTable;
+  Period period = Period::kAll;
+  std::optional<int> top;
+  std::optional<int> door;
+  std::optional<Date> asOf;
+};
+
+// The arguments after the program name. Returns nothing for bad usage and
+// says what is wrong in `error`.
+std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::string>& args,
+                                                    std::string& error);
+
+}  // namespace quorl
+
+#endif  // QUORL_REPORTER_OPTIONS_H_

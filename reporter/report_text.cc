@@ -1,0 +1,192 @@
+#include "reporter/report_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "board/door_list.h"
+#include "history/log_text.h"
+#include "history/periods.h"
+#include "util/format_number.h"
+
+namespace quorl {
+namespace {
+
+constexpr int kBarWidth = 20;
+
+// SGR sequences, or nothing without colour.
+struct Paint {
+  bool on;
+  std::string operator()(const char* code) const {
+    return on ? std::string("\x1b[") + code + "m" : std::string();
+  }
+};
+
+// A count without the blank that stands for its sign.
+std::string CountText(double count) {
+  std::string text = FormatNumber(static_cast<Number>(count));
+  return text[0] == ' ' ? text.substr(1) : text;
+}
+
+std::string RightAligned(const std::string& text, size_t width) {
+  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+// A board text (code page 437) in UTF-8, padded to `width` columns.
+std::string BoardCell(std::string_view cp437, size_t width) {
+  std::string cell = LogText(cp437);
+  if (cp437.size() < width) cell.append(width - cp437.size(), ' ');
+  return cell;
+}
+
+// A log text (UTF-8) padded to `width` columns, counting characters.
+std::string LogCell(std::string_view utf8, size_t width) {
+  size_t columns = 0;
+  for (char c : utf8) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  std::string cell(utf8);
+  if (columns < width) cell.append(width - columns, ' ');
+  return cell;
+}
+
+std::string Bar(double uses, double most) {
+  const int length = most > 0 ? static_cast<int>(std::lround(uses * kBarWidth / most)) : 0;
+  std::string bar;
+  for (int i = 0; i < length; ++i) bar += "\u2588";
+  return bar + std::string(static_cast<size_t>(kBarWidth - length), ' ');
+}
+
+std::string Percent(double part, double total) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f", total > 0 ? part * 100 / total : 0.0);
+  return text;
+}
+
+std::string PeriodWords(Period period) {
+  switch (period) {
+    case Period::kToday:
+      return "on the day";
+    case Period::kSevenDays:
+      return "in the 7 days";
+    case Period::kThirtyDays:
+      return "in the 30 days";
+    case Period::kMonth:
+      return "in the month";
+    case Period::kYear:
+      return "in the year";
+    case Period::kAll:
+      break;
+  }
+  return "in all (QUORL.STA)";
+}
+
+std::string HistoryLine(const HistorySummary& summary, const TableStyle& style) {
+  std::string line = "History (" + style.logPath + "): ";
+  if (summary.entries == 0) {
+    line += "no entries";
+  } else {
+    line += std::to_string(summary.entries) + (summary.entries == 1 ? " entry" : " entries") +
+            " from " + *summary.first + " to " + *summary.last;
+  }
+  line += ", " + std::to_string(summary.skipped) +
+          (summary.skipped == 1 ? " line skipped" : " lines skipped") + "\n";
+  return line;
+}
+
+size_t Rows(size_t count, std::optional<int> top) {
+  return top && static_cast<size_t>(*top) < count ? static_cast<size_t>(*top) : count;
+}
+
+}  // namespace
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string field = "\"";
+  for (char c : text) field += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return field + "\"";
+}
+
+std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Period period,
+                      const TableStyle& style) {
+  const Paint paint{style.colour};
+  const Board& board = uses.board();
+  const std::vector<RankedDoor> ranked = RankDoors(uses, period, false);
+  const double total = TotalUses(ranked);
+  const double most = ranked.empty() ? 0 : ranked.front().uses;
+  std::string text = paint("1") + "Doors by uses " + PeriodWords(period) + " to " +
+                     IsoDateText(uses.asOf()) + paint("0") + "\n\n";
+  text += paint("1") + "Rank   Door  " + BoardCell("Name", kNameColumns) + "     Uses   Share  " +
+          BoardCell("Bar", kBarWidth) + "  " + BoardCell("Last user", kLastUserColumns) + "  Date" +
+          paint("0") + "\n";
+  for (size_t r = 0; r < Rows(ranked.size(), style.top); ++r) {
+    const RankedDoor& door = ranked[r];
+    text += RightAligned(std::to_string(r + 1), 4) + "  " +
+            RightAligned(std::to_string(door.door), 5) + "  " +
+            BoardCell(ShownName(board.doors[door.door].name), kNameColumns) + "  " +
+            RightAligned(CountText(door.uses), 7) + "  " +
+            RightAligned(Percent(door.uses, total) + "%", 6) + "  " + paint("32") +
+            Bar(door.uses, most) + paint("0") + "  " +
+            BoardCell(board.LastUser(door.door).substr(0, kLastUserColumns), kLastUserColumns) +
+            "  " + LogText(board.LastDate(door.door)) + "\n";
+  }
+  text += '\n';
+  text += HistoryLine(summary, style);
+  return text;
+}
+
+std::string DoorTableCsv(const DoorUses& uses, Period period, std::optional<int> top) {
+  const Board& board = uses.board();
+  const std::vector<RankedDoor> ranked = RankDoors(uses, period, false);
+  const double total = TotalUses(ranked);
+  std::string text = "rank,door,name,uses,share,last_user,last_date\r\n";
+  for (size_t r = 0; r < Rows(ranked.size(), top); ++r) {
+    const RankedDoor& door = ranked[r];
+    text += std::to_string(r + 1) + "," + std::to_string(door.door) + "," +
+            CsvField(LogText(board.doors[door.door].name)) + "," + CountText(door.uses) + "," +
+            Percent(door.uses, total) + "," + CsvField(LogText(board.LastUser(door.door))) + "," +
+            CsvField(LogText(board.LastDate(door.door))) + "\r\n";
+  }
+  return text;
+}
+
+std::string DoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
+                           const HistorySummary& summary, const TableStyle& style) {
+  const Paint paint{style.colour};
+  const Board& board = uses.board();
+  std::string text = paint("1") + "Door " + std::to_string(plays.door) + ", " +
+                     LogText(ShownName(board.doors[plays.door].name)) + ": " +
+                     CountText(uses.Uses(plays.door, plays.period)) + " uses " +
+                     PeriodWords(plays.period) + " to " + IsoDateText(uses.asOf()) + paint("0") +
+                     "\n\n";
+  long most = plays.callers.empty() ? 0 : plays.callers.front().uses;
+  text += paint("1") + "Rank  " + LogCell("Caller", 25) + "   Uses  " + LogCell("Bar", kBarWidth) +
+          "  Last play" + paint("0") + "\n";
+  for (size_t r = 0; r < Rows(plays.callers.size(), style.top); ++r) {
+    const CallerUses& caller = plays.callers[r];
+    text += RightAligned(std::to_string(r + 1), 4) + "  " + LogCell(caller.caller, 25) + "  " +
+            RightAligned(std::to_string(caller.uses), 5) + "  " + paint("32") +
+            Bar(static_cast<double>(caller.uses), static_cast<double>(most)) + paint("0") + "  " +
+            caller.last + "\n";
+  }
+  if (plays.callers.empty()) text += "(nobody played it " + PeriodWords(plays.period) + ")\n";
+  text += '\n';
+  text += paint("1") + LogCell("Last plays", 25) + "  Node  Caller" + paint("0") + "\n";
+  for (const LoggedPlay& play : plays.recent) {
+    text += LogCell(play.time, 25) + "  " +
+            RightAligned(play.node ? std::to_string(*play.node) : "", 4) + "  " + play.caller +
+            "\n";
+  }
+  text += '\n';
+  text += HistoryLine(summary, style);
+  return text;
+}
+
+std::string DoorPlaysCsv(const DoorPlays& plays, std::optional<int> top) {
+  std::string text = "rank,caller,uses,last_play\r\n";
+  for (size_t r = 0; r < Rows(plays.callers.size(), top); ++r) {
+    const CallerUses& caller = plays.callers[r];
+    text += std::to_string(r + 1) + "," + CsvField(caller.caller) + "," +
+            std::to_string(caller.uses) + "," + caller.last + "\r\n";
+  }
+  return text;
+}
+
+}  // namespace quorl

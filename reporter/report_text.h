@@ -1,0 +1,39 @@
+// quorlstat's output for people (a table, in colour on a terminal) and for
+// programs (CSV, RFC 4180, CR LF line ends); texts in UTF-8.
+#ifndef QUORL_REPORTER_REPORT_TEXT_H_
+#define QUORL_REPORTER_REPORT_TEXT_H_
+
+#include <optional>
+#include <string>
+
+#include "history/door_plays.h"
+#include "history/door_uses.h"
+#include "history/history_summary.h"
+
+namespace quorl {
+
+struct TableStyle {
+  bool colour = false;
+  std::optional<int> top;  // rows at most
+  std::string logPath;     // named in the history line
+};
+
+// The doors ranked by their uses in `period`, with share, bar, last user and
+// date, and a line saying what the history covers.
+std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Period period,
+                      const TableStyle& style);
+// rank,door,name,uses,share,last_user,last_date
+std::string DoorTableCsv(const DoorUses& uses, Period period, std::optional<int> top);
+
+// One door's callers and last plays in the period.
+std::string DoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
+                           const HistorySummary& summary, const TableStyle& style);
+// rank,caller,uses,last_play
+std::string DoorPlaysCsv(const DoorPlays& plays, std::optional<int> top);
+
+// A CSV field, quoted when it holds a comma, quote or line end.
+std::string CsvField(std::string_view text);
+
+}  // namespace quorl
+
+#endif  // QUORL_REPORTER_REPORT_TEXT_H_

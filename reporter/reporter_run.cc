@@ -1,0 +1,115 @@
+#include "reporter/reporter_run.h"
+
+#include <new>
+
+#include "board/board_lock.h"
+#include "board/configuration.h"
+#include "board/settings.h"
+#include "board/statistics.h"
+#include "history/bulletin.h"
+#include "history/door_plays.h"
+#include "history/door_uses.h"
+#include "history/history_summary.h"
+#include "history/report_json.h"
+#include "reporter/options.h"
+#include "reporter/report_text.h"
+#include "util/date_text.h"
+#include "util/fatal_report.h"
+#include "util/operator_text.h"
+
+namespace quorl {
+namespace {
+
+constexpr std::string_view kProgram = "quorlstat";
+
+// A run that stops with status 2: the settings file is in error, or the
+// door asked for is not on the board.
+struct UsageStop {
+  std::string note;
+};
+
+Settings ReadReporterSettings(Host& host) {
+  try {
+    return ReadSettings(host);
+  } catch (const FatalError& error) {
+    if (std::string_view(error.text()) != error_text::kIllegalFunctionCall) throw;
+    throw UsageStop{OperatorNote(error, kProgram)};
+  }
+}
+
+void Report(Host& host, const ReporterOptions& options, ByteSink& out) {
+  using Action = ReporterOptions::Action;
+  const Settings settings = ReadReporterSettings(host);
+  std::unique_ptr<FileLock> lock;
+  if (options.action == Action::kBulletins) lock = LockBoard(host);
+  const Date today = host.Today();
+  const std::string today_text = DateText(today);
+  TextStore texts;
+  Board board = ReadConfiguration(host, texts, NameLines::kRequired);
+  LoadStatistics(host, texts, today_text, board);
+  FillInDefaults(today_text, board);
+  const Date as_of = options.asOf.value_or(today);
+  if (options.action == Action::kBulletins) {
+    WriteBulletins(host, settings, board, as_of);
+    return;
+  }
+
+  const std::string log_path = LogPath(settings);
+  DoorUses uses(board, as_of);
+  const std::optional<std::string> no_color = host.GetEnv("NO_COLOR");
+  const TableStyle style{host.OutputIsTerminal() && (!no_color || no_color->empty()), options.top,
+                         log_path};
+  if (options.door) {
+    const int last = LastDoor(board.doorCount);
+    if (*options.door > last) {
+      throw UsageStop{std::string(kProgram) + ": door " + std::to_string(*options.door) +
+                      " is not on this board (" + kConfigurationFile + " has doors 1 to " +
+                      std::to_string(last) + ")\n"};
+    }
+    DoorPlaysCounter counter(uses, *options.door, options.period);
+    const HistorySummary summary =
+        ReadHistory(host, log_path, uses, 0, [&](const LogEntry& entry) { counter.Add(entry); });
+    const DoorPlays plays = counter.Finish();
+    out.Append(options.action == Action::kJson  ? DoorPlaysJson(uses, plays, summary)
+               : options.action == Action::kCsv ? DoorPlaysCsv(plays, options.top)
+                                                : DoorPlaysTable(uses, plays, summary, style));
+    return;
+  }
+  const HistorySummary summary = ReadHistory(host, log_path, uses);
+  out.Append(options.action == Action::kJson  ? ReportJson(uses, summary)
+             : options.action == Action::kCsv ? DoorTableCsv(uses, options.period, options.top)
+                                              : DoorTable(uses, summary, options.period, style));
+}
+
+}  // namespace
+
+int RunReporter(Host& host, const std::vector<std::string>& args, ByteSink& out, ByteSink& err) {
+  std::string error;
+  const std::optional<ReporterOptions> options = ParseReporterOptions(args, error);
+  if (!options) {
+    err.Append(std::string(kProgram) + ": " + error + "\n\n" + kReporterUsage);
+    return kExitUsage;
+  }
+  if (options->action == ReporterOptions::Action::kHelp) {
+    out.Append(kReporterUsage);
+    return kExitOk;
+  }
+  if (options->action == ReporterOptions::Action::kVersion) {
+    out.Append(std::string(kProgram) + " " + QUORL_VERSION + "\n");
+    return kExitOk;
+  }
+  try {
+    Report(host, *options, out);
+    return kExitOk;
+  } catch (const UsageStop& stop) {
+    err.Append(stop.note);
+    return kExitUsage;
+  } catch (const FatalError& failure) {
+    err.Append(OperatorNote(failure, kProgram));
+  } catch (const std::bad_alloc&) {
+    err.Append(std::string(kProgram) + ": a memory request was refused\n");
+  }
+  return kExitFatal;
+}
+
+}  // namespace quorl

@@ -1,0 +1,124 @@
+// The bulletins, written in process as quorl writes them after a use: golden
+// files in the board's codes and JSON, and the screen's size.
+
+#include "history/bulletin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/configuration.h"
+#include "board/statistics.h"
+#include "display/board_code_writer.h"
+#include "history/bulletin_screen.h"
+#include "tests/test_support.h"
+#include "util/date_text.h"
+
+namespace quorl::testing {
+namespace {
+
+BulletinOutput BoardCodes(std::string path) {
+  return {BulletinOutput::Kind::kBoardCodes, DisplayForm::kAnsi, std::move(path)};
+}
+
+// Reads the board as quorl does after counting a use, and writes its
+// bulletins.
+void WriteBoardBulletins(TestHost& host, const Settings& settings) {
+  TextStore texts;
+  Board board = ReadConfiguration(host, texts, NameLines::kRequired);
+  const std::string today = DateText(host.today);
+  LoadStatistics(host, texts, today, board);
+  FillInDefaults(today, board);
+  WriteBulletins(host, settings, board, host.today);
+}
+
+TEST(BulletinTest, GoldenBulletins) {
+  TempBoard board;
+  board.CopyFrom(Fixture("history_board"));
+  board.MakeDir("BBS/DISP");
+  TestHost host(board.dir());
+  using Kind = Bulletin::Kind;
+  // Read from the log's end back as far as each period goes.
+  Settings settings;
+  settings.history = HistorySettings{};
+  settings.bulletins = {
+      {Kind::kTop,
+       "Most played this week",
+       Period::kSevenDays,
+       10,
+       10,
+       {BoardCodes("BBS/DISP/TOP7D.BBS")}},
+      {Kind::kTop,
+       "Most played in the month",
+       Period::kMonth,
+       2,
+       10,
+       {BoardCodes("BBS/DISP/TOPMONTH.BBS")}},
+      {Kind::kRecent, "Last plays", Period::kAll, 10, 4, {BoardCodes("BBS/DISP/RECENT.BBS")}},
+  };
+  host.today = {2026, 12, 14};
+  WriteBoardBulletins(host, settings);
+  // With a json output the whole log is read, from its start.
+  settings.bulletins = {
+      {Kind::kTop,
+       "Most played ever",
+       Period::kAll,
+       10,
+       10,
+       {BoardCodes("BBS/DISP/TOPALL.BBS"), {BulletinOutput::Kind::kJson, {}, "BULLETIN.JSON"}}},
+      {Kind::kTop,
+       "Most played in the month",
+       Period::kMonth,
+       2,
+       10,
+       {BoardCodes("BBS/DISP/TOPMONTH2.BBS")}},
+  };
+  WriteBoardBulletins(host, settings);
+  EXPECT_EQ(board.Read("BBS/DISP/TOPMONTH2.BBS"), board.Read("BBS/DISP/TOPMONTH.BBS"));
+  // A day without plays.
+  settings.bulletins = {
+      {Kind::kTop, "Nothing today?", Period::kToday, 10, 10, {BoardCodes("BBS/DISP/EMPTY.BBS")}}};
+  host.today = {2026, 12, 16};
+  WriteBoardBulletins(host, settings);
+  ExpectGoldenFiles(Fixture("history_board.expected"), board.dir());
+}
+
+// Fifteen doors fill 22 rows of 79 columns at most; the tokens through any
+// writer are the board's codes as written straight.
+TEST(BulletinTest, FifteenDoorsFitTheScreen) {
+  Board board;
+  board.doorCount = 20;
+  board.doors = NewDoorTable(20);
+  board.namedDoors = 20;
+  const std::vector<std::string> names = DoorNames(20);
+  for (int door = 1; door <= 20; ++door) {
+    board.doors[door].name = names[door - 1];
+    board.doors[door].uses = static_cast<Number>(door * 1000);
+  }
+  const std::vector<RankedDoor> ranked = {{20, 20000}, {19, 19000}, {18, 18000}, {17, 17000},
+                                          {16, 16000}, {15, 15000}, {14, 14000}, {13, 13000},
+                                          {12, 12000}, {11, 11000}, {10, 10000}, {9, 9000},
+                                          {8, 8000},   {7, 7000},   {6, 6000},   {5, 5000}};
+  const BulletinScreen screen = TopBulletinScreen(board, "A title far too long for the title box",
+                                                  Period::kAll, ranked, 15, {2026, 12, 14});
+  TextWriter straight;
+  BoardCodeOutput out(straight);
+  RenderBulletin(screen, out);
+  TextWriter through;
+  BoardCodeWriter writer(through);
+  TokenOutput tokens(writer);
+  RenderBulletin(screen, tokens);
+  EXPECT_EQ(through.bytes(), straight.bytes());
+
+  const std::string text(straight.bytes());
+  int rows = 0;
+  for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    ++rows;
+    EXPECT_LE(Visible(text.substr(start, end - start)).size(), 79u) << rows;
+  }
+  EXPECT_EQ(rows, 22);
+}
+
+}  // namespace
+}  // namespace quorl::testing
