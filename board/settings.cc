@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #define TOML_EXCEPTIONS 1
@@ -33,6 +34,7 @@ class SettingsReader {
   }
 
   Settings Read(std::string_view text) {
+    RefuseUnreadableCharacters(text);
     toml::table root;
     try {
       root = toml::parse(text, path_);
@@ -68,6 +70,35 @@ class SettingsReader {
   }
 
  private:
+  // The TOML library (3.3) cannot take the characters U+FC06 to U+FEFE
+  // outside quotes, and breaks on them instead of reporting them, so they
+  // are refused wherever they are: no setting needs them (the board's code
+  // page has none of them).
+  void RefuseUnreadableCharacters(std::string_view text) const {
+    toml::source_position at{1, 1};
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      if (byte == '\n') {
+        ++at.line;
+        at.column = 1;
+        continue;
+      }
+      if ((byte & 0xC0) != 0x80) ++at.column;  // a character starts here
+      if (byte != 0xEF || i + 2 >= text.size()) continue;
+      const auto second = static_cast<unsigned char>(text[i + 1]);
+      const auto third = static_cast<unsigned char>(text[i + 2]);
+      if ((second & 0xC0) != 0x80 || (third & 0xC0) != 0x80) continue;
+      const unsigned code = 0xF000u | (second & 0x3Fu) << 6 | (third & 0x3Fu);
+      if (code < 0xFC06 || code > 0xFEFE) continue;
+      char name[16];
+      std::snprintf(name, sizeof name, "U+%04X", code);
+      toml::source_position start = at;
+      --start.column;
+      Fail({start, start, nullptr}, std::string("the character ") + name +
+                                        ", which these settings cannot hold");
+    }
+  }
+
   const toml::table& Table(const toml::key& key, const toml::node& node) const {
     const toml::table* table = node.as_table();
     if (table == nullptr) Fail(key.source(), "'" + std::string(key.str()) + "' must be a table");

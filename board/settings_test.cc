@@ -123,6 +123,11 @@ TEST(SettingsTest, BadSettingsNameLineAndColumn) {
       {"[[bulletin]]\ntitle = 'T'\nkind = 'top'\nbbs = 'B'\ncolour = 'red'\n",
        "'quorl.toml': line 5, column 1: unknown key 'colour' in [[bulletin]]"},
       {"bulletin = 3\n", "'quorl.toml': line 1, column 1: 'bulletin' must be tables"},
+      // Characters the TOML reader breaks on, even in a comment or a string.
+      {"# fine\n[lists\xEF\xB9\xBF]\n",
+       "'quorl.toml': line 2, column 7: the character U+FE7F, which these settings cannot hold"},
+      {"[[bulletin]]\ntitle = '\xEF\xB0\x86'\n",
+       "'quorl.toml': line 2, column 10: the character U+FC06"},
   };
   for (const auto& c : cases) {
     const auto error = CaughtFatal([&] { ParseSettings(c.text, "quorl.toml"); });
