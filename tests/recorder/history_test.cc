@@ -148,3 +148,39 @@ TEST(HistoryTest, ConcurrentRunsLogEveryUse) {
 
 }  // namespace
 }  // namespace quorl::testing
+
+namespace quorl::testing {
+namespace {
+
+// quorl rewrites the bulletins of its settings after each counted use, the
+// use just logged included; door 0 leaves them as they are.
+TEST(HistoryTest, BulletinsFollowEveryCountedUse) {
+  TempBoard board;
+  board.SetUp({"Legend of the Red Dragon", "Trade Wars 2002"}, "First Caller");
+  board.Write("QUORL.STA", "");
+  board.MakeDir("TEXT");
+  board.Write("quorl.toml",
+              "[history]\n"
+              "[[bulletin]]\ntitle = 'Last plays'\nkind = 'recent'\nbbs = 'TEXT/RECENT.BBS'\n"
+              "[[bulletin]]\ntitle = 'Most played'\nkind = 'top'\nascii = 'TEXT/top.asc'\n");
+  TestHost host(board.dir());
+  RecordDoorUse(host, "2");
+  board.SetCaller("Second Caller");
+  RecordDoorUse(host, "1");
+  RecordDoorUse(host, "2");
+  const std::string recent = Visible(board.Read("TEXT/RECENT.BBS"));
+  EXPECT_NE(recent.find("Second Caller"), std::string::npos) << recent;
+  EXPECT_NE(recent.find("First Caller"), std::string::npos) << recent;
+  const std::string top = board.Read("TEXT/top.asc");
+  const size_t trade_wars = top.find("Trade Wars 2002");
+  const size_t lord = top.find("Legend of the Red Dragon");
+  ASSERT_NE(trade_wars, std::string::npos) << top;
+  ASSERT_NE(lord, std::string::npos) << top;
+  EXPECT_LT(trade_wars, lord) << "two uses rank above one";
+  const auto before = Snapshot(board.dir() + "/TEXT");
+  RecordDoorUse(host, "0");
+  EXPECT_EQ(Snapshot(board.dir() + "/TEXT"), before);
+}
+
+}  // namespace
+}  // namespace quorl::testing

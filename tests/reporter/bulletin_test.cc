@@ -11,7 +11,12 @@
 #include "board/statistics.h"
 #include "display/board_code_writer.h"
 #include "history/bulletin_screen.h"
+#include "display/board_code_parser.h"
+#include "display/display_form.h"
+#include "display/screen_survey.h"
+#include "display/testing/screen_grid.h"
 #include "tests/test_support.h"
+#include "util/byte_sink.h"
 #include "util/date_text.h"
 
 namespace quorl::testing {
@@ -81,6 +86,43 @@ TEST(BulletinTest, GoldenBulletins) {
   host.today = {2026, 12, 16};
   WriteBoardBulletins(host, settings);
   ExpectGoldenFiles(Fixture("history_board.expected"), board.dir());
+}
+
+// Every golden bulletin in every form, read back by that form's own reader,
+// shows the cells of the board's codes.
+TEST(BulletinTest, EveryFormShowsTheCellsOfTheBoardsCodes) {
+  const struct {
+    DisplayForm form;
+    ScreenGrid (*read)(std::string_view);
+    bool colours;
+  } forms[] = {
+      {DisplayForm::kAnsi, ReadAnsiGrid, true},
+      {DisplayForm::kAscii, ReadAsciiGrid, false},
+      {DisplayForm::kUtf8, ReadUtf8AnsiGrid, true},
+      {DisplayForm::kHtml, ReadHtmlGrid, true},
+      {DisplayForm::kCtrlA, ReadCtrlAGrid, true},
+      {DisplayForm::kPipe, [](std::string_view bytes) { return ReadPipeGrid(bytes, "\x0c"); },
+       true},
+      {DisplayForm::kPcboard, ReadPcboardGrid, true},
+  };
+  for (const char* name : {"EMPTY.BBS", "RECENT.BBS", "TOP7D.BBS", "TOPALL.BBS", "TOPMONTH.BBS"}) {
+    const std::string codes =
+        ReadBytes(Fixture(std::string("history_board.expected/BBS/DISP/") + name));
+    const ScreenGrid expected = ReadBoardCodeGrid(codes);
+    for (const auto& f : forms) {
+      SCOPED_TRACE(std::string(name) + " " + std::string(DisplayFormName(f.form)));
+      StringSink out;
+      ScreenSurvey survey;
+      ParseBoardCodes(codes, survey);
+      FormOptions options;
+      options.clearScreens = survey.clearScreens();
+      const auto writer = NewFormWriter(f.form, out, options);
+      ParseBoardCodes(codes, *writer);
+      const ScreenGrid grid = f.read(out.bytes());
+      EXPECT_TRUE(grid.faults.empty()) << grid.faults.front();
+      EXPECT_EQ(GridDifference(f.colours ? expected : WithoutColours(expected), grid), "");
+    }
+  }
 }
 
 // Fifteen doors fill 22 rows of 79 columns at most; the tokens through any

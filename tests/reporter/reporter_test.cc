@@ -83,6 +83,20 @@ TEST(QuorlstatTest, ExitStatuses) {
   EXPECT_EQ(result.out, "");
 }
 
+// A mistake in the settings is a usage error for the report: status 2, and
+// the file, line and column on standard error.
+TEST(QuorlstatTest, BadSettingsAreStatusTwo) {
+  TempBoard board;
+  board.CopyFrom(Fixture("history_board"));
+  board.Write("quorl.toml", "[history]\nfile = 'QUORL.LOG'\nfiel = 'x'\n");
+  const ProcessResult result = RunProcess(QuorlstatProgram(), {"--json"}, board.dir());
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("line 3, column 1: unknown key 'fiel' in [history]"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.out, "");
+}
+
 // Colour only on a terminal, and never with NO_COLOR set.
 TEST(QuorlstatTest, ColourOnATerminalUnlessNoColor) {
   TempBoard board;
