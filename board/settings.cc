@@ -70,33 +70,93 @@ class SettingsReader {
   }
 
  private:
-  // The TOML library (3.3) cannot take the characters U+FC06 to U+FEFE
-  // outside quotes, and breaks on them instead of reporting them, so they
-  // are refused wherever they are: no setting needs them (the board's code
-  // page has none of them).
+  // The TOML library (3.3) breaks, instead of reporting an error, on some
+  // characters beyond ASCII where it expects a key or blanks (U+00E9 in a key
+  // name), and on U+FC06 to U+FEFE even in a comment. TOML allows no such
+  // character outside quotes and comments anyway, and the board's code page
+  // has none of U+FC06 to U+FEFE, so both are refused before it reads the
+  // text.
   void RefuseUnreadableCharacters(std::string_view text) const {
-    toml::source_position at{1, 1};
+    enum class In { kPlain, kComment, kBasic, kLiteral, kLongBasic, kLongLiteral } in = In::kPlain;
+    toml::source_position at{1, 0};
+    const auto starts = [&](size_t i, std::string_view what) {
+      return text.substr(i, what.size()) == what;
+    };
     for (size_t i = 0; i < text.size(); ++i) {
       const auto byte = static_cast<unsigned char>(text[i]);
+      if ((byte & 0xC0) != 0x80) ++at.column;  // a character starts here
+      if (byte >= 0x80 && (byte & 0xC0) != 0x80) {
+        const unsigned code = CodePointAt(text, i);
+        if (in == In::kPlain || (code >= 0xFC06 && code <= 0xFEFE)) {
+          char name[16];
+          std::snprintf(name, sizeof name, "U+%04X", code);
+          Fail({at, at, nullptr},
+               std::string("the character ") + name +
+                   (in == In::kPlain ? ", which only a quoted text or a comment may hold"
+                                     : ", which these settings cannot hold"));
+        }
+      }
+      switch (in) {
+        case In::kPlain:
+          if (byte == '#') {
+            in = In::kComment;
+          } else if (starts(i, "\"\"\"")) {
+            in = In::kLongBasic;
+            i += 2, at.column += 2;
+          } else if (starts(i, "'''")) {
+            in = In::kLongLiteral;
+            i += 2, at.column += 2;
+          } else if (byte == '"') {
+            in = In::kBasic;
+          } else if (byte == '\'') {
+            in = In::kLiteral;
+          }
+          break;
+        case In::kComment:
+          if (byte == '\n') in = In::kPlain;
+          break;
+        case In::kBasic:
+          if (byte == '\\' && i + 1 < text.size() && text[i + 1] != '\n') {
+            ++i, ++at.column;
+          } else if (byte == '"' || byte == '\n') {
+            in = In::kPlain;
+          }
+          break;
+        case In::kLiteral:
+          if (byte == '\'' || byte == '\n') in = In::kPlain;
+          break;
+        case In::kLongBasic:
+          if (byte == '\\' && i + 1 < text.size() && text[i + 1] != '\n') {
+            ++i, ++at.column;
+          } else if (starts(i, "\"\"\"")) {
+            in = In::kPlain;
+            i += 2, at.column += 2;
+          }
+          break;
+        case In::kLongLiteral:
+          if (starts(i, "'''")) {
+            in = In::kPlain;
+            i += 2, at.column += 2;
+          }
+          break;
+      }
       if (byte == '\n') {
         ++at.line;
-        at.column = 1;
-        continue;
+        at.column = 0;
       }
-      if ((byte & 0xC0) != 0x80) ++at.column;  // a character starts here
-      if (byte != 0xEF || i + 2 >= text.size()) continue;
-      const auto second = static_cast<unsigned char>(text[i + 1]);
-      const auto third = static_cast<unsigned char>(text[i + 2]);
-      if ((second & 0xC0) != 0x80 || (third & 0xC0) != 0x80) continue;
-      const unsigned code = 0xF000u | (second & 0x3Fu) << 6 | (third & 0x3Fu);
-      if (code < 0xFC06 || code > 0xFEFE) continue;
-      char name[16];
-      std::snprintf(name, sizeof name, "U+%04X", code);
-      toml::source_position start = at;
-      --start.column;
-      Fail({start, start, nullptr}, std::string("the character ") + name +
-                                        ", which these settings cannot hold");
     }
+  }
+
+  // The code point of the UTF-8 sequence that starts at `i`, as far as the
+  // bytes go (the TOML reader refuses a sequence that is not UTF-8).
+  static unsigned CodePointAt(std::string_view text, size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    unsigned code = lead & (0x7Fu >> length);
+    for (int k = 1; k < length && i + k < text.size(); ++k) {
+      code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    }
+    return code;
   }
 
   const toml::table& Table(const toml::key& key, const toml::node& node) const {

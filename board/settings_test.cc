@@ -79,6 +79,18 @@ json = 'recent.json'
   EXPECT_EQ(recent.outputs[0].kind, BulletinOutput::Kind::kJson);
 }
 
+// Any character in quotes and comments, as TOML allows.
+TEST(SettingsTest, TextsBeyondAsciiInQuotesAndComments) {
+  const Settings settings = ParseSettings(
+      "# Caf\xC3\xA9 du Nord\n[[bulletin]] # \xE2\x96\x88\n"
+      "title = \"Caf\xC3\xA9 \\\" \xC3\xA9\"\nkind = 'top'\n"
+      "bbs = '''\xC3\xA9\xC3\xA9.bbs'''\n",
+      "quorl.toml");
+  ASSERT_EQ(settings.bulletins.size(), 1u);
+  EXPECT_EQ(settings.bulletins[0].title, "Caf\xC3\xA9 \" \xC3\xA9");
+  EXPECT_EQ(settings.bulletins[0].outputs[0].path, "\xC3\xA9\xC3\xA9.bbs");
+}
+
 TEST(SettingsTest, EmptyFileKeepsEveryDefault) {
   const Settings settings = ParseSettings("# nothing yet\n", "quorl.toml");
   EXPECT_TRUE(settings.lists.empty());
@@ -124,10 +136,13 @@ TEST(SettingsTest, BadSettingsNameLineAndColumn) {
        "'quorl.toml': line 5, column 1: unknown key 'colour' in [[bulletin]]"},
       {"bulletin = 3\n", "'quorl.toml': line 1, column 1: 'bulletin' must be tables"},
       // Characters the TOML reader breaks on, even in a comment or a string.
-      {"# fine\n[lists\xEF\xB9\xBF]\n",
+      {"# fine\n# not \xEF\xB9\xBF\n",
        "'quorl.toml': line 2, column 7: the character U+FE7F, which these settings cannot hold"},
       {"[[bulletin]]\ntitle = '\xEF\xB0\x86'\n",
        "'quorl.toml': line 2, column 10: the character U+FC06"},
+      {"[lists]\nascii\xC3\xA9 = 'x'\n",
+       "'quorl.toml': line 2, column 6: the character U+00E9, which only a quoted text or a "
+       "comment may hold"},
   };
   for (const auto& c : cases) {
     const auto error = CaughtFatal([&] { ParseSettings(c.text, "quorl.toml"); });
