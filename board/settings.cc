@@ -34,7 +34,23 @@ class SettingsReader {
   }
 
   Settings Read(std::string_view text) {
-    RefuseUnreadableCharacters(text);
+    if (std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; })) {
+      // The text's shape is read first with every character beyond ASCII
+      // as an 'x' (lines and columns stay as they are), so that a text that
+      // is no TOML is reported before the library meets such a character
+      // where it cannot take one.
+      std::string ascii;
+      ascii.reserve(text.size());
+      for (char c : text) {
+        if ((c & 0xC0) != 0x80) ascii += (c & 0x80) != 0 ? 'x' : c;
+      }
+      try {
+        (void)toml::parse(ascii, path_);
+      } catch (const toml::parse_error& e) {
+        Fail(e.source(), "not readable as TOML: " + std::string(e.description()));
+      }
+      RefuseUnreadableCharacters(text);
+    }
     toml::table root;
     try {
       root = toml::parse(text, path_);
@@ -77,6 +93,8 @@ class SettingsReader {
   // has none of U+FC06 to U+FEFE, so both are refused before it reads the
   // text.
   void RefuseUnreadableCharacters(std::string_view text) const {
+    // The text has TOML's shape, so its quotes and comments are found as
+    // the library finds them.
     enum class In { kPlain, kComment, kBasic, kLiteral, kLongBasic, kLongLiteral } in = In::kPlain;
     toml::source_position at{1, 0};
     const auto starts = [&](size_t i, std::string_view what) {
