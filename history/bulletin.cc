@@ -16,19 +16,10 @@
 #include "history/report_json.h"
 #include "util/files.h"
 #include "util/text_writer.h"
+#include "util/text_writer_sink.h"
 
 namespace quorl {
 namespace {
-
-// A form writer's bytes streamed into the file being written.
-class TextWriterSink final : public ByteSink {
- public:
-  explicit TextWriterSink(TextWriter& file) : file_(file) {}
-  void Append(std::string_view bytes) override { file_.Write(bytes); }
-
- private:
-  TextWriter& file_;
-};
 
 // What the bulletins need of the log.
 struct Needs {
