@@ -7,11 +7,17 @@
 namespace quorl {
 
 void AppendAnsSgr(Colour colour, std::string& out) {
-  out += "\x1b[0;";
-  if (colour.foreground >= 8) out += "1;";
-  if (colour.background >= 8) out += "5;";
-  out += std::to_string(30 + kAnsiColour[colour.foreground % 8]) + ";" +
-         std::to_string(40 + kAnsiColour[colour.background % 8]) + "m";
+  char sequence[16] = {'\x1b', '[', '0', ';'};
+  char* end = sequence + 4;
+  if (colour.foreground >= 8) *end++ = '1', *end++ = ';';
+  if (colour.background >= 8) *end++ = '5', *end++ = ';';
+  *end++ = '3';
+  *end++ = static_cast<char>('0' + kAnsiColour[colour.foreground % 8]);
+  *end++ = ';';
+  *end++ = '4';
+  *end++ = static_cast<char>('0' + kAnsiColour[colour.background % 8]);
+  *end++ = 'm';
+  out.append(sequence, end);
 }
 
 AnsFileWriter::AnsFileWriter(ByteSink& out, std::string untitled, std::string date,

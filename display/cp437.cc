@@ -39,7 +39,16 @@ std::string_view Cp437Glyph(unsigned char byte) {
 }
 
 void AppendCp437Glyphs(std::string_view cp437, std::string& utf8) {
-  for (char c : cp437) utf8.append(Cp437Glyph(static_cast<unsigned char>(c)));
+  size_t i = 0;
+  while (i < cp437.size()) {
+    // Printable ASCII stands for itself: a run of it is copied at once.
+    size_t run = i;
+    while (run < cp437.size() && cp437[run] >= 0x20 && cp437[run] < 0x7F) ++run;
+    utf8.append(cp437.substr(i, run - i));
+    if (run == cp437.size()) break;
+    utf8.append(Cp437Glyph(static_cast<unsigned char>(cp437[run])));
+    i = run + 1;
+  }
 }
 
 std::string Cp437GlyphsToUtf8(std::string_view cp437) {

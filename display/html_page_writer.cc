@@ -46,7 +46,20 @@ std::array<std::string, 256> MakeGlyphs() {
 
 void AppendEscaped(std::string_view cp437, std::string& html) {
   static const std::array<std::string, 256> glyphs = MakeGlyphs();
-  for (char c : cp437) html += glyphs[static_cast<unsigned char>(c)];
+  size_t i = 0;
+  while (i < cp437.size()) {
+    // Printable ASCII that needs no escape stands for itself: a run of it is
+    // copied at once.
+    size_t run = i;
+    while (run < cp437.size() && cp437[run] >= 0x20 && cp437[run] < 0x7F && cp437[run] != '<' &&
+           cp437[run] != '>' && cp437[run] != '&' && cp437[run] != '"' && cp437[run] != '\'') {
+      ++run;
+    }
+    html.append(cp437.substr(i, run - i));
+    if (run == cp437.size()) break;
+    html += glyphs[static_cast<unsigned char>(cp437[run])];
+    i = run + 1;
+  }
 }
 
 std::string StyleSheet() {
@@ -119,8 +132,10 @@ void HtmlPageWriter::Text(std::string_view cp437) {
     }
     if (!runOpen_) {
       if (colour_) {
-        html_ += std::string("<span class=\"f") + kHex[colour_->foreground] + " b" +
-                 kHex[colour_->background] + "\">";
+        const char span[] = {'<', 's', 'p', 'a', 'n', ' ', 'c', 'l', 'a', 's', 's', '=', '"',
+                             'f', kHex[colour_->foreground], ' ', 'b',
+                             kHex[colour_->background], '"', '>'};
+        html_.append(span, sizeof span);
       }
       runOpen_ = true;
       runColour_ = colour_;

@@ -24,6 +24,10 @@ PipeWriter::PipeWriter(ByteSink& out, std::string clear_screen,
       onBrightBackground_(std::move(on_bright_background)) {}
 
 void PipeWriter::Text(std::string_view cp437) {
+  if (held_.empty() && cp437.find('|') == std::string_view::npos) {
+    out_.Append(cp437);  // nothing here can become a code
+    return;
+  }
   text_ = held_;
   text_ += cp437;
   held_.clear();
@@ -46,7 +50,12 @@ void PipeWriter::Text(std::string_view cp437) {
 void PipeWriter::SetColour(Colour colour) {
   assert(colour.background < 16 && colour.foreground < 16);
   WriteHeld();
-  out_.Append(PipeCode(colour.foreground) + PipeCode(16 + colour.background % 8));
+  const int background = 16 + colour.background % 8;
+  const char codes[6] = {'|', static_cast<char>('0' + colour.foreground / 10),
+                         static_cast<char>('0' + colour.foreground % 10), '|',
+                         static_cast<char>('0' + background / 10),
+                         static_cast<char>('0' + background % 10)};
+  out_.Append(std::string_view(codes, sizeof codes));
   if (colour.background >= 8 && !brightBackgroundDropped_) {
     brightBackgroundDropped_ = true;
     if (onBrightBackground_) onBrightBackground_();
