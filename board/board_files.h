@@ -7,8 +7,8 @@
 #include <memory>
 #include <string_view>
 
-#include "host/host.h"
 #include "board/door_table.h"
+#include "host/host.h"
 #include "util/files.h"
 #include "util/text_reader.h"
 

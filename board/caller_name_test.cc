@@ -60,11 +60,14 @@ TEST(CallerNameTest, TheTenthLineOfTheDropFile) {
   std::string drop;
   for (int line = 1; line <= 12; ++line) drop += "line " + std::to_string(line) + "\r\n";
   host.AddFile("BBS/WCWORK/NODE1/DOOR.SYS", drop);
-  host.AddFile("/elsewhere/door.sys", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nOther Caller\r\n");
+  host.AddFile("/elsewhere/door.sys",
+               "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nOther Caller\r\n");
   EXPECT_EQ(ReadCaller(host, "BBS", {"", DropFilePath(1)}).name, "line 10");
   EXPECT_EQ(ReadCaller(host, "BBS", {"/elsewhere/door.sys", ""}).name, "Other Caller");
   host.AddFile("BBS/WCWORK/NODE2/DOOR.SYS", "only\r\nnine\r\n");
-  EXPECT_EQ(testing::FatalText([&] { ReadCaller(host, "BBS", {"", DropFilePath(2)}); }),
+  EXPECT_EQ(testing::FatalText([&] {
+              ReadCaller(host, "BBS", {"", DropFilePath(2)});
+            }),
             "Input past end of file");
 }
 
@@ -79,7 +82,9 @@ TEST(CallerNameTest, TheDropFileIsReadOnlyToTheNameLine) {
   // A name line that never ends within what ten lines can hold is too long.
   host.AddFile("/endless.sys", std::string(1 << 20, 'x'));
   host.bytesRead = 0;
-  EXPECT_EQ(testing::FatalText([&] { ReadCaller(host, "BBS", {"/endless.sys", ""}); }),
+  EXPECT_EQ(testing::FatalText([&] {
+              ReadCaller(host, "BBS", {"/endless.sys", ""});
+            }),
             "Illegal function call");
   EXPECT_LT(host.bytesRead, size_t{400 << 10});
 }

@@ -5,6 +5,7 @@
 #ifndef QUORL_BOARD_SETTINGS_H_
 #define QUORL_BOARD_SETTINGS_H_
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,7 +52,7 @@ struct BulletinOutput {
 
 struct Bulletin {
   enum class Kind { kTop, kRecent } kind = Kind::kTop;
-  std::string title;  // as written in the settings (UTF-8)
+  std::string title;             // as written in the settings (UTF-8)
   Period period = Period::kAll;  // kTop
   int top = 10;                  // kTop: rows at most
   int count = 10;                // kRecent: plays shown

@@ -132,9 +132,13 @@ void HtmlPageWriter::Text(std::string_view cp437) {
     }
     if (!runOpen_) {
       if (colour_) {
-        const char span[] = {'<', 's', 'p', 'a', 'n', ' ', 'c', 'l', 'a', 's', 's', '=', '"',
-                             'f', kHex[colour_->foreground], ' ', 'b',
-                             kHex[colour_->background], '"', '>'};
+        const char span[] = {'<', 's', 'p',
+                             'a', 'n', ' ',
+                             'c', 'l', 'a',
+                             's', 's', '=',
+                             '"', 'f', kHex[colour_->foreground],
+                             ' ', 'b', kHex[colour_->background],
+                             '"', '>'};
         html_.append(span, sizeof span);
       }
       runOpen_ = true;

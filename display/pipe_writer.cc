@@ -51,8 +51,10 @@ void PipeWriter::SetColour(Colour colour) {
   assert(colour.background < 16 && colour.foreground < 16);
   WriteHeld();
   const int background = 16 + colour.background % 8;
-  const char codes[6] = {'|', static_cast<char>('0' + colour.foreground / 10),
-                         static_cast<char>('0' + colour.foreground % 10), '|',
+  const char codes[6] = {'|',
+                         static_cast<char>('0' + colour.foreground / 10),
+                         static_cast<char>('0' + colour.foreground % 10),
+                         '|',
                          static_cast<char>('0' + background / 10),
                          static_cast<char>('0' + background % 10)};
   out_.Append(std::string_view(codes, sizeof codes));

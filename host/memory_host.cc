@@ -200,8 +200,8 @@ int MemoryHost::ReadFile(const std::string& path, std::string* contents) {
 int MemoryHost::OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) {
   std::string bytes;
   if (int err = ReadFile(path, &bytes)) return err;
-  *file = std::make_unique<MemoryReadableFile>(*this, KeyOf(path), std::move(bytes), today,
-                                               readPiece);
+  *file =
+      std::make_unique<MemoryReadableFile>(*this, KeyOf(path), std::move(bytes), today, readPiece);
   return 0;
 }
 

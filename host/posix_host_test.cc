@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 class ScratchDir {
  public:
   ScratchDir() {
-    dir_ = fs::temp_directory_path() / ("quorl-host-" + std::to_string(::getpid()) + "-" +
-                                        std::to_string(counter_++));
+    dir_ = fs::temp_directory_path() /
+           ("quorl-host-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
     fs::create_directories(dir_);
   }
   ~ScratchDir() { fs::remove_all(dir_); }
@@ -65,7 +65,6 @@ TEST(PosixHostTest, TheLockWaitsThenGivesUp) {
   release.join();
   EXPECT_EQ(board.Names(), std::vector<std::string>{});  // the lock left no file
 }
-
 
 // What is not a regular file is refused before a byte is read, and opening
 // a FIFO with no writer does not wait.

@@ -114,7 +114,7 @@ class WindowsWritableFile : public WritableFile {
     }
     basic.FileAttributes |= FILE_ATTRIBUTE_READONLY;
     return SetFileInformationByHandle(handle_, FileBasicInfo, &basic, sizeof basic) ? 0
-                                                                                      : LastErrno();
+                                                                                    : LastErrno();
   }
   // Windows files have no owner and group that this system keeps.
   int SetOwner(long, long) override { return 0; }
@@ -245,11 +245,10 @@ class WindowsReadableFile : public ReadableFile {
                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (other == INVALID_HANDLE_VALUE) return false;
     BY_HANDLE_FILE_INFORMATION mine, theirs;
-    bool same = GetFileInformationByHandle(handle_, &mine) &&
-                GetFileInformationByHandle(other, &theirs) &&
-                mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
-                mine.nFileIndexHigh == theirs.nFileIndexHigh &&
-                mine.nFileIndexLow == theirs.nFileIndexLow;
+    bool same =
+        GetFileInformationByHandle(handle_, &mine) && GetFileInformationByHandle(other, &theirs) &&
+        mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
+        mine.nFileIndexHigh == theirs.nFileIndexHigh && mine.nFileIndexLow == theirs.nFileIndexLow;
     CloseHandle(other);
     return same;
   }
@@ -315,8 +314,8 @@ class WindowsHost : public Host {
     if (int err = OpenRegular(path, &handle)) return err;
     LARGE_INTEGER size{};
     GetFileSizeEx(handle, &size);
-    *file = std::make_unique<WindowsReadableFile>(handle, static_cast<size_t>(size.QuadPart),
-                                                  base_);
+    *file =
+        std::make_unique<WindowsReadableFile>(handle, static_cast<size_t>(size.QuadPart), base_);
     return 0;
   }
 

@@ -6,10 +6,10 @@
 #include "board/list_forms.h"
 #include "board/settings.h"
 #include "board/statistics.h"
+#include "display/display_tokens.h"
 #include "history/bulletin.h"
 #include "initialiser/initial_screen.h"
 #include "initialiser/setup_warnings.h"
-#include "display/display_tokens.h"
 #include "util/date_text.h"
 
 namespace quorl {

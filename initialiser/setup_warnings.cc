@@ -77,8 +77,7 @@ void WarnOfLineEndsInNames(const Board& board, std::ostream& warnings) {
 }
 
 // Every file the settings name is written into a directory that must exist.
-void WarnOfMissingOutputDirectories(Host& host, const Settings& settings,
-                                    std::ostream& warnings) {
+void WarnOfMissingOutputDirectories(Host& host, const Settings& settings, std::ostream& warnings) {
   const auto check = [&](std::string_view key, const std::string& path) {
     const std::string directory = DirectoryOf(path);
     if (host.Inspect(directory).kind == EntryInfo::kDirectory) return;

@@ -4,8 +4,8 @@
 #include <ostream>
 
 #include "board/board.h"
-#include "board/settings.h"
 #include "board/configuration.h"
+#include "board/settings.h"
 #include "host/host.h"
 
 namespace quorl {

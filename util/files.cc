@@ -72,8 +72,8 @@ void FailTooLarge(std::string_view name, const std::string& path, size_t size, s
   throw FatalError(error_text::kIllegalFunctionCall, site::kOpenForReading,
                    FileDetail(name, path,
                               "the file holds " + std::to_string(size) +
-                                  " bytes, more than any such file can (" +
-                                  std::to_string(limit) + " at most)"));
+                                  " bytes, more than any such file can (" + std::to_string(limit) +
+                                  " at most)"));
 }
 
 TextReader OpenForReading(Host& host, std::string_view name, const std::string& path,

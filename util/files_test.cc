@@ -40,7 +40,8 @@ TEST(FilesTest, ReadsAFileOnlyUpToItsLimit) {
 TEST(FilesTest, ATooLargeFileSaysHowLarge) {
   MemoryHost host;
   host.AddFile("QUORL.STA", std::string(50, '\n'));
-  const auto error = testing::CaughtFatal([&] { OpenForReading(host, "QUORL.STA", "QUORL.STA", 40); });
+  const auto error =
+      testing::CaughtFatal([&] { OpenForReading(host, "QUORL.STA", "QUORL.STA", 40); });
   ASSERT_TRUE(error.has_value());
   EXPECT_STREQ(error->text(), "Illegal function call");
   EXPECT_EQ(error->detail(),

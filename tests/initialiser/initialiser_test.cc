@@ -318,8 +318,9 @@ TEST(InitialiserTest, ANameEndingInALineFeed) {
   ProcessResult set = RunProcess(QuorlsetProgram(), {}, board.dir());
   EXPECT_EQ(set.status, 0) << set.out;
   EXPECT_EQ(board.Read("QUORL.STA").rfind("Door\r\nMIRROWEN SOFTWARE\r\n", 0), 0u);
-  EXPECT_NE(board.Read("bbs/DISP/DOORS.BBS").find("01 - Door" + std::string(21, ' ') + "  @0F@\xB3"),
-            std::string::npos);
+  EXPECT_NE(
+      board.Read("bbs/DISP/DOORS.BBS").find("01 - Door" + std::string(21, ' ') + "  @0F@\xB3"),
+      std::string::npos);
   for (int use = 1; use <= 2; ++use) {
     ProcessResult run = RunProcess(QuorlProgram(), {"1"}, board.dir());
     EXPECT_EQ(run.status, 0) << run.out;

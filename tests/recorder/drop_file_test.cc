@@ -164,7 +164,10 @@ TEST(DropFileTest, TheFormsOfTodaysBoards) {
       {"drops/node{node}/Dorinfo.def", kReal, {{"QUORL_NODE", "2"}}, "BARTHOLOMEW FITZG", "2"},
       {"drops/DOOR.SYS", kReal, {{"QUORL_NODE", "9"}}, "Jane Q Public", "9"},
       // QUORL_DROPFILE comes first; without a path the board's own file.
-      {"drops/CHAIN.TXT", kAlias, {{"QUORL_DROPFILE", "drops/DOOR32.SYS"}}, "?X0FLazer Wolf th",
+      {"drops/CHAIN.TXT",
+       kAlias,
+       {{"QUORL_DROPFILE", "drops/DOOR32.SYS"}},
+       "?X0FLazer Wolf th",
        "4"},
       {"", kReal, {}, "Jane Doe", "1"},
       // A file of no known name is refused before anything is read.
@@ -190,8 +193,9 @@ TEST(DropFileTest, TheFormsOfTodaysBoards) {
       EXPECT_EQ(error, "(no error)");
       EXPECT_EQ(Records(board.Read("QUORL.STA")).at(0),
                 "One|" + std::string(c.outcome) + "|03-07-1994| 1 |");
-      EXPECT_EQ(board.Read("QUORL.LOG"), "time,node,door,name,caller\r\n1994-03-07T21:07:33+01:00," +
-                                             std::string(c.node) + ",1,One," + c.outcome + "\r\n");
+      EXPECT_EQ(board.Read("QUORL.LOG"),
+                "time,node,door,name,caller\r\n1994-03-07T21:07:33+01:00," + std::string(c.node) +
+                    ",1,One," + c.outcome + "\r\n");
       continue;
     }
     EXPECT_EQ(error, c.outcome);

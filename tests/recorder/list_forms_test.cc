@@ -18,8 +18,8 @@
 namespace quorl::testing {
 namespace {
 
-const char* const kFormFiles[] = {"LISTS/doors.ans",  "LISTS/doors.asc",  "LISTS/doors.utf8ans",
-                                  "LISTS/doors.html", "LISTS/doors.msg",  "LISTS/doors.pipe",
+const char* const kFormFiles[] = {"LISTS/doors.ans",  "LISTS/doors.asc", "LISTS/doors.utf8ans",
+                                  "LISTS/doors.html", "LISTS/doors.msg", "LISTS/doors.pipe",
                                   "LISTS/DOORSG"};
 
 // Every form on one small board; the board's own files are the bytes the
@@ -109,8 +109,7 @@ TEST(ListFormsTest, BadSettingsStopTheRunBeforeAnythingIsWritten) {
   const auto recorded = CaughtFatal([&] { RecordDoorUse(host, "2"); });
   ASSERT_TRUE(recorded.has_value());
   EXPECT_STREQ(recorded->text(), "Illegal function call");
-  EXPECT_NE(recorded->detail().find("line 3, column 1: unknown key 'ansi_art'"),
-            std::string::npos)
+  EXPECT_NE(recorded->detail().find("line 3, column 1: unknown key 'ansi_art'"), std::string::npos)
       << recorded->detail();
   std::ostringstream warnings;
   const auto initialised = CaughtFatal([&] { InitialiseStatistics(host, warnings); });

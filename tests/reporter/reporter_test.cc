@@ -91,8 +91,7 @@ TEST(QuorlstatTest, BadSettingsAreStatusTwo) {
   board.Write("quorl.toml", "[history]\nfile = 'QUORL.LOG'\nfiel = 'x'\n");
   const ProcessResult result = RunProcess(QuorlstatProgram(), {"--json"}, board.dir());
   EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.err.find("line 3, column 1: unknown key 'fiel' in [history]"),
-            std::string::npos)
+  EXPECT_NE(result.err.find("line 3, column 1: unknown key 'fiel' in [history]"), std::string::npos)
       << result.err;
   EXPECT_EQ(result.out, "");
 }
