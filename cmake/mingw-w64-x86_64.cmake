@@ -2,7 +2,7 @@
 # g++-mingw-w64-x86-64-posix): 64-bit console programs, each a self-contained
 # .exe, and test programs that CTest runs through Wine.
 #
-#   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+#   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake [-DQUORL_TESTS=ON]
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

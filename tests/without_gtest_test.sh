@@ -7,7 +7,7 @@ source=$1
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 
-output=$(cmake -S "$source" -B "$work" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON 2>&1) || {
+output=$(cmake -S "$source" -B "$work" -DQUORL_TESTS=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON 2>&1) || {
   echo "$output" >&2
   echo "configuring without GoogleTest failed" >&2
   exit 1
