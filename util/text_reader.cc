@@ -32,6 +32,16 @@ void MakeDosLineEnds(std::string* bytes) {
   bytes->swap(dos);
 }
 
+// An LF without a CR before it, in a file that holds a CR: a file whose line
+// ends are mixed, which reads as fewer lines than an editor shows.
+bool HasLoneLineFeed(std::string_view bytes) {
+  if (bytes.find('\r') == std::string_view::npos) return false;
+  for (size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n', lf + 1)) {
+    if (lf == 0 || bytes[lf - 1] != '\r') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TextReader::TextReader(std::string bytes, std::string name, std::string path)
@@ -68,6 +78,11 @@ std::string TextReader::EndDetail() const {
   std::string reason =
       lines == 0 ? "the file is empty" : "the file ends after line " + std::to_string(lines);
   if (endMarked_) reason += " (at the end-of-file byte 0x1A)";
+  if (HasLoneLineFeed(bytes_)) {
+    reason +=
+        "; its lines end in both CR LF and LF alone, and only CR LF ends a line in a file"
+        " that has any: save it with CR LF line ends throughout";
+  }
   return Detail(reason);
 }
 

@@ -193,7 +193,16 @@ TEST(RecorderTest, FailuresBeforeWriting) {
        [](TempBoard& b) {
          b.Write("BBS/WCWORK/NODE1/DOOR.SYS", "1\r\n2\n3\n4\n5\n6\n7\n8\n9\nName\n");
        },
-       "1", "Input past end of file", drop_file + ": the file ends after line 2"},
+       "1", "Input past end of file",
+       drop_file + ": the file ends after line 2; its lines end in both CR LF and LF alone, and"
+                   " only CR LF ends a line in a file that has any: save it with CR LF line ends"
+                   " throughout"},
+      {"a configuration with mixed line ends",
+       [](TempBoard& b) { b.Write("QUORL.CFG", "c\r\nBBS\n1\nA\n"); }, "1",
+       "Input past end of file",
+       "'QUORL.CFG': the file ends after line 2; its lines end in both CR LF and LF alone, and"
+       " only CR LF ends a line in a file that has any: save it with CR LF line ends"
+       " throughout"},
       {"no statistics", [](TempBoard& b) { std::filesystem::remove(b.Path("QUORL.STA")); }, "1",
        "File not found",
        "'QUORL.STA': No such file or directory (in the working directory '{board}')"},
