@@ -67,7 +67,8 @@ TEST(ProcessTest, OperatorLineNamesTheFile) {
 }
 
 // Runs a program on a new pseudo-terminal as its standard input and output;
-// `on_output` sees everything written so far and may answer.
+// `on_output` sees everything written so far, after each read and each
+// quiet moment, and may answer.
 int RunOnTerminal(const std::string& program, const std::string& dir, std::string* output,
                   const std::function<std::string(const std::string&)>& on_output) {
   struct termios raw {};
@@ -86,9 +87,10 @@ int RunOnTerminal(const std::string& program, const std::string& dir, std::strin
       ssize_t n = ::read(master, buffer, sizeof buffer);
       if (n <= 0) break;  // the program has ended and closed the terminal
       output->append(buffer, static_cast<size_t>(n));
-      std::string answer = on_output(*output);
-      if (!answer.empty() && ::write(master, answer.data(), answer.size()) < 0) break;
     }
+    std::string answer = on_output(*output);
+    if (!answer.empty() && ::write(master, answer.data(), answer.size()) < 0) break;
+    // Only a program that hangs meets the deadline.
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(pid, SIGKILL);
       break;
@@ -104,12 +106,11 @@ TEST(ProcessTest, KeyWaitOnATerminal) {
   TempBoard board;
   std::string output;
   bool answered = false;
+  // The program throws away keys typed ahead of its prompt, so the key is
+  // pressed again and again once the prompt is there, until the program ends.
   int status = RunOnTerminal(QuorlProgram(), board.dir(), &output, [&](const std::string& out) {
-    if (answered || out.find("Hit any key to return to system") == std::string::npos)
-      return std::string();
+    if (out.find("Hit any key to return to system") == std::string::npos) return std::string();
     answered = true;
-    // Give the program time to discard keys typed ahead before pressing one.
-    ::usleep(600'000);
     return std::string("x");
   });
   EXPECT_TRUE(answered);
