@@ -11,9 +11,8 @@
 namespace quorl {
 
 // The colour sequences, clear screens and CR LF line ends of the .ANS file
-// (ans_file_writer.h), every byte as the VGA font draws it in UTF-8 (control
-// bytes as their pictures, so that none acts on the terminal), and no 0x1A
-// mark or SAUCE record.
+// (ans_file_writer.h), the text as InertText writes it, every byte as the VGA
+// font draws it in UTF-8, and no 0x1A mark or SAUCE record.
 class Utf8Writer final : public DisplayWriter {
  public:
   explicit Utf8Writer(ByteSink& out);
@@ -28,6 +27,7 @@ class Utf8Writer final : public DisplayWriter {
   ByteSink& out_;
   SgrLines lines_;
   std::string utf8_;
+  std::string scratch_;
 };
 
 }  // namespace quorl
