@@ -1,4 +1,4 @@
-// The .ANS form with UTF-8 characters (ENiGMA's .utf8ans, Synchronet's .utf8).
+// The .ANS form with UTF-8 characters (ENiGMA's .utf8ans).
 #ifndef QUORL_DISPLAY_UTF8_WRITER_H_
 #define QUORL_DISPLAY_UTF8_WRITER_H_
 
