@@ -32,7 +32,7 @@ AnsFileWriter::AnsFileWriter(ByteSink& out, std::string untitled, std::string da
       sauce_(sauce) {}
 
 void AnsFileWriter::Text(std::string_view cp437) {
-  const std::string_view text = InertText(cp437, scratch_);
+  const std::string_view text = InertText(cp437, inert_);
   survey_.Text(text);
   lines_.BeforeText();
   counted_.Append(text);

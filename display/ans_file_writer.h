@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/display_writer.h"
+#include "display/inert_text.h"
 #include "display/screen_survey.h"
 #include "display/sgr_lines.h"
 #include "util/byte_sink.h"
@@ -57,7 +58,7 @@ class AnsFileWriter final : public DisplayWriter {
   std::string untitled_;
   std::string date_;
   std::string title_;
-  std::string scratch_;
+  InertTextState inert_;
   std::size_t lineEnds_ = 0;
   bool sauce_;
 };

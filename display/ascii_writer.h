@@ -16,14 +16,14 @@ class AsciiWriter final : public DisplayWriter {
  public:
   explicit AsciiWriter(ByteSink& out) : out_(out) {}
 
-  void Text(std::string_view cp437) override { out_.Append(InertText(cp437, scratch_)); }
+  void Text(std::string_view cp437) override { out_.Append(InertText(cp437, inert_)); }
   void SetColour(Colour) override {}
   void ClearScreen() override {}
   void LineEnd() override { out_.Append("\r\n"); }
 
  private:
   ByteSink& out_;
-  std::string scratch_;
+  InertTextState inert_;
 };
 
 }  // namespace quorl

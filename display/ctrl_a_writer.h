@@ -21,7 +21,7 @@ class CtrlAWriter final : public DisplayWriter {
  public:
   explicit CtrlAWriter(ByteSink& out, std::function<void()> on_bright_background = {});
 
-  void Text(std::string_view cp437) override { out_.Append(InertText(cp437, scratch_)); }
+  void Text(std::string_view cp437) override { out_.Append(InertText(cp437, inert_)); }
   void SetColour(Colour colour) override;
   void ClearScreen() override { out_.Append("\x01L"); }
   void LineEnd() override { out_.Append("\r\n"); }
@@ -33,7 +33,7 @@ class CtrlAWriter final : public DisplayWriter {
   std::function<void()> onBrightBackground_;
   bool brightBackgroundDropped_ = false;
   std::string code_;
-  std::string scratch_;
+  InertTextState inert_;
 };
 
 }  // namespace quorl

@@ -5,52 +5,45 @@
 namespace quorl {
 namespace {
 
-enum class Byte : unsigned char { kPlain, kReplaced, kPercent };
-
-constexpr std::array<Byte, 256> kBytes = [] {
-  std::array<Byte, 256> bytes{};
-  for (int c = 0; c < 0x20; ++c) bytes[c] = Byte::kReplaced;
-  bytes[0x7F] = Byte::kReplaced;
-  bytes['|'] = Byte::kReplaced;
-  bytes['@'] = Byte::kReplaced;
-  bytes['%'] = Byte::kPercent;
-  return bytes;
+// The bytes written as another, whatever comes before them.
+constexpr std::array<char, 256> kReplacements = [] {
+  std::array<char, 256> replacements{};
+  for (int c = 0; c < 0x20; ++c) replacements[c] = '?';
+  replacements[0x7F] = '?';
+  replacements['|'] = '!';
+  replacements['@'] = '?';
+  return replacements;
 }();
 
 bool IsCapital(char c) {
   return c >= 'A' && c <= 'Z';
 }
 
-// Whether the % at `at` may start an MCI code: two capitals follow it, or
-// the text ends before two bytes that are not both capitals.
-bool MayStartMci(std::string_view text, size_t at) {
-  if (at + 1 >= text.size()) return true;
-  if (!IsCapital(text[at + 1])) return false;
-  return at + 2 >= text.size() || IsCapital(text[at + 2]);
-}
-
-char Replacement(std::string_view text, size_t at) {
-  const char c = text[at];
-  switch (kBytes[static_cast<unsigned char>(c)]) {
-    case Byte::kPlain:
-      return c;
-    case Byte::kReplaced:
-      return c == '|' ? '!' : '?';
-    case Byte::kPercent:
-      return MayStartMci(text, at) ? '?' : c;
-  }
-  return c;
+// What byte `c` is written as, `after_percent` when the byte before it was a %.
+char Replacement(char c, bool after_percent) {
+  const char replacement = kReplacements[static_cast<unsigned char>(c)];
+  if (replacement != 0) return replacement;
+  return after_percent && IsCapital(c) ? '?' : c;
 }
 
 }  // namespace
 
-std::string_view InertText(std::string_view cp437, std::string& scratch) {
+std::string_view InertText(std::string_view cp437, InertTextState& state) {
+  if (cp437.empty()) return cp437;
+  bool after_percent = state.afterPercent;
   size_t at = 0;
-  while (at < cp437.size() && Replacement(cp437, at) == cp437[at]) ++at;
+  for (; at < cp437.size(); ++at) {
+    if (Replacement(cp437[at], after_percent) != cp437[at]) break;
+    after_percent = cp437[at] == '%';
+  }
+  state.afterPercent = cp437.back() == '%';
   if (at == cp437.size()) return cp437;
-  scratch.assign(cp437);
-  for (; at < cp437.size(); ++at) scratch[at] = Replacement(cp437, at);
-  return scratch;
+  state.scratch.assign(cp437);
+  for (; at < cp437.size(); ++at) {
+    state.scratch[at] = Replacement(cp437[at], after_percent);
+    after_percent = cp437[at] == '%';
+  }
+  return state.scratch;
 }
 
 }  // namespace quorl

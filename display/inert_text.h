@@ -18,11 +18,16 @@ namespace quorl {
 // - | as ! (the pipe codes: |07, |7, |#1, |CL, |UN, |@X, ||);
 // - @ as ? (@X0F, @CLS@, @USER@);
 // - a control byte (0x00-0x1F, 0x7F) as ? (Ctrl-A, Ctrl-C, Ctrl-P, ESC);
-// - a % as ? where two capital letters follow it, or where the text ends
-//   before that is known (%UN).
+// - a capital letter right after a % as ? (%UN is written %?N): the % is
+//   the last byte of the text before when a text starts with the capital.
 // Returns `cp437` itself when nothing in it changes, else the text kept in
-// `scratch`.
-std::string_view InertText(std::string_view cp437, std::string& scratch);
+// the state. The state goes from one text of a screen to the next, so that
+// a screen's text comes out the same however it is split into texts.
+struct InertTextState {
+  bool afterPercent = false;  // the last byte of text was a %
+  std::string scratch;
+};
+std::string_view InertText(std::string_view cp437, InertTextState& state);
 
 }  // namespace quorl
 

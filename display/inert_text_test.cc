@@ -23,20 +23,32 @@ TEST(InertText, CodesOfEveryBoardAreWrittenAsText) {
        "1\x10"
        "A\x1B[2J\x7F\x1A",
        "?R?1?A?[2J??"},
-      // ENiGMA's MCI codes: % and two capitals, or a text ending before
-      // that is known.
-      {"%UN %BN1 %Un %u %1A 50% 7%A", "?UN ?BN1 %Un %u %1A 50% 7?A"},
+      // ENiGMA's MCI codes: % and two capitals.
+      {"%UN %BN1 %Un %u %1A 50% 7%A", "%?N %?N1 %?n %u %1A 50% 7%?"},
       {"100% done", "100% done"},
       {"", ""},
   };
   for (const auto& c : cases) {
-    std::string scratch;
-    EXPECT_EQ(InertText(c.text, scratch), c.written) << c.text;
+    InertTextState state;
+    EXPECT_EQ(InertText(c.text, state), c.written) << c.text;
   }
   // A text without a code is passed on as it is.
   const std::string plain = "Trade Wars 2002";
-  std::string scratch;
-  EXPECT_EQ(InertText(plain, scratch).data(), plain.data());
+  InertTextState state;
+  EXPECT_EQ(InertText(plain, state).data(), plain.data());
+}
+
+// A screen's text comes out the same however it is split.
+TEST(InertText, TheSameInPieces) {
+  const std::string text = "Jo|07 %UN 50% @X1F %BN1%";
+  InertTextState whole;
+  const std::string expected(InertText(text, whole));
+  for (size_t split = 0; split <= text.size(); ++split) {
+    InertTextState state;
+    std::string pieces(InertText(text.substr(0, split), state));
+    pieces += InertText(text.substr(split), state);
+    EXPECT_EQ(pieces, expected) << split;
+  }
 }
 
 }  // namespace

@@ -19,14 +19,14 @@ class PcboardWriter final : public DisplayWriter {
  public:
   explicit PcboardWriter(ByteSink& out) : out_(out) {}
 
-  void Text(std::string_view cp437) override { out_.Append(InertText(cp437, scratch_)); }
+  void Text(std::string_view cp437) override { out_.Append(InertText(cp437, inert_)); }
   void SetColour(Colour colour) override;
   void ClearScreen() override { out_.Append("@CLS@"); }
   void LineEnd() override { out_.Append("\r\n"); }
 
  private:
   ByteSink& out_;
-  std::string scratch_;
+  InertTextState inert_;
 };
 
 }  // namespace quorl

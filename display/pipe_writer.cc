@@ -19,7 +19,7 @@ PipeWriter::PipeWriter(ByteSink& out, std::string clear_screen,
       onBrightBackground_(std::move(on_bright_background)) {}
 
 void PipeWriter::Text(std::string_view cp437) {
-  out_.Append(InertText(cp437, scratch_));
+  out_.Append(InertText(cp437, inert_));
 }
 
 void PipeWriter::SetColour(Colour colour) {

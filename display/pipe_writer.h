@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/display_writer.h"
+#include "display/inert_text.h"
 #include "util/byte_sink.h"
 
 namespace quorl {
@@ -37,7 +38,7 @@ class PipeWriter final : public DisplayWriter {
   std::string clearScreen_;
   std::function<void()> onBrightBackground_;
   bool brightBackgroundDropped_ = false;
-  std::string scratch_;
+  InertTextState inert_;
 };
 
 }  // namespace quorl

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/display_writer.h"
+#include "display/inert_text.h"
 #include "display/sgr_lines.h"
 #include "util/byte_sink.h"
 
@@ -27,7 +28,7 @@ class Utf8Writer final : public DisplayWriter {
   ByteSink& out_;
   SgrLines lines_;
   std::string utf8_;
-  std::string scratch_;
+  InertTextState inert_;
 };
 
 }  // namespace quorl

@@ -555,18 +555,17 @@ ScreenGrid WithCodesAsText(ScreenGrid grid) {
     }
     return false;
   };
-  const auto capital = [](const std::vector<Cell>& row, std::size_t at) {
-    return at >= row.size() || (row[at].character >= U'A' && row[at].character <= U'Z');
-  };
+  bool after_percent = false;
   for (auto& row : grid.rows) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      char32_t& c = row[i].character;
+    for (Cell& cell : row) {
+      char32_t& c = cell.character;
+      const bool percent = c == U'%';
       if (c == U'|') {
         c = U'!';
-      } else if (c == U'@' || is_control(c) ||
-                 (c == U'%' && capital(row, i + 1) && capital(row, i + 2))) {
+      } else if (c == U'@' || is_control(c) || (after_percent && c >= U'A' && c <= U'Z')) {
         c = U'?';
       }
+      after_percent = percent;
     }
   }
   return grid;

@@ -105,8 +105,8 @@ TEST(ListFormsTest, EachFormShowsTheCellsOfDoorsBbs) {
 // codes) stay text in every form a board shows, of the door list and of a
 // bulletin: each form, read back by a reader that faults on any code of
 // those tables, shows the cells of the board's own file with | as ! and @,
-// control characters and MCI's % as ?. The web page shows the names as
-// they are.
+// control characters and a capital after a % as ?. The web page shows the
+// names as they are.
 TEST(ListFormsTest, NamesHoldingCodesStayTextInEveryForm) {
   TempBoard board;
   const std::vector<std::string> doors = {"|CL Door",
