@@ -42,6 +42,23 @@ constexpr size_t MostBytes(int lines) {
   return static_cast<size_t>(lines) * (kMaxTextLength + 2) + 1;
 }
 
+// The bytes of a drop file of another board with every line ended by CR
+// alone, so that the text reader ends lines at CR LF, at LF and at a lone CR
+// alike: boards on Linux end lines in LF, and WWIV's CHAIN.TXT ends all but
+// one so. DOOR.SYS, the board's own, is read by the board's rules.
+std::string AnyLineEnds(const std::string& bytes) {
+  std::string ended;
+  ended.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n') {
+      if (i == 0 || bytes[i - 1] != '\r') ended += '\r';
+    } else {
+      ended += bytes[i];
+    }
+  }
+  return ended;
+}
+
 // Whether `bytes` hold the first `count` lines, the last ended before the end.
 bool HoldsLines(const std::string& bytes, int count) {
   TextReader reader(bytes);
@@ -86,6 +103,7 @@ DropFileCaller ReadCaller(Host& host, const std::string& board_root,
     FailToRead(host, err, name, path);
   }
   const size_t most_bytes = MostBytes(last_line);
+  const bool any_line_ends = drop_file.form != DropFileForm::kDoorSys;
   std::string bytes;
   for (;;) {
     const size_t old_size = bytes.size();
@@ -95,8 +113,12 @@ DropFileCaller ReadCaller(Host& host, const std::string& board_root,
       FailToRead(host, err, name, path);
     }
     bytes.resize(old_size + got);
-    if (got == 0 || bytes.size() == most_bytes || HoldsLines(bytes, last_line)) break;
+    if (got == 0 || bytes.size() == most_bytes ||
+        HoldsLines(any_line_ends ? AnyLineEnds(bytes) : bytes, last_line)) {
+      break;
+    }
   }
+  if (any_line_ends) bytes = AnyLineEnds(bytes);
   TextReader reader(std::move(bytes), name, path);
   DropFileCaller caller{"", drop_file.node};
   std::string caller_name;

@@ -1,6 +1,7 @@
 #include "board/drop_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -69,12 +70,22 @@ DropFileChoice ChosenPath(std::string path, const std::string& source) {
   return choice;
 }
 
+// `path` with each node field replaced: {node} by the number in decimal,
+// {node:x} and {node:X} in hexadecimal, lower and upper case (Synchronet's
+// DORINFO<n>.DEF names node 12 DORINFOC.DEF).
 std::string WithNode(std::string path, int node) {
-  static constexpr std::string_view kNodeField = "{node}";
-  const std::string number = std::to_string(node);
-  for (size_t at = path.find(kNodeField); at != std::string::npos;
-       at = path.find(kNodeField, at + number.size())) {
-    path.replace(at, kNodeField.size(), number);
+  char hex_lower[8], hex_upper[8];
+  std::snprintf(hex_lower, sizeof hex_lower, "%x", static_cast<unsigned>(node));
+  std::snprintf(hex_upper, sizeof hex_upper, "%X", static_cast<unsigned>(node));
+  const struct {
+    std::string_view field;
+    std::string number;
+  } fields[] = {{"{node}", std::to_string(node)}, {"{node:x}", hex_lower}, {"{node:X}", hex_upper}};
+  for (const auto& [field, number] : fields) {
+    for (size_t at = path.find(field); at != std::string::npos;
+         at = path.find(field, at + number.size())) {
+      path.replace(at, field.size(), number);
+    }
   }
   return path;
 }
@@ -94,10 +105,19 @@ std::optional<NamedDropFile> DropFileNamed(std::string_view file_name) {
   const std::string_view number(name.data() + kDorinfo.size(),
                                 name.size() - kDorinfo.size() - kDef.size());
   if (number.empty()) return NamedDropFile{DropFileForm::kDorinfo, std::nullopt};
-  if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (std::all_of(number.begin(), number.end(), is_digit)) {
+    return NamedDropFile{DropFileForm::kDorinfo, NodeNumber(number)};
   }
-  return NamedDropFile{DropFileForm::kDorinfo, NodeNumber(number)};
+  // One or two letters or digits: Synchronet names the node in hexadecimal
+  // (DORINFOC.DEF on node 12), ENiGMA as 0 for node 10 and a, b, ... from
+  // node 11. The boards read such a name differently, so it gives no node.
+  if (number.size() <= 2 && std::all_of(number.begin(), number.end(), [&](char c) {
+        return is_digit(c) || (c >= 'A' && c <= 'Z');
+      })) {
+    return NamedDropFile{DropFileForm::kDorinfo, std::nullopt};
+  }
+  return std::nullopt;
 }
 
 DropFileChoice ChooseDropFile(Host& host, const Settings& settings) {

@@ -16,6 +16,7 @@ namespace {
 FormOptions ScreenOptions(const Settings& settings, Date today, const RenderScreen& render) {
   FormOptions options;
   options.pipeClear = settings.pipeClear;
+  options.sauce = settings.sauce;
   char date[16];
   std::snprintf(date, sizeof date, "%04d%02d%02d", today.year, today.month, today.day);
   options.date = date;

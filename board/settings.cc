@@ -219,10 +219,14 @@ class SettingsReader {
     for (auto&& [key, node] : table) {
       if (key.str() == "pipe_clear") {
         settings.pipeClear = String(key, node);
+      } else if (key.str() == "sauce") {
+        const auto* sauce = node.as_boolean();
+        if (sauce == nullptr) Fail(node.source(), "'sauce' must be true or false");
+        settings.sauce = sauce->get();
       } else if (const auto form = DisplayFormNamed(key.str())) {
         settings.lists.push_back({*form, Path(key, node)});
       } else {
-        Unknown(key, "lists", "ansi, ascii, utf8, html, ctrl_a, pipe, pcboard, pipe_clear");
+        Unknown(key, "lists", "ansi, ascii, utf8, html, ctrl_a, pipe, pcboard, pipe_clear, sauce");
       }
     }
     std::sort(settings.lists.begin(), settings.lists.end(),

@@ -63,7 +63,9 @@ struct Settings {
   // Where the settings were read from; empty when there is no settings file.
   std::string path;
   std::vector<ListForm> lists;
-  std::string pipeClear = "\x0c";
+  std::string pipeClear = kDefaultPipeClear;
+  // Whether the ansi form ends with the 0x1A byte and SAUCE ([lists] sauce).
+  bool sauce = true;
   DropFileSettings dropFile;
   std::optional<HistorySettings> history;
   // Callers whose uses are neither counted nor logged, as written.

@@ -18,6 +18,7 @@ TEST(SettingsTest, ReadsEveryTable) {
 ansi = '/srv/bbs/text/doors.ans'
 pipe = 'C:\MYSTIC\TEXT\DOORS.ASC'
 pipe_clear = '|CL'
+sauce = false
 
 [dropfile]
 path = '/srv/bbs/node{node}/door32.sys'
@@ -51,6 +52,7 @@ json = 'recent.json'
   EXPECT_EQ(settings.lists[1].form, DisplayForm::kPipe);
   EXPECT_EQ(settings.lists[1].path, "C:\\MYSTIC\\TEXT\\DOORS.ASC");
   EXPECT_EQ(settings.pipeClear, "|CL");
+  EXPECT_FALSE(settings.sauce);
   EXPECT_EQ(settings.dropFile.path, "/srv/bbs/node{node}/door32.sys");
   EXPECT_EQ(settings.dropFile.name, CallerNameField::kAlias);
   ASSERT_TRUE(settings.history.has_value());
@@ -94,7 +96,8 @@ TEST(SettingsTest, TextsBeyondAsciiInQuotesAndComments) {
 TEST(SettingsTest, EmptyFileKeepsEveryDefault) {
   const Settings settings = ParseSettings("# nothing yet\n", "quorl.toml");
   EXPECT_TRUE(settings.lists.empty());
-  EXPECT_EQ(settings.pipeClear, "\x0c");
+  EXPECT_EQ(settings.pipeClear, "\x1b[2J\x1b[H");
+  EXPECT_TRUE(settings.sauce);
   EXPECT_EQ(settings.dropFile.path, "");
   EXPECT_EQ(settings.dropFile.name, CallerNameField::kReal);
   EXPECT_FALSE(settings.history.has_value());
@@ -113,6 +116,7 @@ TEST(SettingsTest, BadSettingsNameLineAndColumn) {
       {"[list]\n", "'quorl.toml': line 1, column 2: unknown table or key 'list'"},
       {"[lists]\nansii = 'x'\n", "'quorl.toml': line 2, column 1: unknown key 'ansii' in [lists]"},
       {"[lists]\nansi = 3\n", "'quorl.toml': line 2, column 8: 'ansi' must be a string"},
+      {"[lists]\nsauce = 'no'\n", "'quorl.toml': line 2, column 9: 'sauce' must be true or false"},
       {"[lists]\nascii = ''\n", "'quorl.toml': line 2, column 9: 'ascii' is an empty path"},
       {"lists = 'x'\n", "'quorl.toml': line 1, column 1: 'lists' must be a table"},
       {"[dropfile]\nname = 'handle'\n",

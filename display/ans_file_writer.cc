@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "display/inert_text.h"
 #include "display/sauce.h"
 
 namespace quorl {
@@ -21,18 +22,20 @@ void AppendAnsSgr(Colour colour, std::string& out) {
 }
 
 AnsFileWriter::AnsFileWriter(ByteSink& out, std::string untitled, std::string date,
-                             std::string title)
+                             std::string title, bool sauce)
     : out_(out),
       counted_(out),
       lines_(counted_, AppendAnsSgr, "\r\n"),
       untitled_(std::move(untitled)),
       date_(std::move(date)),
-      title_(std::move(title)) {}
+      title_(std::move(title)),
+      sauce_(sauce) {}
 
 void AnsFileWriter::Text(std::string_view cp437) {
-  survey_.Text(cp437);
+  const std::string_view text = InertText(cp437, inert_);
+  survey_.Text(text);
   lines_.BeforeText();
-  counted_.Append(cp437);
+  counted_.Append(text);
 }
 
 void AnsFileWriter::ClearScreen() {
@@ -50,6 +53,7 @@ void AnsFileWriter::Finish() {
   survey_.Finish();
   const std::size_t lines = lineEnds_ + (lines_.lineStarted() ? 1 : 0);
   lines_.Finish();
+  if (!sauce_) return;
   const std::string& title = !title_.empty()           ? title_
                              : survey_.title().empty() ? untitled_
                                                        : survey_.title();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/display_writer.h"
+#include "display/inert_text.h"
 #include "display/screen_survey.h"
 #include "display/sgr_lines.h"
 #include "util/byte_sink.h"
@@ -16,15 +17,17 @@ namespace quorl {
 // blink for a bright background, then the foreground and the background.
 void AppendAnsSgr(Colour colour, std::string& out);
 
-// CP437 bytes as they are and CR LF line ends. Bright foregrounds are bold;
+// CP437 text as InertText writes it and CR LF line ends. Bright foregrounds are bold;
 // bright backgrounds are blink, read as "bright background" by ANSI viewers
 // with iCE colours, as DOS screens do. Finish ends the file with the 0x1A
 // mark and a SAUCE record (see sauce.h) that gives the screen's title, or
 // `untitled` when no line holds a word, and `date` (CCYYMMDD, or empty); a
-// `title` given here stands in for the screen's own.
+// `title` given here stands in for the screen's own. Without `sauce` the file
+// ends with its last line: no 0x1A mark and no record.
 class AnsFileWriter final : public DisplayWriter {
  public:
-  AnsFileWriter(ByteSink& out, std::string untitled, std::string date, std::string title = {});
+  AnsFileWriter(ByteSink& out, std::string untitled, std::string date, std::string title = {},
+                bool sauce = true);
 
   void Text(std::string_view cp437) override;
   void SetColour(Colour colour) override { lines_.SetColour(colour); }
@@ -55,7 +58,9 @@ class AnsFileWriter final : public DisplayWriter {
   std::string untitled_;
   std::string date_;
   std::string title_;
+  InertTextState inert_;
   std::size_t lineEnds_ = 0;
+  bool sauce_;
 };
 
 }  // namespace quorl

@@ -10,8 +10,9 @@
 namespace quorl {
 namespace {
 
-// The .ANS file for an ANSI viewer keeps the screen's bytes as they are; its
-// SAUCE record counts what came before it.
+// The .ANS file keeps the screen's characters, but for those a board would
+// read as codes (an ESC of the text is a ?); its SAUCE record counts what
+// came before it.
 TEST(AnsFileWriter, SauceRecordDescribesTheScreen) {
   const struct {
     const char* name;
@@ -21,7 +22,7 @@ TEST(AnsFileWriter, SauceRecordDescribesTheScreen) {
     std::size_t lines;
   } cases[] = {
       {"titled", "\xDA\xBF\r\n@4F@ Doors \x1b[1m\r\n",
-       "\xDA\xBF\x1b[0m\r\n\x1b[0;1;37;41m Doors \x1b[1m\x1b[0m\r\n", "Doors [1m", 2},
+       "\xDA\xBF\x1b[0m\r\n\x1b[0;1;37;41m Doors ?[1m\x1b[0m\r\n", "Doors ?[1m", 2},
       {"untitled, last line unended", "\xDA\xBF\r\n\xC0\xD9", "\xDA\xBF\x1b[0m\r\n\xC0\xD9\x1b[0m",
        "UNTITLED.BBS", 2},
       {"empty", "", "", "UNTITLED.BBS", 0},
@@ -37,6 +38,16 @@ TEST(AnsFileWriter, SauceRecordDescribesTheScreen) {
               SauceTail({c.title, "20261213", c.screen.size(), c.lines}))
         << c.name;
   }
+}
+
+// Without SAUCE (for WWIV, which shows the record as text) the file ends with
+// its last line: no 0x1A, no record.
+TEST(AnsFileWriter, WithoutSauce) {
+  StringSink out;
+  AnsFileWriter writer(out, "UNTITLED.BBS", "20261213", "", false);
+  ParseBoardCodes("@CLS@@4F@ Doors\r\n\xC0\xD9", writer);
+  EXPECT_EQ(out.bytes(),
+            "\x1b[2J\x1b[H\x1b[0;1;37;41m Doors\x1b[0m\r\n\x1b[0;1;37;41m\xC0\xD9\x1b[0m");
 }
 
 }  // namespace

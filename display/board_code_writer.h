@@ -17,7 +17,9 @@ namespace quorl {
 inline constexpr std::string_view kBoardClearScreen = "@CLS@";
 
 // The board codes of the tokens as text-writer pieces (see PieceBytes).
-inline size_t PieceBytes(Colour) { return 4; }
+inline size_t PieceBytes(Colour) {
+  return 4;
+}
 [[gnu::always_inline]] inline char* PutPiece(char* out, Colour colour) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   assert(colour.background < 16 && colour.foreground < 16);
@@ -27,15 +29,21 @@ inline size_t PieceBytes(Colour) { return 4; }
   out[3] = '@';
   return out + 4;
 }
-inline size_t PieceBytes(ClearScreenToken) { return kBoardClearScreen.size(); }
+inline size_t PieceBytes(ClearScreenToken) {
+  return kBoardClearScreen.size();
+}
 [[gnu::always_inline]] inline char* PutPiece(char* out, ClearScreenToken) {
   return PutPiece(out, kBoardClearScreen);
 }
-inline size_t PieceBytes(LineEndToken) { return 2; }
+inline size_t PieceBytes(LineEndToken) {
+  return 2;
+}
 [[gnu::always_inline]] inline char* PutPiece(char* out, LineEndToken) {
   return PutPiece(out, std::string_view("\r\n"));
 }
-inline size_t PieceBytes(HiddenBytes hidden) { return hidden.bytes.size(); }
+inline size_t PieceBytes(HiddenBytes hidden) {
+  return hidden.bytes.size();
+}
 [[gnu::always_inline]] inline char* PutPiece(char* out, HiddenBytes hidden) {
   return PutPiece(out, hidden.bytes);
 }

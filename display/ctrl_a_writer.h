@@ -6,11 +6,12 @@
 #include <string>
 
 #include "display/display_writer.h"
+#include "display/inert_text.h"
 #include "util/byte_sink.h"
 
 namespace quorl {
 
-// Code page 437 text as it is and CR LF line ends. Every colour is ^A N
+// Code page 437 text as InertText writes it and CR LF line ends. Every colour is ^A N
 // (normal: light grey on black), the foreground's letter, ^A H when it is
 // bright, and the background's digit when it is not black, each code the
 // byte 0x01 and a character; a clear screen is ^A L. Synchronet's bright
@@ -20,7 +21,7 @@ class CtrlAWriter final : public DisplayWriter {
  public:
   explicit CtrlAWriter(ByteSink& out, std::function<void()> on_bright_background = {});
 
-  void Text(std::string_view cp437) override { out_.Append(cp437); }
+  void Text(std::string_view cp437) override { out_.Append(InertText(cp437, inert_)); }
   void SetColour(Colour colour) override;
   void ClearScreen() override { out_.Append("\x01L"); }
   void LineEnd() override { out_.Append("\r\n"); }
@@ -32,6 +33,7 @@ class CtrlAWriter final : public DisplayWriter {
   std::function<void()> onBrightBackground_;
   bool brightBackgroundDropped_ = false;
   std::string code_;
+  InertTextState inert_;
 };
 
 }  // namespace quorl

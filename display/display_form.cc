@@ -111,7 +111,8 @@ std::unique_ptr<DisplayWriter> NewFormWriter(DisplayForm form, ByteSink& out,
                                              const FormOptions& options) {
   switch (form) {
     case DisplayForm::kAnsi:
-      return std::make_unique<AnsFileWriter>(out, options.untitled, options.date, options.title);
+      return std::make_unique<AnsFileWriter>(out, options.untitled, options.date, options.title,
+                                             options.sauce);
     case DisplayForm::kAscii:
       return std::make_unique<AsciiWriter>(out);
     case DisplayForm::kUtf8:

@@ -39,10 +39,19 @@ inline std::optional<DisplayForm> DisplayFormNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// What the pipe form writes for a clear screen unless told otherwise: the
+// ANSI sequence, which ENiGMA, WWIV, Mystic and Synchronet pass on to the
+// caller's terminal (a form feed clears only on Synchronet, |CL only on
+// Mystic).
+inline constexpr const char kDefaultPipeClear[] = "\x1b[2J\x1b[H";
+
 // What some forms need to know about the screen besides its tokens.
 struct FormOptions {
   // What the pipe form writes for a clear screen.
-  std::string pipeClear = "\x0c";
+  std::string pipeClear = kDefaultPipeClear;
+  // Whether the ansi form ends with the 0x1A byte and the SAUCE record (WWIV
+  // shows the record as a line of text).
+  bool sauce = true;
   // The screen's title in code page 437 (the web page's <title>, SAUCE's
   // title), or empty to take it from the screen's first words (the web page
   // then holds back the screen's tokens until the line with the title has

@@ -84,7 +84,9 @@ TEST(DisplayForm, EveryFormShowsTheDoorListCellForCell) {
       const std::string written = WriteForm(f.form, board_codes, options);
       const ScreenGrid read =
           f.read ? f.read(written) : testing::ReadPipeGrid(written, f.pipeClear);
-      EXPECT_EQ(testing::GridDifference(f.expect ? f.expect(screen) : screen, read), "")
+      const ScreenGrid shown =
+          f.form == DisplayForm::kHtml ? screen : testing::WithCodesAsText(screen);
+      EXPECT_EQ(testing::GridDifference(f.expect ? f.expect(shown) : shown, read), "")
           << DisplayFormName(f.form) << " " << f.pipeClear << " of " << list;
       if (f.form != DisplayForm::kHtml) {
         EXPECT_EQ(written.find('\n'), written.find("\r\n") + 1) << DisplayFormName(f.form);
@@ -112,25 +114,25 @@ TEST(DisplayForm, EveryColourAndCodeLikeTextComesBack) {
   bool dropped = false;
   options.onBrightBackgroundDropped = [&] { dropped = true; };
   const auto written = [&](DisplayForm form) { return WriteForm(form, board_codes, options); };
-  EXPECT_EQ(testing::GridDifference(screen, testing::ReadAnsiGrid(written(DisplayForm::kAnsi))),
-            "");
-  EXPECT_EQ(testing::GridDifference(screen, testing::ReadUtf8AnsiGrid(written(DisplayForm::kUtf8))),
+  // The web page shows every character; the forms a board shows write | as
+  // ! and @ as ?, so that none is read as a code.
+  const ScreenGrid shown = testing::WithCodesAsText(screen);
+  EXPECT_EQ(testing::GridDifference(shown, testing::ReadAnsiGrid(written(DisplayForm::kAnsi))), "");
+  EXPECT_EQ(testing::GridDifference(shown, testing::ReadUtf8AnsiGrid(written(DisplayForm::kUtf8))),
             "");
   EXPECT_EQ(testing::GridDifference(screen, testing::ReadHtmlGrid(written(DisplayForm::kHtml))),
             "");
   EXPECT_FALSE(dropped);
-  EXPECT_EQ(testing::GridDifference(testing::WithDarkBackgrounds(screen),
+  EXPECT_EQ(testing::GridDifference(testing::WithDarkBackgrounds(shown),
                                     testing::ReadCtrlAGrid(written(DisplayForm::kCtrlA))),
             "");
   EXPECT_TRUE(dropped);
-  // The pipe form's | before two digits is a !, and @X00 and @XFF are other
-  // colours: the rest of the grid is the screen's.
-  ScreenGrid pipe_screen = testing::WithDarkBackgrounds(screen);
-  pipe_screen.rows[0][0].character = U'!';
-  EXPECT_EQ(testing::GridDifference(pipe_screen,
-                                    testing::ReadPipeGrid(written(DisplayForm::kPipe), "\x0c")),
+  // @X00 and @XFF are other colours: the rest of the grid is the screen's.
+  EXPECT_EQ(testing::GridDifference(
+                testing::WithDarkBackgrounds(shown),
+                testing::ReadPipeGrid(written(DisplayForm::kPipe), kDefaultPipeClear)),
             "");
-  ScreenGrid pcboard_screen = screen;
+  ScreenGrid pcboard_screen = shown;
   pcboard_screen.rows[1][0].colour = Colour{8, 0};
   pcboard_screen.rows[16][15].colour = Colour{7, 15};
   EXPECT_EQ(testing::GridDifference(pcboard_screen,

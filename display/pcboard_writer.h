@@ -2,12 +2,15 @@
 #ifndef QUORL_DISPLAY_PCBOARD_WRITER_H_
 #define QUORL_DISPLAY_PCBOARD_WRITER_H_
 
+#include <string>
+
 #include "display/display_writer.h"
+#include "display/inert_text.h"
 #include "util/byte_sink.h"
 
 namespace quorl {
 
-// Code page 437 text as it is and CR LF line ends. Every colour is @X and
+// Code page 437 text as InertText writes it and CR LF line ends. Every colour is @X and
 // the background's and foreground's upper-case hex digits; a clear screen is
 // @CLS@. These boards read @X00 as "save the colour" and @XFF as "restore
 // it", so black on black is written @X80 (black on black still) and bright
@@ -16,13 +19,14 @@ class PcboardWriter final : public DisplayWriter {
  public:
   explicit PcboardWriter(ByteSink& out) : out_(out) {}
 
-  void Text(std::string_view cp437) override { out_.Append(cp437); }
+  void Text(std::string_view cp437) override { out_.Append(InertText(cp437, inert_)); }
   void SetColour(Colour colour) override;
   void ClearScreen() override { out_.Append("@CLS@"); }
   void LineEnd() override { out_.Append("\r\n"); }
 
  private:
   ByteSink& out_;
+  InertTextState inert_;
 };
 
 }  // namespace quorl

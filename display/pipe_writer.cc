@@ -3,14 +3,9 @@
 #include <cassert>
 #include <utility>
 
+#include "display/inert_text.h"
+
 namespace quorl {
-namespace {
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-}  // namespace
 
 std::string PipeCode(int number) {
   assert(number >= 0 && number < 24);
@@ -24,32 +19,11 @@ PipeWriter::PipeWriter(ByteSink& out, std::string clear_screen,
       onBrightBackground_(std::move(on_bright_background)) {}
 
 void PipeWriter::Text(std::string_view cp437) {
-  if (held_.empty() && cp437.find('|') == std::string_view::npos) {
-    out_.Append(cp437);  // nothing here can become a code
-    return;
-  }
-  text_ = held_;
-  text_ += cp437;
-  held_.clear();
-  const std::size_t size = text_.size();
-  // What the next text could still make a code of.
-  std::size_t end = size;
-  if (size >= 1 && text_[size - 1] == '|') {
-    end = size - 1;
-  } else if (size >= 2 && text_[size - 2] == '|' && IsDigit(text_[size - 1])) {
-    end = size - 2;
-  }
-  for (std::size_t i = 0; i < end; ++i) {
-    if (text_[i] == '|' && i + 2 < size && IsDigit(text_[i + 1]) && IsDigit(text_[i + 2]))
-      text_[i] = '!';
-  }
-  out_.Append(std::string_view(text_).substr(0, end));
-  held_.assign(text_, end);
+  out_.Append(InertText(cp437, inert_));
 }
 
 void PipeWriter::SetColour(Colour colour) {
   assert(colour.background < 16 && colour.foreground < 16);
-  WriteHeld();
   const int background = 16 + colour.background % 8;
   const char codes[6] = {'|',
                          static_cast<char>('0' + colour.foreground / 10),
@@ -65,18 +39,11 @@ void PipeWriter::SetColour(Colour colour) {
 }
 
 void PipeWriter::ClearScreen() {
-  WriteHeld();
   out_.Append(clearScreen_);
 }
 
 void PipeWriter::LineEnd() {
-  WriteHeld();
   out_.Append("\r\n");
-}
-
-void PipeWriter::WriteHeld() {
-  out_.Append(held_);
-  held_.clear();
 }
 
 }  // namespace quorl

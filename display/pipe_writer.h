@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/display_writer.h"
+#include "display/inert_text.h"
 #include "util/byte_sink.h"
 
 namespace quorl {
@@ -14,15 +15,12 @@ namespace quorl {
 // PC palette's colour numbers.
 std::string PipeCode(int number);
 
-// Code page 437 text and CR LF line ends. Every colour is the foreground's
-// code |00-|15 and then the background's |16-|23; a clear screen is
-// `clear_screen` (a form feed, or Mystic's |CL). A | in the text that two
-// digits follow would read as a code, so it is written as !. Pipe codes have
-// no bright backgrounds: a background 8-F is written dark, and the first
-// time that happens `on_bright_background` is called.
-//
-// A text that ends in a | or a | and a digit is held back until the next
-// token shows what follows it.
+// Code page 437 text as InertText writes it (every | as !) and CR LF line
+// ends. Every colour is the foreground's code |00-|15 and then the
+// background's |16-|23; a clear screen is `clear_screen` (ESC[2J ESC[H, a
+// form feed, or Mystic's |CL). Pipe codes have no bright backgrounds: a
+// background 8-F is written dark, and the first time that happens
+// `on_bright_background` is called.
 class PipeWriter final : public DisplayWriter {
  public:
   PipeWriter(ByteSink& out, std::string clear_screen,
@@ -32,19 +30,15 @@ class PipeWriter final : public DisplayWriter {
   void SetColour(Colour colour) override;
   void ClearScreen() override;
   void LineEnd() override;
-  void Finish() override { WriteHeld(); }
 
   bool brightBackgroundDropped() const { return brightBackgroundDropped_; }
 
  private:
-  void WriteHeld();
-
   ByteSink& out_;
   std::string clearScreen_;
   std::function<void()> onBrightBackground_;
   bool brightBackgroundDropped_ = false;
-  std::string held_;  // the end of the last text, not yet written
-  std::string text_;
+  InertTextState inert_;
 };
 
 }  // namespace quorl

@@ -26,22 +26,20 @@ TEST(PipeWriter, ColourCodes) {
   }
 }
 
-// A | that two digits follow is a !, wherever the text is split.
-TEST(PipeWriter, BarBeforeTwoDigitsIsWrittenAsBang) {
+// Every | of the text is a !, whatever follows it and wherever the text is
+// split: WWIV reads |7 and |#1, Mystic and ENiGMA |CL and |UN.
+TEST(PipeWriter, EveryBarIsWrittenAsBang) {
   const struct {
     std::vector<std::string> texts;
     const char* written;
   } cases[] = {
       {{"a|12b"}, "a!12b"},
-      {{"|1"}, "|1"},
-      {{"|"}, "|"},
-      {{"|1x |x1 |ab ||99"}, "|1x |x1 |ab |!99"},
+      {{"|1"}, "!1"},
+      {{"|"}, "!"},
+      {{"|1x |x1 |ab ||99"}, "!1x !x1 !ab !!99"},
       {{"x|", "12"}, "x!12"},
       {{"x|1", "2y"}, "x!12y"},
-      {{"|", "1", "2"}, "!12"},
-      {{"|", "", "12"}, "!12"},
-      {{"|1", "x"}, "|1x"},
-      {{"||", "2", "3|4"}, "|!23|4"},
+      {{"|CL", "|UN", "|#1"}, "!CL!UN!#1"},
   };
   for (const auto& c : cases) {
     StringSink out;
@@ -50,11 +48,11 @@ TEST(PipeWriter, BarBeforeTwoDigitsIsWrittenAsBang) {
     writer.Finish();
     EXPECT_EQ(out.bytes(), c.written) << c.texts.front();
   }
-  // A code or a line end between them ends the text: no code can form.
+  // The writer's own codes stay codes.
   StringSink out;
   PipeWriter writer(out, "|CL");
   ParseBoardCodes("|@07@12|\r\n34|1@CLS@2", writer);
-  EXPECT_EQ(out.bytes(), "||07|1612|\r\n34|1|CL2");
+  EXPECT_EQ(out.bytes(), "!|07|1612!\r\n34!1|CL2");
 }
 
 TEST(PipeWriter, ClearScreenAndBrightBackgrounds) {

@@ -2,6 +2,7 @@
 
 #include "display/ans_file_writer.h"
 #include "display/cp437.h"
+#include "display/inert_text.h"
 
 namespace quorl {
 
@@ -10,7 +11,7 @@ Utf8Writer::Utf8Writer(ByteSink& out) : out_(out), lines_(out, AppendAnsSgr, "\r
 void Utf8Writer::Text(std::string_view cp437) {
   lines_.BeforeText();
   utf8_.clear();
-  AppendCp437Glyphs(cp437, utf8_);
+  AppendCp437Glyphs(InertText(cp437, inert_), utf8_);
   out_.Append(utf8_);
 }
 

@@ -79,6 +79,7 @@ void WriteScreen(Host& host, const Settings& settings, const BulletinScreen& scr
     TextWriterSink sink(file);
     FormOptions options;
     options.pipeClear = settings.pipeClear;
+    options.sauce = settings.sauce;
     options.title = screen.title;
     options.date = SauceDate(today);
     options.clearScreens = 1;

@@ -64,7 +64,8 @@ void RecordDoorUse(Host& host, std::string_view command_text, const Settings& se
   const Number door_number = ParseNumber(command_text);
   const DropFileChoice drop_file = ChooseDropFile(host, settings);
   const auto board_lock = LockBoard(host);  // held until the last file is replaced
-  const Date date = host.Today();
+  const LocalTime now = host.Now();         // the one clock reading: the log's time and the date
+  const Date date = now.date;
   const std::string today = DateText(date);
 
   TextStore texts;  // the bytes the board's texts are views into
@@ -79,7 +80,7 @@ void RecordDoorUse(Host& host, std::string_view command_text, const Settings& se
   SaveStatistics(host, board);
   if (!excluded && door != 0 && settings.history) {
     AppendToLog(host, settings.history->file,
-                {host.Now(), caller.node, door, board.doors[door].name, board.LastUser(door)});
+                {now, caller.node, door, board.doors[door].name, board.LastUser(door)});
   }
   WriteDoorScreen(host, board);
   WriteRipList(host, board);

@@ -31,8 +31,8 @@ const char* ErrorTextForErrno(int err, FileOp op) {
     case EPERM:
     case EISDIR:
       return kPathFileAccess;
-    case ELOOP:  // More links in a row than the system follows.
-      return op == FileOp::kRead ? kFileNotFound : kPathFileAccess;
+    case ELOOP:  // More links in a row than the system follows: an unusable path.
+      return kPathFileAccess;
     case EROFS:  // A write-protected disk, or a file locked by another process.
     case EBUSY:
     case ETXTBSY:

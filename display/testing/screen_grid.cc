@@ -286,6 +286,49 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+bool IsCapital(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+// The codes that boards read in the text of a display file besides the
+// form's own, by their published tables; what starts at `rest` is named, or
+// nothing when it starts none.
+// - Pipe codes: |00-|23 colours (Mystic, Renegade, ENiGMA, WWIV; Synchronet
+//   when set to), WWIV's |N, |#N user colours, |@X macros and |[ cursor
+//   codes, Mystic's and ENiGMA's |CL, |UN and the like; any other | is
+//   taken for one too.
+// - @-codes: PCBoard's @X colours, @CLS@ and @USER@-style macros (PCBoard,
+//   Wildcat, Synchronet); any other @ too.
+// - ENiGMA's MCI codes: % and two capital letters.
+// - Control bytes: Synchronet's Ctrl-A, WWIV's Ctrl-C (heart) and Ctrl-P
+//   codes, ESC.
+std::string BoardCodeAt(std::string_view rest) {
+  const auto at = [&](std::size_t i) { return i < rest.size() ? rest[i] : '\0'; };
+  switch (rest.front()) {
+    case '|':
+      if (IsDigit(at(1))) return "pipe colour code";
+      if (at(1) == '#') return "WWIV user colour code |#";
+      if (at(1) == '@') return "WWIV macro |@";
+      if (at(1) == '[') return "WWIV cursor code |[";
+      if (IsCapital(at(1)) && IsCapital(at(2))) return "pipe MCI code (Mystic, ENiGMA)";
+      return "a | that boards read as a pipe code";
+    case '@':
+      if (at(1) == 'X' && HexValue(at(2)) >= 0 && HexValue(at(3)) >= 0) return "PCBoard @X code";
+      if (rest.substr(1, 16).find('@') != std::string_view::npos) return "@-code";
+      return "an @ that boards read as an @-code";
+    case '%':
+      if (IsCapital(at(1)) && IsCapital(at(2))) return "ENiGMA MCI code";
+      return "";
+    case '\x01':
+      return "Synchronet Ctrl-A code";
+    case '\x03':
+      return "WWIV heart code";
+    case '\x10':
+      return "WWIV Ctrl-P code";
+  }
+  return "";
+}
+
 // Where a reader puts what it reads.
 class GridBuilder {
  public:
@@ -301,6 +344,14 @@ class GridBuilder {
     } else {
       Put(kCodePage437[byte]);
     }
+  }
+  // The byte at `at` of a form a board shows, as text: a fault where a
+  // board would read a code there.
+  void PutShownCp437(std::string_view bytes, std::size_t at) {
+    if (const std::string code = BoardCodeAt(bytes.substr(at)); !code.empty()) {
+      Fault("text read as a code: " + code);
+    }
+    PutCp437(static_cast<unsigned char>(bytes[at]));
   }
   void LineEnd() { NextRow(); }
   void Clear() {
@@ -390,6 +441,9 @@ ScreenGrid ReadAnsi(std::string_view bytes, bool utf8) {
       break;
     }
     if (bytes[at] != '\x1b') {
+      if (const std::string code = BoardCodeAt(bytes.substr(at)); !code.empty()) {
+        grid.Fault("text read as a code: " + code);
+      }
       if (utf8) {
         const char32_t c = DecodeUtf8(bytes, at);
         if (c < 0x20 || c == 0x7F) grid.Fault("control character");
@@ -493,6 +547,30 @@ ScreenGrid WithDarkBackgrounds(ScreenGrid grid) {
   return grid;
 }
 
+ScreenGrid WithCodesAsText(ScreenGrid grid) {
+  const auto is_control = [](char32_t c) {
+    if (c == kCodePage437[0x7F]) return true;
+    for (int byte = 1; byte < 0x20; ++byte) {
+      if (c == kCodePage437[byte]) return true;
+    }
+    return false;
+  };
+  bool after_percent = false;
+  for (auto& row : grid.rows) {
+    for (Cell& cell : row) {
+      char32_t& c = cell.character;
+      const bool percent = c == U'%';
+      if (c == U'|') {
+        c = U'!';
+      } else if (c == U'@' || is_control(c) || (after_percent && c >= U'A' && c <= U'Z')) {
+        c = U'?';
+      }
+      after_percent = percent;
+    }
+  }
+  return grid;
+}
+
 ScreenGrid ReadBoardCodeGrid(std::string_view bytes) {
   GridBuilder grid;
   GridWriter writer(grid);
@@ -514,7 +592,7 @@ ScreenGrid ReadAsciiGrid(std::string_view bytes) {
     if (std::size_t taken = ReadLineEnd(bytes, at, grid)) {
       at += taken;
     } else {
-      grid.PutCp437(static_cast<unsigned char>(bytes[at++]));
+      grid.PutShownCp437(bytes, at++);
     }
   }
   return grid.Take();
@@ -588,7 +666,7 @@ ScreenGrid ReadCtrlAGrid(std::string_view bytes) {
       continue;
     }
     if (bytes[at] != '\x01') {
-      grid.PutCp437(static_cast<unsigned char>(bytes[at++]));
+      grid.PutShownCp437(bytes, at++);
       continue;
     }
     const char code = at + 1 < bytes.size() ? bytes[at + 1] : '\0';
@@ -633,7 +711,7 @@ ScreenGrid ReadPipeGrid(std::string_view bytes, std::string_view clear_screen) {
         grid.Fault("pipe code " + std::to_string(code));
       }
     } else {
-      grid.PutCp437(static_cast<unsigned char>(bytes[at++]));
+      grid.PutShownCp437(bytes, at++);
     }
   }
   return grid.Take();
@@ -657,7 +735,7 @@ ScreenGrid ReadPcboardGrid(std::string_view bytes) {
                            static_cast<std::uint8_t>(HexValue(rest[3]))};
       at += 4;
     } else {
-      grid.PutCp437(static_cast<unsigned char>(bytes[at++]));
+      grid.PutShownCp437(bytes, at++);
     }
   }
   return grid.Take();

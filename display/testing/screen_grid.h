@@ -38,6 +38,11 @@ std::string GridDifference(const ScreenGrid& expected, const ScreenGrid& actual)
 ScreenGrid WithoutColours(ScreenGrid grid);
 ScreenGrid WithDarkBackgrounds(ScreenGrid grid);
 
+// The grid as the forms a board shows write its text: every | as !, every @
+// and control character (drawn as its picture) as ?, and a capital letter
+// right after a % (in the screen's order of cells) as ?.
+ScreenGrid WithCodesAsText(ScreenGrid grid);
+
 // The board's own codes (DOORS.BBS), through the board-code parser.
 ScreenGrid ReadBoardCodeGrid(std::string_view bytes);
 

@@ -1,5 +1,7 @@
 // The node's own drop file, or the one the environment names.
 
+#include "board/drop_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -220,6 +222,99 @@ TEST(DropFileTest, TheFormsOfTodaysBoards) {
             "QUORL_DROPFILE='drops/drop.txt' names no drop file that quorl reads: its file name "
             "'drop.txt' must be DOOR.SYS, DOOR32.SYS, DORINFO<n>.DEF (or DORINFO.DEF) or "
             "CHAIN.TXT, in any case");
+}
+
+// The drop files of WWIV, Synchronet and ENiGMA as those boards write them,
+// line for line (WWIV and Synchronet on Linux end lines in LF, WWIV's
+// CHAIN.TXT its "KB" line in CR LF; ENiGMA in CR LF), read by the names the
+// boards give them. Synchronet's DOOR.SYS holds the alias on line 10 and the
+// chat handle on line 36; ENiGMA's DORINFO gives the user name's first word
+// twice: what those lines hold is what is counted.
+TEST(DropFileTest, TheFilesAsTheBoardsWriteThem) {
+  TempBoard board;
+  board.SetUp({"One"}, "Jane Doe");
+  for (const char* file :
+       {"wwiv/chain.txt", "wwiv/door.sys", "wwiv/door32.sys", "wwiv/dorinfo1.def",
+        "synchronet/DOOR32.SYS", "synchronet/DORINFOC.DEF", "synchronet/CHAIN.TXT",
+        "synchronet/DOOR.SYS", "enigma/DOOR.SYS", "enigma/door32.sys", "enigma/DORINFOa.DEF"}) {
+    board.Write(std::string("drops/") + file,
+                ReadBytes(Fixture(std::string("drop_files/") + file)));
+  }
+  board.Write("drops/node12/dorinfoc.def", board.Read("drops/synchronet/DORINFOC.DEF"));
+  using Env = std::map<std::string, std::string>;
+  constexpr CallerNameField kReal = CallerNameField::kReal, kAlias = CallerNameField::kAlias;
+  const struct {
+    const char* path;
+    CallerNameField field;
+    const char* caller;
+    const char* node;  // in the log
+    Env env = {};
+  } cases[] = {
+      {"drops/wwiv/chain.txt", kReal, "Jane Q Public", ""},
+      {"drops/wwiv/chain.txt", kAlias, "LAZER WOLF", ""},
+      {"drops/wwiv/door.sys", kReal, "Jane Q Public", "3"},
+      {"drops/wwiv/door.sys", kAlias, "LAZER WOLF", "3"},
+      {"drops/wwiv/door32.sys", kReal, "Jane Q Public", "3"},
+      {"drops/wwiv/door32.sys", kAlias, "LAZER WOLF", "3"},
+      {"drops/wwiv/dorinfo1.def", kReal, "LAZER WOLF", "1"},
+      {"drops/wwiv/dorinfo1.def", kAlias, "LAZER WOLF", "1"},
+      {"drops/synchronet/DOOR32.SYS", kReal, "Jane Q Public", "12"},
+      {"drops/synchronet/DOOR32.SYS", kAlias, "Lazer Wolf", "12"},
+      {"drops/synchronet/DORINFOC.DEF", kReal, "Lazer Wolf", ""},
+      {"drops/synchronet/DORINFOC.DEF", kAlias, "Lazer Wolf", ""},
+      {"drops/synchronet/CHAIN.TXT", kReal, "Jane Q Public", ""},
+      {"drops/synchronet/CHAIN.TXT", kAlias, "LAZER WOLF", ""},
+      {"drops/synchronet/DOOR.SYS", kReal, "Lazer Wolf", "12"},
+      {"drops/synchronet/DOOR.SYS", kAlias, "Lazer", "12"},
+      {"drops/enigma/DOOR.SYS", kReal, "Jane Q Public", "11"},
+      {"drops/enigma/DOOR.SYS", kAlias, "Lazer Wolf", "11"},
+      {"drops/enigma/door32.sys", kReal, "Jane Q Public", "11"},
+      {"drops/enigma/door32.sys", kAlias, "Lazer Wolf", "11"},
+      {"drops/enigma/DORINFOa.DEF", kReal, "Lazer Lazer", ""},
+      {"drops/enigma/DORINFOa.DEF", kAlias, "Lazer Lazer", ""},
+      // The node in hexadecimal, in either case.
+      {"drops/synchronet/DORINFO{node:X}.DEF", kReal, "Lazer Wolf", "12", {{"QUORL_NODE", "12"}}},
+      {"drops/node{node}/dorinfo{node:x}.def", kReal, "Lazer Wolf", "12", {{"QUORL_NODE", "12"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.field == kReal ? " real" : " alias"));
+    Settings settings;
+    settings.path = "quorl.toml";
+    settings.dropFile.path = c.path;
+    settings.dropFile.name = c.field;
+    settings.history = HistorySettings{"QUORL.LOG"};
+    board.Write("QUORL.STA", "");
+    fs::remove(board.Path("QUORL.LOG"));
+    TestHost host(board.dir());
+    host.env = c.env;
+    EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "1", settings); }), "(no error)");
+    EXPECT_EQ(Records(board.Read("QUORL.STA")).at(0),
+              "One|" + std::string(c.caller) + "|03-07-1994| 1 |");
+    EXPECT_EQ(board.Read("QUORL.LOG"), "time,node,door,name,caller\r\n1994-03-07T21:07:33+01:00," +
+                                           std::string(c.node) + ",1,One," + c.caller + "\r\n");
+  }
+}
+
+// Which file names are drop files: DORINFO ends in digits, or in one or two
+// letters or digits, which give no node.
+TEST(DropFileTest, TheNamesOfDorinfoFiles) {
+  const struct {
+    const char* name;
+    bool known;
+    std::optional<int> node;
+  } cases[] = {
+      {"DORINFO1.DEF", true, 1},      {"dorinfo12.def", true, 12},   {"DORINFO.DEF", true, {}},
+      {"DORINFO0.DEF", true, {}},     {"DORINFOC.DEF", true, {}},    {"DORINFOa.DEF", true, {}},
+      {"DORINFO1F.DEF", true, {}},    {"DORINFOABC.DEF", false, {}}, {"DORINFO-.DEF", false, {}},
+      {"DORINFO\xC7.DEF", false, {}}, {"DORINFO1.TXT", false, {}},
+  };
+  for (const auto& c : cases) {
+    const std::optional<NamedDropFile> named = DropFileNamed(c.name);
+    EXPECT_EQ(named.has_value(), c.known) << c.name;
+    if (named) {
+      EXPECT_EQ(named->node, c.node) << c.name;
+    }
+  }
 }
 
 // The operator's line stays one line whatever bytes a path holds.

@@ -91,6 +91,25 @@ TEST(HistoryTest, ExcludedCallersAreNeitherCountedNorLogged) {
   EXPECT_EQ(board.Read("QUORL.LOG"), log + "1994-03-09T21:07:33+01:00,1,1,One,Sysop Two\r\n");
 }
 
+// A use is dated by one reading of the clock: a use a moment before midnight
+// is that day's in QUORL.STA and in the log alike, whatever a second reading
+// would give.
+TEST(HistoryTest, OneClockReadingDatesTheUse) {
+  struct MidnightHost : TestHost {
+    using TestHost::TestHost;
+    Date Today() override { return {1994, 3, 8}; }  // the clock read a moment later
+    LocalTime Now() override { return {{1994, 3, 7}, 23, 59, 59, 60}; }
+  };
+  TempBoard board;
+  board.SetUp({"One"}, "Jane Doe");
+  board.Write("QUORL.STA", "");
+  MidnightHost host(board.dir());
+  RecordDoorUse(host, "1", WithHistory("QUORL.LOG"));
+  EXPECT_EQ(Records(board.Read("QUORL.STA")).at(0), "One|Jane Doe|03-07-1994| 1 |");
+  EXPECT_EQ(board.Read("QUORL.LOG"),
+            std::string(kHeader) + "1994-03-07T23:59:59+01:00,1,1,One,Jane Doe\r\n");
+}
+
 // A line that a crash cut short is cut off by the next run's append; a log
 // that cannot be written stops the run once the use is saved.
 TEST(HistoryTest, ATornLastLineIsRepairedByTheNextAppend) {

@@ -88,8 +88,8 @@ TEST(ListFormsTest, EachFormShowsTheCellsOfDoorsBbs) {
       {"LISTS/doors.utf8ans", ReadUtf8AnsiGrid, true},
       {"LISTS/doors.html", ReadHtmlGrid, true},
       {"LISTS/doors.msg", ReadCtrlAGrid, true},
-      {"LISTS/doors.pipe", [](std::string_view bytes) { return ReadPipeGrid(bytes, "\x0c"); },
-       true},
+      {"LISTS/doors.pipe",
+       [](std::string_view bytes) { return ReadPipeGrid(bytes, kDefaultPipeClear); }, true},
       {"LISTS/DOORSG", ReadPcboardGrid, true},
   };
   for (const auto& c : cases) {
@@ -98,6 +98,77 @@ TEST(ListFormsTest, EachFormShowsTheCellsOfDoorsBbs) {
     EXPECT_EQ(GridDifference(c.colours ? doors : WithoutColours(doors), grid), "") << c.file;
   }
   EXPECT_GT(doors.rows.size(), 8u);
+}
+
+// Door names and callers' names that hold the codes boards read (pipe codes
+// of Mystic, ENiGMA and WWIV, @-codes, Ctrl-A and heart codes, ENiGMA's MCI
+// codes) stay text in every form a board shows, of the door list and of a
+// bulletin: each form, read back by a reader that faults on any code of
+// those tables, shows the cells of the board's own file with | as ! and @,
+// control characters and a capital after a % as ?. The web page shows the
+// names as they are.
+TEST(ListFormsTest, NamesHoldingCodesStayTextInEveryForm) {
+  TempBoard board;
+  const std::vector<std::string> doors = {"|CL Door",
+                                          "|UN",
+                                          "Door |7 |#1",
+                                          "||",
+                                          "Jo|07",
+                                          "@X0F%UN%BN1",
+                                          "\x01R\x03"
+                                          "1\x10"
+                                          "A"};
+  const std::vector<std::string> callers = {"|CL", "|UN", "|7", "|#1", "||", "Jo|07", "%UN@X1F"};
+  board.SetUp(doors);
+  board.Write("QUORL.STA", "");
+  board.Write("quorl.toml",
+              "[lists]\nansi = 'doors.ans'\nascii = 'doors.asc'\nutf8 = 'doors.utf8ans'\n"
+              "html = 'doors.html'\nctrl_a = 'doors.msg'\npipe = 'doors.pipe'\n"
+              "pcboard = 'DOORSG'\n[history]\n"
+              "[[bulletin]]\ntitle = 'Last |CL plays'\nkind = 'recent'\nbbs = 'recent.bbs'\n"
+              "ansi = 'recent.ans'\nascii = 'recent.asc'\nutf8 = 'recent.utf8ans'\n"
+              "html = 'recent.html'\nctrl_a = 'recent.msg'\npipe = 'recent.pipe'\n"
+              "pcboard = 'RECENTG'\n");
+  TestHost host(board.dir());
+  for (size_t i = 0; i < callers.size(); ++i) {
+    board.SetCaller(callers[i]);
+    RecordDoorUse(host, std::to_string(i + 1));
+  }
+  const struct {
+    const char* list;
+    const char* bulletin;
+    ScreenGrid (*read)(std::string_view);
+    bool colours;
+  } forms[] = {
+      {"doors.ans", "recent.ans", ReadAnsiGrid, true},
+      {"doors.asc", "recent.asc", ReadAsciiGrid, false},
+      {"doors.utf8ans", "recent.utf8ans", ReadUtf8AnsiGrid, true},
+      {"doors.msg", "recent.msg", ReadCtrlAGrid, true},
+      {"doors.pipe", "recent.pipe",
+       [](std::string_view bytes) { return ReadPipeGrid(bytes, kDefaultPipeClear); }, true},
+      {"DOORSG", "RECENTG", ReadPcboardGrid, true},
+  };
+  for (const bool bulletin : {false, true}) {
+    const ScreenGrid screen =
+        ReadBoardCodeGrid(board.Read(bulletin ? "recent.bbs" : "BBS/DISP/DOORS.BBS"));
+    ASSERT_GT(screen.rows.size(), callers.size() + 5);
+    const ScreenGrid shown = WithCodesAsText(screen);
+    for (const auto& f : forms) {
+      const char* file = bulletin ? f.bulletin : f.list;
+      SCOPED_TRACE(file);
+      const ScreenGrid grid = f.read(board.Read(file));
+      EXPECT_TRUE(grid.faults.empty()) << grid.faults.front();
+      EXPECT_EQ(GridDifference(f.colours ? shown : WithoutColours(shown), grid), "");
+    }
+    const char* page = bulletin ? "recent.html" : "doors.html";
+    EXPECT_EQ(GridDifference(screen, ReadHtmlGrid(board.Read(page))), "") << page;
+  }
+  // The names reached the lists: the board's own file holds them as they are.
+  const std::string list = board.Read("BBS/DISP/DOORS.BBS");
+  for (const char* text : {"|CL Door", "Door |7 |#1", "Jo|07", "@X0F%UN%BN1"}) {
+    EXPECT_NE(list.find(text), std::string::npos) << text;
+  }
+  EXPECT_NE(board.Read("doors.pipe").find("Jo!07"), std::string::npos);
 }
 
 TEST(ListFormsTest, BadSettingsStopTheRunBeforeAnythingIsWritten) {

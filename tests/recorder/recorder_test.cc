@@ -284,7 +284,7 @@ TEST(RecorderTest, ReadFaults) {
   } cases[] = {
       {EMFILE, "Too many files"},   {ENFILE, "Too many files"}, {EACCES, "Path/File access error"},
       {EBUSY, "Permission denied"}, {EIO, "Device I/O error"},  {ENOMEM, "Out of memory"},
-      {ENXIO, "Disk not ready"},    {ELOOP, "File not found"},
+      {ENXIO, "Disk not ready"},    {ELOOP, "Path/File access error"},
   };
   for (const auto& c : cases) {
     TempBoard board;

@@ -117,6 +117,24 @@ TEST(ReplaceFileTest, AChainOfMoreThanFortyLinks) {
     }
   }
 }
+
+// An input behind such a chain is an unusable path too, not a missing file.
+TEST(ReplaceFileTest, AnInputBehindMoreThanFortyLinks) {
+  TempBoard board;
+  SetUpWrittenBoard(board);
+  fs::rename(board.Path("QUORL.CFG"), board.Path("REAL.CFG"));
+  std::string next = "REAL.CFG";
+  for (int link = 40; link >= 1; --link) {
+    const std::string name = "LINK" + std::to_string(link);
+    fs::create_symlink(next, board.Path(name));
+    next = name;
+  }
+  fs::create_symlink(next, board.Path("QUORL.CFG"));
+  const std::string statistics = board.Read("QUORL.STA");
+  TestHost host(board.dir());
+  EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "2"); }), "Path/File access error");
+  EXPECT_EQ(board.Read("QUORL.STA"), statistics);
+}
 #endif
 
 // Refused before a byte is read, without waiting for a writer.

@@ -101,8 +101,8 @@ TEST(BulletinTest, EveryFormShowsTheCellsOfTheBoardsCodes) {
       {DisplayForm::kUtf8, ReadUtf8AnsiGrid, true},
       {DisplayForm::kHtml, ReadHtmlGrid, true},
       {DisplayForm::kCtrlA, ReadCtrlAGrid, true},
-      {DisplayForm::kPipe, [](std::string_view bytes) { return ReadPipeGrid(bytes, "\x0c"); },
-       true},
+      {DisplayForm::kPipe,
+       [](std::string_view bytes) { return ReadPipeGrid(bytes, kDefaultPipeClear); }, true},
       {DisplayForm::kPcboard, ReadPcboardGrid, true},
   };
   for (const char* name : {"EMPTY.BBS", "RECENT.BBS", "TOP7D.BBS", "TOPALL.BBS", "TOPMONTH.BBS"}) {
