@@ -16,18 +16,19 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";     // U+2026
 
 // The charts' geometry, in the SVG's own units. The font is monospace: a
-// character is 0.6 of its size wide.
-constexpr double kChartWidth = 480;
+// character is 0.6 of its size wide. A bar chart is narrow enough for a
+// phone's screen: each bar's label above it.
+constexpr double kBarChartWidth = 360;
+constexpr double kColumnChartWidth = 400;
 constexpr double kFontSize = 13;
 constexpr double kCharWidth = 0.6 * kFontSize;
-constexpr size_t kBarNameCharacters = 25;  // as the door lists show names
-constexpr double kBarLeft = (kBarNameCharacters + 1) * kCharWidth;
-constexpr double kBarValueRoom = 15 * kCharWidth;  // "1234567 · 100.0%"
-constexpr double kBarRow = 22;
-constexpr double kBarHeight = 16;
+constexpr size_t kBarLabelCharacters = 45;
+constexpr double kBarValueRoom = 16 * kCharWidth;  // " 1234567 · 100.0%"
+constexpr double kBarRow = 36;
+constexpr double kBarHeight = 14;
 constexpr double kAxisFontSize = 12;
-constexpr double kColumnLeft = 60, kColumnRight = 8, kColumnTop = 24, kColumnBottom = 200;
-constexpr double kColumnChartHeight = 248;
+constexpr double kColumnLeft = 56, kColumnRight = 8, kColumnTop = 24, kColumnBottom = 160;
+constexpr double kColumnChartHeight = 200;
 
 // The sixteen VGA colours the page uses, by the door list's roles.
 constexpr const char kStyle[] =
@@ -46,6 +47,8 @@ constexpr const char kStyle[] =
     "h2{margin:0 -1ch 8px;padding:0 1ch;background:#00A;color:#FFF;font-size:1em}\n"
     "p{margin:8px 0}\n"
     "svg{display:block;width:100%;height:auto}\n"
+    ".bars{max-width:480px}\n"
+    ".columns{max-width:560px}\n"
     "svg text{fill:#AAA;font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",monospace}\n"
     "svg .value{fill:#FFF}\n"
     ".bar{fill:#0AA}\n"
@@ -215,25 +218,25 @@ void WriteBarChart(PageWriter& page, std::string_view id, std::string_view title
                    const std::vector<Bar>& bars) {
   double most = 0;
   for (const Bar& bar : bars) most = std::max(most, bar.value);
-  const double height = static_cast<double>(bars.size()) * kBarRow + 8;
-  const double room = kChartWidth - kBarLeft - kBarValueRoom;
-  page << "<svg class=\"bars\" id=\"" << id << "\" viewBox=\"0 0 " << Num(kChartWidth) << " "
-       << Num(height) << "\" width=\"" << Num(kChartWidth) << "\" height=\"" << Num(height)
+  const double height = static_cast<double>(bars.size()) * kBarRow + 4;
+  const double room = kBarChartWidth - kBarValueRoom;
+  page << "<svg class=\"bars\" id=\"" << id << "\" viewBox=\"0 0 " << Num(kBarChartWidth) << " "
+       << Num(height) << "\" width=\"" << Num(kBarChartWidth) << "\" height=\"" << Num(height)
        << "\" font-size=\"" << Num(kFontSize) << "\" role=\"img\" aria-labelledby=\"" << id
        << "-title\">\n<title id=\"" << id << "-title\">" << title << "</title>\n";
   for (size_t i = 0; i < bars.size(); ++i) {
     const Bar& bar = bars[i];
-    const double top = 4 + static_cast<double>(i) * kBarRow;
-    const double baseline = top + kBarHeight - 3;
+    const double top = static_cast<double>(i) * kBarRow;
+    const double bar_top = top + kFontSize + 4;
     const double length = most > 0 && bar.value > 0 ? std::max(1.0, bar.value / most * room) : 0;
     page << "<g><title>";
     page.Text(bar.label);
-    page << ": " << bar.valueWords << "</title><text x=\"0\" y=\"" << Num(baseline) << "\">";
-    page.Text(bar.label, kBarNameCharacters);
-    page << "</text><rect class=\"bar\" x=\"" << Num(kBarLeft) << "\" y=\"" << Num(top)
-         << "\" width=\"" << Num(length) << "\" height=\"" << Num(kBarHeight)
-         << "\"/><text class=\"value\" x=\"" << Num(kBarLeft + length + kCharWidth / 2) << "\" y=\""
-         << Num(baseline) << "\">" << bar.valueText << "</text></g>\n";
+    page << ": " << bar.valueWords << "</title><text x=\"0\" y=\"" << Num(top + kFontSize) << "\">";
+    page.Text(bar.label, kBarLabelCharacters);
+    page << "</text><rect class=\"bar\" x=\"0\" y=\"" << Num(bar_top) << "\" width=\""
+         << Num(length) << "\" height=\"" << Num(kBarHeight) << "\"/><text class=\"value\" x=\""
+         << Num(length + kCharWidth / 2) << "\" y=\"" << Num(bar_top + kBarHeight - 3) << "\">"
+         << bar.valueText << "</text></g>\n";
     page.Flush();
   }
   page << "</svg>\n";
@@ -273,13 +276,13 @@ void WriteColumnChart(PageWriter& page, const StatsPage& data) {
   for (const TimeColumn& column : columns) most = std::max(most, column.uses);
   const double step = ScaleStep(static_cast<double>(most));
   const double top_value = std::max(step, std::ceil(static_cast<double>(most) / step) * step);
-  const double plot_width = kChartWidth - kColumnLeft - kColumnRight;
+  const double plot_width = kColumnChartWidth - kColumnLeft - kColumnRight;
   const double plot_height = kColumnBottom - kColumnTop;
   const double slot = plot_width / static_cast<double>(columns.size());
   const double width = std::max(1.0, slot * 0.8);
   const std::string name(StepName(data.step));
-  page << "<svg class=\"columns\" id=\"time\" viewBox=\"0 0 " << Num(kChartWidth) << " "
-       << Num(kColumnChartHeight) << "\" width=\"" << Num(kChartWidth) << "\" height=\""
+  page << "<svg class=\"columns\" id=\"time\" viewBox=\"0 0 " << Num(kColumnChartWidth) << " "
+       << Num(kColumnChartHeight) << "\" width=\"" << Num(kColumnChartWidth) << "\" height=\""
        << Num(kColumnChartHeight) << "\" font-size=\"" << Num(kAxisFontSize)
        << "\" role=\"img\" aria-labelledby=\"time-title\">\n<title id=\"time-title\">Uses per "
        << name << " " << PeriodWords(data.period, data.asOf) << "</title>\n";
@@ -288,9 +291,9 @@ void WriteColumnChart(PageWriter& page, const StatsPage& data) {
   for (double value = 0; value <= top_value; value += step) {
     const double y = kColumnBottom - value / top_value * plot_height;
     page << "<line class=\"" << (value == 0 ? "axis" : "grid") << "\" x1=\"" << Num(kColumnLeft)
-         << "\" x2=\"" << Num(kChartWidth - kColumnRight) << "\" y1=\"" << Num(y) << "\" y2=\""
-         << Num(y) << "\"/><text x=\"" << Num(kColumnLeft - 6) << "\" y=\"" << Num(y + 4)
-         << "\" text-anchor=\"end\">" << CountText(value) << "</text>\n";
+         << "\" x2=\"" << Num(kColumnChartWidth - kColumnRight) << "\" y1=\"" << Num(y)
+         << "\" y2=\"" << Num(y) << "\"/><text x=\"" << Num(kColumnLeft - 6) << "\" y=\""
+         << Num(y + 4) << "\" text-anchor=\"end\">" << CountText(value) << "</text>\n";
   }
   page << "<line class=\"axis\" x1=\"" << Num(kColumnLeft) << "\" x2=\"" << Num(kColumnLeft)
        << "\" y1=\"" << Num(kColumnTop - 8) << "\" y2=\"" << Num(kColumnBottom) << "\"/>\n";
