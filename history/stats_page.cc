@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "board/door_list.h"
 #include "display/cp437.h"
 #include "history/log_text.h"
 #include "util/format_number.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr size_t kFlushAt = 64 * 1024;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";     // U+2026
+constexpr size_t kDateColumns = 10;                        // "12-14-2026"
 
 // The charts' geometry, in the SVG's own units. The font is monospace: a
 // character is 0.6 of its size wide. A bar chart is narrow enough for a
@@ -156,15 +158,10 @@ std::string Plural(long count, std::string_view one, std::string_view many) {
 std::string DurationText(double seconds) {
   if (!(seconds >= 0) || seconds > 1e12) return CountText(seconds) + "s";
   const auto whole = static_cast<long long>(std::llround(seconds));
-  char text[48];
-  if (whole < 60) {
-    std::snprintf(text, sizeof text, "%llds", whole);
-  } else if (whole < 3600) {
-    std::snprintf(text, sizeof text, "%lldm", whole / 60);
-  } else {
-    std::snprintf(text, sizeof text, "%lldh %02lldm", whole / 3600, whole % 3600 / 60);
-  }
-  return text;
+  if (whole < 60) return std::to_string(whole) + "s";
+  if (whole < 3600) return std::to_string(whole / 60) + "m";
+  const auto minutes = static_cast<unsigned>(whole % 3600 / 60);
+  return std::to_string(whole / 3600) + "h " + std::string(TwoDigits(minutes)) + "m";
 }
 
 // A time of the log as the page shows it: its local date and time of day,
@@ -230,7 +227,7 @@ void WriteBarChart(PageWriter& page, std::string_view id, std::string_view title
     const double bar_top = top + kFontSize + 4;
     const double length = most > 0 && bar.value > 0 ? std::max(1.0, bar.value / most * room) : 0;
     page << "<g><title>";
-    page.Text(bar.label);
+    page.Text(bar.label, kBarLabelCharacters);
     page << ": " << bar.valueWords << "</title><text x=\"0\" y=\"" << Num(top + kFontSize) << "\">";
     page.Text(bar.label, kBarLabelCharacters);
     page << "</text><rect class=\"bar\" x=\"0\" y=\"" << Num(bar_top) << "\" width=\""
@@ -545,9 +542,10 @@ StatsPage MakeStatsPage(const DoorUses& uses, const UsesOverTime& over_time, His
       page.moreUses += ranked.uses;
       continue;
     }
+    // The last user and date as the door lists show them.
     page.doors.push_back({ranked.door, LogText(board.doors[ranked.door].name), ranked.uses,
-                          LogText(board.LastUser(ranked.door)),
-                          LogText(board.LastDate(ranked.door))});
+                          LogText(board.LastUser(ranked.door).substr(0, kLastUserColumns)),
+                          LogText(board.LastDate(ranked.door).substr(0, kDateColumns))});
   }
   page.step = over_time.step();
   page.columns = over_time.Columns();

@@ -27,7 +27,9 @@ TEST(StatsPageTest, TextsStayText) {
       {"a\xC2\x9B"
        "b\xC2\x85",
        "a\uFFFDb\uFFFD"},
-      {"\xE2\x80\xAE" "evil\xE2\x81\xA6\xE2\x80\x8F", "\uFFFDevil\uFFFD\uFFFD"},
+      {"\xE2\x80\xAE"
+       "evil\xE2\x81\xA6\xE2\x80\x8F",
+       "\uFFFDevil\uFFFD\uFFFD"},
       {"\xEF\xBF\xBE\xEF\xBF\xBF", "\uFFFD\uFFFD"},
       // Bytes that are no UTF-8: overlong '<', a surrogate, cut short, stray.
       {"\xC0\xBC\xED\xA0\x80x\xE2\x94", "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDx\uFFFD\uFFFD"},
@@ -146,6 +148,43 @@ TEST_F(HostilePage, TimeInDoorsAndTopCallersWhenTheHistoryHoldsThem) {
   EXPECT_NE(page.find(">59s<"), std::string::npos);
   EXPECT_EQ(Count(page, "&lt;u&gt;Jane&lt;/u&gt;"), 3u);
   EXPECT_EQ(Count(page, "<u>"), 0u);
+}
+
+// However long the log and its texts, the page of a year stays small: the
+// doors ranked are the first 100, the texts cut, the plays the last 20, a
+// column a month.
+TEST(StatsPageTest, PageOfAYearStaysSmall) {
+  constexpr int kDoors = 1000;
+  Board board;
+  board.doorCount = kDoors;
+  board.doors = NewDoorTable(kDoors);
+  board.namedDoors = kDoors;
+  const std::string name(200, '&');
+  for (int door = 1; door <= kDoors; ++door) {
+    board.doors[door].name = name;
+    board.SetLastUser(door, board.Keep(std::string(300, '"')));
+  }
+  DoorUses uses(board, {2026, 12, 14});
+  UsesOverTime over_time(uses, Period::kYear);
+  LogFields fields;
+  for (int door = 1; door <= kDoors; ++door) {
+    const std::string line =
+        "2026-06-01T10:00:00+01:00,1," + std::to_string(door) + "," + name + ",X";
+    const LogEntry entry = *ParseLogRecord(line, fields);
+    uses.Count(entry);
+    over_time.Add(entry);
+  }
+  HistorySummary history;
+  history.entries = kDoors;
+  history.first = history.last = "2026-06-01T10:00:00+01:00";
+  for (size_t i = 0; i < kRecentPlays; ++i) {
+    history.recent.push_back(
+        {"2026-06-01T10:00:00+01:00", 1, 1, std::string(16000, '<'), std::string(16000, '\'')});
+  }
+  StringSink sink;
+  WriteStatsPage(MakeStatsPage(uses, over_time, history, Period::kYear, name), sink);
+  EXPECT_LT(sink.bytes().size(), 200u * 1024);
+  EXPECT_NE(sink.bytes().find("900 more doors"), std::string::npos);
 }
 
 }  // namespace

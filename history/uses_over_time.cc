@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstdio>
 
+#include "util/format_number.h"
+
 namespace quorl {
 namespace {
 
@@ -87,9 +89,8 @@ std::vector<TimeColumn> UsesOverTime::Columns() const {
     char text[32];
     switch (step_) {
       case TimeStep::kHour:
-        std::snprintf(text, sizeof text, "%02zu", c);
-        column.label = text;
-        column.name = as_of + " " + text + ":00";
+        column.label = TwoDigits(static_cast<unsigned>(c));
+        column.name = as_of + " " + column.label + ":00";
         break;
       case TimeStep::kDay: {
         const std::string date = IsoDateText(DateOfDay(window_.first + static_cast<int>(c)));
