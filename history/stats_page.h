@@ -69,8 +69,10 @@ struct StatsPage {
   std::vector<TimeColumn> columns;
   long earlierUses = 0;  // before the first column (all)
   HistorySummary history;
-  // Shown only when the history holds them: the time played per door (most
-  // first) and the callers who played most.
+  // Each a section of its own, written only when not empty: the time played
+  // per door in the period (most first) and the callers who played most
+  // (most first). MakeStatsPage leaves both empty; a reading of the log that
+  // counts sessions and callers fills them in before the page is written.
   std::vector<PageDoorTime> doorTime;
   std::vector<PageCaller> callers;
 };

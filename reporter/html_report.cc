@@ -20,7 +20,9 @@ void WritePage(Host& host, const Settings& settings, const Board& board, const D
   HistorySummary summary = ReadHistory(host, LogPath(settings), uses, kRecentPlays,
                                        [&](const LogEntry& entry) { over_time.Add(entry); });
   const std::string title = settings.web ? settings.web->title : std::string();
-  WriteStatsPage(MakeStatsPage(uses, over_time, std::move(summary), period, title, rows), out);
+  const StatsPage page = MakeStatsPage(uses, over_time, std::move(summary), period, title, rows);
+  // page.doorTime and page.callers stay empty: the log counts no sessions yet.
+  WriteStatsPage(page, out);
 }
 
 void ReplacePage(Host& host, const Settings& settings, const Board& board, const Date& as_of,
