@@ -77,9 +77,12 @@ class SettingsReader {
         for (const toml::node& bulletin : *bulletins) {
           settings.bulletins.push_back(ReadBulletin(*bulletin.as_table()));
         }
+      } else if (name == "web") {
+        settings.web = ReadWeb(Table(key, node));
       } else {
         Fail(key.source(), "unknown table or key '" + std::string(name) +
-                               "' (known: [lists], [dropfile], [history], [count], [[bulletin]])");
+                               "' (known: [lists], [dropfile], [history], [count], [[bulletin]], "
+                               "[web])");
       }
     }
     return settings;
@@ -274,6 +277,29 @@ class SettingsReader {
         settings.exclude.push_back(text->get());
       }
     }
+  }
+
+  WebSettings ReadWeb(const toml::table& table) const {
+    WebSettings web;
+    for (auto&& [key, node] : table) {
+      if (key.str() == "html") {
+        web.html = Path(key, node);
+      } else if (key.str() == "period") {
+        const std::string period = String(key, node);
+        size_t i = 0;
+        while (i < kPeriodNames.size() && kPeriodNames[i] != period) ++i;
+        if (i == kPeriodNames.size()) {
+          Fail(node.source(), "'period' must be one of today, 7d, 30d, month, year, all");
+        }
+        web.period = static_cast<Period>(i);
+      } else if (key.str() == "title") {
+        web.title = String(key, node);
+      } else {
+        Unknown(key, "web", "html, period, title");
+      }
+    }
+    if (web.html.empty()) Fail(table.source(), "[web] needs 'html', the page's path");
+    return web;
   }
 
   Bulletin ReadBulletin(const toml::table& table) const {

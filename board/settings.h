@@ -59,6 +59,14 @@ struct Bulletin {
   std::vector<BulletinOutput> outputs;
 };
 
+// The doors' statistics as a web page, rewritten with the bulletins by
+// quorlstat --bulletins ([web]).
+struct WebSettings {
+  std::string html;  // the page's path
+  Period period = Period::kAll;
+  std::string title;  // as written in the settings (UTF-8); empty for the page's own
+};
+
 struct Settings {
   // Where the settings were read from; empty when there is no settings file.
   std::string path;
@@ -71,6 +79,7 @@ struct Settings {
   // Callers whose uses are neither counted nor logged, as written.
   std::vector<std::string> exclude;
   std::vector<Bulletin> bulletins;
+  std::optional<WebSettings> web;
 };
 
 // The settings from quorl.toml in the working directory (its name matched in

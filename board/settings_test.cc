@@ -174,5 +174,36 @@ TEST(SettingsTest, RefusesAFileNoSysopWrites) {
   EXPECT_NE(error->detail().find("more than any such file can"), std::string::npos);
 }
 
+// [web]: the page quorlstat --bulletins rewrites.
+TEST(SettingsTest, WebPage) {
+  Settings settings = ParseSettings("[web]\nhtml = '/srv/www/doors.html'\n", "quorl.toml");
+  ASSERT_TRUE(settings.web.has_value());
+  EXPECT_EQ(settings.web->html, "/srv/www/doors.html");
+  EXPECT_EQ(settings.web->period, Period::kAll);
+  EXPECT_EQ(settings.web->title, "");
+  settings =
+      ParseSettings("[web]\nperiod = '30d'\ntitle = 'Night Owl <BBS>'\nhtml = 'x'\n", "quorl.toml");
+  EXPECT_EQ(settings.web->period, Period::kThirtyDays);
+  EXPECT_EQ(settings.web->title, "Night Owl <BBS>");
+  EXPECT_FALSE(ParseSettings("", "quorl.toml").web.has_value());
+  const struct {
+    std::string text;
+    std::string detail;
+  } cases[] = {
+      {"[web]\ntitle = 'T'\n", "'quorl.toml': line 1, column 1: [web] needs 'html'"},
+      {"[web]\nhtml = ''\n", "'quorl.toml': line 2, column 8: 'html' is an empty path"},
+      {"[web]\nhtml = 'x'\nperiod = 'week'\n",
+       "'quorl.toml': line 3, column 10: 'period' must be one of"},
+      {"[web]\nhtml = 'x'\ntop = 5\n",
+       "'quorl.toml': line 3, column 1: unknown key 'top' in [web] (known: html, period, title)"},
+      {"web = 'x'\n", "'quorl.toml': line 1, column 1: 'web' must be a table"},
+  };
+  for (const auto& c : cases) {
+    const auto error = CaughtFatal([&] { ParseSettings(c.text, "quorl.toml"); });
+    ASSERT_TRUE(error.has_value()) << c.text;
+    EXPECT_EQ(error->detail().substr(0, c.detail.size()), c.detail) << error->detail();
+  }
+}
+
 }  // namespace
 }  // namespace quorl

@@ -54,6 +54,14 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
     } else if (arg == "--csv") {
       if (!no_value()) return std::nullopt;
       csv = true;
+    } else if (arg == "--html") {
+      const std::optional<std::string> path = take_value();
+      if (!path) return std::nullopt;
+      if (path->empty()) {
+        error = "--html takes a file name, or - for standard output";
+        return std::nullopt;
+      }
+      options.html = *path;
     } else if (arg == "--bulletins") {
       if (!no_value()) return std::nullopt;
       bulletins = true;
@@ -97,13 +105,19 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
     error = "choose one of --json and --csv";
     return std::nullopt;
   }
-  if (bulletins && (json || csv || period_given || options.top || options.door)) {
+  const bool html = !options.html.empty();
+  if (html && (json || csv || options.door)) {
+    error = "--html takes no --json, --csv or --door";
+    return std::nullopt;
+  }
+  if (bulletins && (json || csv || html || period_given || options.top || options.door)) {
     error = "--bulletins takes no other option than --as-of";
     return std::nullopt;
   }
   options.action = bulletins ? Action::kBulletins
                    : json    ? Action::kJson
                    : csv     ? Action::kCsv
+                   : html    ? Action::kHtml
                              : Action::kTable;
   return options;
 }

@@ -14,13 +14,14 @@ namespace quorl {
 inline constexpr const char kReporterUsage[] =
     "usage: quorlstat [--period PERIOD] [--top N] [--door N] [--json | --csv]\n"
     "                 [--as-of YYYY-MM-DD]\n"
+    "       quorlstat --html FILE [--period PERIOD] [--top N] [--as-of YYYY-MM-DD]\n"
     "       quorlstat --bulletins [--as-of YYYY-MM-DD]\n"
     "       quorlstat --help | --version\n"
     "\n"
     "Reports which doors the board's callers play, from QUORL.CFG, QUORL.STA,\n"
     "quorl.toml and the history log (QUORL.LOG unless quorl.toml names another).\n"
     "Run it in the directory that holds QUORL.CFG. It writes nothing but with\n"
-    "--bulletins.\n"
+    "--bulletins or --html.\n"
     "\n"
     "  --period PERIOD  count the uses of: today, 7d, 30d, month, year or all\n"
     "                   (the default: the counts in QUORL.STA)\n"
@@ -28,8 +29,11 @@ inline constexpr const char kReporterUsage[] =
     "  --door N         door N's callers and last plays in the period\n"
     "  --json           the data as JSON, for programs\n"
     "  --csv            the table as CSV, for programs\n"
+    "  --html FILE      the statistics as a web page with charts, into FILE\n"
+    "                   (- for standard output)\n"
     "  --as-of DATE     report as of the end of DATE; later entries are not counted\n"
-    "  --bulletins      rewrite the bulletins that quorl.toml names\n"
+    "  --bulletins      rewrite the bulletins and the web page that quorl.toml\n"
+    "                   names\n"
     "  -h, --help, /?   show this help\n"
     "  --version        show the version\n"
     "\n"
@@ -41,12 +45,13 @@ inline constexpr const char kReporterUsage[] =
     "in error.\n";
 
 struct ReporterOptions {
-  enum class Action { kTable, kJson, kCsv, kBulletins, kHelp, kVersion };
+  enum class Action { kTable, kJson, kCsv, kHtml, kBulletins, kHelp, kVersion };
   Action action = Action::kTable;
   Period period = Period::kAll;
   std::optional<int> top;
   std::optional<int> door;
   std::optional<Date> asOf;
+  std::string html;  // kHtml: the page's path, "-" for standard output
 };
 
 // The arguments after the program name. Returns nothing for bad usage and

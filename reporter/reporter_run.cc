@@ -11,6 +11,7 @@
 #include "history/door_uses.h"
 #include "history/history_summary.h"
 #include "history/report_json.h"
+#include "reporter/html_report.h"
 #include "reporter/options.h"
 #include "reporter/report_text.h"
 #include "util/date_text.h"
@@ -51,6 +52,11 @@ void Report(Host& host, const ReporterOptions& options, ByteSink& out) {
   const Date as_of = options.asOf.value_or(today);
   if (options.action == Action::kBulletins) {
     WriteBulletins(host, settings, board, as_of);
+    if (settings.web) WriteWebPage(host, settings, board, as_of);
+    return;
+  }
+  if (options.action == Action::kHtml) {
+    WriteHtmlReport(host, settings, board, as_of, options, out);
     return;
   }
 
