@@ -1,8 +1,10 @@
 // The callers of one door's plays, each with its uses and the time of its
 // last play (quorlstat --door), held compactly: a board's log may name a
 // million callers or more. A caller costs its name, 2 bytes, a record of 16
-// bytes and 8 bytes of hash table: a million callers of 13-byte names about
-// 40 MB. Names are kept in blocks of 1 MB that never move.
+// bytes and up to 16 bytes of hash table (the name's hash kept beside its
+// record's index, so that a search touches no other record): a million
+// callers of 13-byte names about 48 MB. Names are kept in blocks of 1 MB that
+// never move.
 #ifndef QUORL_HISTORY_CALLER_TALLY_H_
 #define QUORL_HISTORY_CALLER_TALLY_H_
 
@@ -34,8 +36,8 @@ class CallerTally {
 
   size_t size() const { return records_.size(); }
   std::string_view Caller(size_t i) const;
-  long Uses(size_t i) const { return records_[i].uses; }
-  std::string LastPlay(size_t i) const { return LogTimeOfPacked(records_[i].last); }
+  long Uses(size_t i) const { return Ranked(i).uses; }
+  std::string LastPlay(size_t i) const { return LogTimeOfPacked(Ranked(i).last); }
 
  private:
   struct Record {
@@ -43,6 +45,7 @@ class CallerTally {
     std::uint32_t uses;
     std::uint64_t last;  // PackLogTime
   };
+  const Record& Ranked(size_t i) const;
   std::string_view NameAt(std::uint32_t at) const;
   std::uint32_t KeepName(std::string_view caller);
   void Grow();
@@ -50,7 +53,8 @@ class CallerTally {
   std::vector<std::unique_ptr<char[]>> blocks_;
   size_t used_ = 0;  // bytes used in the last block
   std::vector<Record> records_;
-  std::vector<std::uint32_t> slots_;  // record index + 1; 0 is free
+  std::vector<std::uint32_t> order_;  // the records in ranked order, once ranked
+  std::vector<std::uint64_t> slots_;  // the name's hash, record index + 1; 0 is free
 };
 
 }  // namespace quorl
