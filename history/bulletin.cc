@@ -44,19 +44,23 @@ Needs NeedsOf(const Settings& settings, const Date& today) {
 }
 
 // The log read from its end: the last plays and the uses as far back as the
-// periods go. The log is in time order but for the odd entry (a clock put
-// back), so the reading goes one day past the first day needed.
+// periods go. The log is in time order but for entries of a clock put back
+// (to 1980, say), which count where their dates fall: the reading stops only
+// after kOldRun entries in a row dated more than a day before the first day
+// a period counts, the plays it shows kept.
 std::vector<LoggedPlay> ReadBackwards(Host& host, const std::string& path, const Needs& needs,
                                       DoorUses& uses) {
   std::vector<LoggedPlay> plays;
   if (needs.firstDay == INT_MAX && needs.plays == 0) return plays;
   BackwardLogReader log(host, path);
   LogEntry entry;
+  long old_run = 0;  // the entries in a row, up to this one, dated before the periods
   while (log.Previous(&entry)) {
     if (entry.day > uses.asOfDay()) continue;
     if (plays.size() < needs.plays) plays.push_back(KeepPlay(entry));
     uses.Count(entry);
-    const bool counted_far_enough = needs.firstDay == INT_MAX || entry.day < needs.firstDay - 1;
+    old_run = needs.firstDay != INT_MAX && entry.day < needs.firstDay - 1 ? old_run + 1 : 0;
+    const bool counted_far_enough = needs.firstDay == INT_MAX || old_run >= kOldRun;
     if (counted_far_enough && plays.size() >= needs.plays) break;
   }
   return plays;

@@ -9,11 +9,19 @@
 
 namespace quorl {
 
+// A backward reading of the log stops after this many entries in a row that
+// its periods do not count (dated more than a day before the first day they
+// count), once it holds the plays it shows. Entries out of time order (a
+// clock put back, even to 1980) are counted where their dates fall, as
+// quorlstat counts them, as long as fewer than this many stand in a row: a
+// clock left wrong for fewer uses than this.
+inline constexpr long kOldRun = 1000;
+
 // Writes every bulletin of `settings` for the board as of `today`, its
 // statistics loaded and its defaults filled in. The log is read once: from
-// its end back only as far as the bulletins' periods and plays need, or
-// whole when a bulletin has a json output (the data of quorlstat --json).
-// Nothing is read or written without bulletins.
+// its end back only as far as the bulletins' periods and plays need (by the
+// rule of kOldRun), or whole when a bulletin has a json output (the data of
+// quorlstat --json). Nothing is read or written without bulletins.
 void WriteBulletins(Host& host, const Settings& settings, const Board& board, const Date& today);
 
 }  // namespace quorl

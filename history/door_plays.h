@@ -4,26 +4,21 @@
 #define QUORL_HISTORY_DOOR_PLAYS_H_
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "history/caller_tally.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
 #include "history/log_entry.h"
+#include "util/byte_sink.h"
 
 namespace quorl {
-
-struct CallerUses {
-  std::string caller;  // UTF-8, as logged
-  long uses = 0;
-  std::string last;  // the time of the caller's last play
-};
 
 struct DoorPlays {
   int door = 0;
   Period period = Period::kAll;
-  // The callers, most uses first, ties by name.
-  std::vector<CallerUses> callers;
+  // The callers (UTF-8, as logged), most uses first, ties by name.
+  CallerTally callers;
   // The door's last plays in the period, newest first.
   std::vector<LoggedPlay> recent;
 };
@@ -42,18 +37,18 @@ class DoorPlaysCounter {
   const DoorUses& uses_;
   DoorPlays plays_;
   DayWindow window_;
-  std::unordered_map<std::string, CallerUses> callers_;
   std::vector<LoggedPlay> ring_;
   size_t kept_ = 0;
 };
 
-// The data of quorlstat --door N --json:
+// The data of quorlstat --door N --json, written into `out` a piece at a
+// time (however many callers there are, only one is held as text):
 //   {"as_of": "2026-12-14", "door": 7, "name": "...", "period": "7d",
 //    "uses": 3, "callers": [{"caller": "...", "uses": 2, "last": "<time>"}],
 //    "recent": [{"time": "...", "node": 2, "caller": "..."}],
 //    "history": {...as in ReportJson}}
-std::string DoorPlaysJson(const DoorUses& uses, const DoorPlays& plays,
-                          const HistorySummary& summary);
+void WriteDoorPlaysJson(const DoorUses& uses, const DoorPlays& plays, const HistorySummary& summary,
+                        ByteSink& out);
 
 }  // namespace quorl
 

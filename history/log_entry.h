@@ -1,5 +1,7 @@
 // One line of the history log: CSV (RFC 4180) with five fields,
-// time,node,door,name,caller, under a header line of those names.
+// time,node,door,name,caller, under a header line of those names. A record
+// is one line: no field holds a line end (quorl logs a control byte as its
+// glyph), so a quote never joins lines.
 //
 //   2026-12-14T21:07:33+01:00,2,7,Legend of the Red Dragon,JANE DOE
 #ifndef QUORL_HISTORY_LOG_ENTRY_H_
@@ -13,6 +15,10 @@
 namespace quorl {
 
 inline constexpr std::string_view kLogHeader = "time,node,door,name,caller";
+
+// The longest line read; a longer one is skipped. (A line the log's writer
+// makes is far shorter: two texts of at most 255 board characters.)
+inline constexpr size_t kMaxLogRecord = 16 * 1024;
 
 // An entry's fields, views into the record or into the fields' scratch.
 struct LogEntry {
@@ -29,8 +35,7 @@ struct LogFields {
   std::array<std::string, 5> unquoted;
 };
 
-// The entry a record holds (a log line without its line end, or lines joined
-// where a quoted field holds a line end); nothing for a record that is not
+// The entry a record holds (a log line without its line end); nothing for a record that is not
 // five fields, whose time is not a time, or whose door or node is not a
 // number.
 std::optional<LogEntry> ParseLogRecord(std::string_view record, LogFields& fields);

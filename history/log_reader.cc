@@ -35,28 +35,16 @@ std::string_view WithoutCr(std::string_view record) {
 
 }  // namespace
 
-bool QuotesBalance(std::string_view record) {
-  return std::count(record.begin(), record.end(), '"') % 2 == 0;
-}
-
-bool EndsInQuotes(std::string_view record) {
-  bool quoted = false, field_start = true;
-  for (size_t i = 0; i < record.size(); ++i) {
-    const char c = record[i];
-    if (quoted) {
-      if (c == '"') {
-        if (i + 1 < record.size() && record[i + 1] == '"') {
-          ++i;
-        } else {
-          quoted = false;
-        }
-      }
-    } else {
-      quoted = c == '"' && field_start;
-      field_start = c == ',';
-    }
+std::optional<LogEntry> EntryOfLine(const LogLine& line, LogFields& fields, long& skipped) {
+  if (line.tooLong || !line.ended) {
+    ++skipped;
+    return std::nullopt;
   }
-  return quoted;
+  const std::string_view record = WithoutCr(line.bytes);
+  if (record == kLogHeader) return std::nullopt;
+  std::optional<LogEntry> entry = ParseLogRecord(record, fields);
+  if (!entry) ++skipped;
+  return entry;
 }
 
 LogReader::LogReader(Host& host, std::string path)
@@ -108,7 +96,9 @@ bool LogReader::NextLine(LogLine* line) {
     const size_t count = static_cast<size_t>(static_cast<const char*>(lf) - from);
     at_ += count + 1;
     if (carry_.empty() && !carryTooLong_) {
-      *line = LogLine{std::string_view(from, count), true, false};
+      const bool too_long = count > kMaxLogRecord;
+      *line =
+          LogLine{too_long ? std::string_view() : std::string_view(from, count), true, too_long};
     } else {
       keep(from, count);
       *line = LogLine{carryTooLong_ ? std::string_view() : carry_, true, carryTooLong_};
@@ -123,35 +113,10 @@ bool LogReader::NextLine(LogLine* line) {
 bool LogReader::Next(LogEntry* entry) {
   LogLine line;
   while (NextLine(&line)) {
-    if (line.tooLong || !line.ended) {
-      ++skipped_;
-      continue;
-    }
-    std::string_view record = line.bytes;
-    if (EndsInQuotes(record)) {
-      // A quoted field holds a line end: the record goes on in the next lines.
-      record_.assign(record);
-      bool whole = false;
-      LogLine more;
-      while (!whole && record_.size() <= kMaxLogRecord && NextLine(&more) && !more.tooLong &&
-             more.ended) {
-        record_ += '\n';
-        record_.append(more.bytes);
-        whole = !EndsInQuotes(record_);
-      }
-      if (!whole || record_.size() > kMaxLogRecord) {
-        ++skipped_;
-        continue;
-      }
-      record = record_;
-    }
-    record = WithoutCr(record);
-    if (record == kLogHeader) continue;
-    if (std::optional<LogEntry> read = ParseLogRecord(record, fields_)) {
+    if (std::optional<LogEntry> read = EntryOfLine(line, fields_, skipped_)) {
       *entry = *read;
       return true;
     }
-    ++skipped_;
   }
   return false;
 }
@@ -199,6 +164,7 @@ bool BackwardLogReader::PreviousLine(LogLine* line) {
     const size_t lf = held.rfind('\n');
     if (lf != std::string_view::npos || start_ == 0) {
       const size_t from = lf == std::string_view::npos ? 0 : lf + 1;
+      too_long = too_long || end_ - from > kMaxLogRecord;
       *line = LogLine{too_long ? std::string_view() : held.substr(from), ended, too_long};
       if (lf == std::string_view::npos) {
         done_ = true;
@@ -220,44 +186,10 @@ bool BackwardLogReader::PreviousLine(LogLine* line) {
 bool BackwardLogReader::Previous(LogEntry* entry) {
   LogLine line;
   while (PreviousLine(&line)) {
-    if (line.tooLong || !line.ended) {
-      ++skipped_;
-      continue;
-    }
-    std::string_view record = line.bytes;
-    if (!QuotesBalance(record)) {
-      // The end of a record whose quoted field holds a line end, when the
-      // line that starts it opens a quoted field; else a bad line alone.
-      const size_t mark = start_ + end_;
-      const bool was_done = done_;
-      record_.assign(record);
-      bool whole = false;
-      LogLine before;
-      while (!whole && record_.size() <= kMaxLogRecord && PreviousLine(&before) &&
-             !before.tooLong) {
-        record_.insert(0, 1, '\n');
-        record_.insert(0, before.bytes);
-        whole = !QuotesBalance(before.bytes);
-      }
-      whole = whole && record_.size() <= kMaxLogRecord && EndsInQuotes(before.bytes) &&
-              !EndsInQuotes(record_);
-      if (!whole) {
-        if (!before.tooLong && mark >= start_ && mark - start_ <= buffer_.size()) {
-          end_ = mark - start_;
-          done_ = was_done;
-        }
-        ++skipped_;
-        continue;
-      }
-      record = record_;
-    }
-    record = WithoutCr(record);
-    if (record == kLogHeader) continue;
-    if (std::optional<LogEntry> read = ParseLogRecord(record, fields_)) {
+    if (std::optional<LogEntry> read = EntryOfLine(line, fields_, skipped_)) {
       *entry = *read;
       return true;
     }
-    ++skipped_;
   }
   return false;
 }

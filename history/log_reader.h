@@ -1,15 +1,21 @@
 // Reading the history log, from its start (a report of the whole history)
 // or from its end backwards (a bulletin, as far back as its period goes).
-// Either holds one 64 KB buffer and the record being read, never the log.
+// Either holds one 64 KB buffer and the line being read, never the log.
 //
-// A missing log is an empty history. A record that is not an entry (not five
-// fields, a time that is not a time, a door or node that is not a number, a
-// last line without its line end, a record longer than kMaxLogRecord) is
-// skipped and counted. A header line is neither.
+// A record is one line: it ends at its LF (a CR before the LF is dropped),
+// and a quote never joins lines. quorl's own lines never need to: the texts
+// it logs hold no line end (a control byte is logged as its glyph). So a
+// line that is not an entry (not five fields, a time that is not a time, a
+// door or node that is not a number, an odd number of quotes, a last line
+// without its line end, a line longer than kMaxLogRecord) is skipped and
+// counted, and costs no other line. A header line is neither. Both readers
+// see the same lines, so they give the same entries, in opposite orders, and
+// skip the same lines.
 #ifndef QUORL_HISTORY_LOG_READER_H_
 #define QUORL_HISTORY_LOG_READER_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,16 +24,17 @@
 
 namespace quorl {
 
-// The longest record read; a longer one is skipped. (A line the log's writer
-// makes is far shorter: two texts of at most 255 board characters.)
-inline constexpr size_t kMaxLogRecord = 16 * 1024;
-
 // A physical line of the log, without its LF (a CR before it kept).
 struct LogLine {
   std::string_view bytes;
   bool ended = true;     // false for the log's last bytes when no LF ends them
   bool tooLong = false;  // longer than kMaxLogRecord; `bytes` is then empty
 };
+
+// The entry a physical line holds, or nothing for the header or a line that
+// is not an entry (counted in `skipped`). The entry's views are into the line
+// or `fields`.
+std::optional<LogEntry> EntryOfLine(const LogLine& line, LogFields& fields, long& skipped);
 
 class LogReader {
  public:
@@ -56,7 +63,6 @@ class LogReader {
   bool end_ = false;
   std::string carry_;  // a line that runs past the buffer
   bool carryTooLong_ = false;
-  std::string record_;  // lines joined where a quoted field holds a line end
   LogFields fields_;
   long skipped_ = 0;
 };
@@ -84,15 +90,9 @@ class BackwardLogReader {
   std::string buffer_;  // the bytes read and not yet given, up to end_
   size_t end_ = 0;
   bool begun_ = false, done_ = false;
-  std::string record_;
   LogFields fields_;
   long skipped_ = 0;
 };
-
-// True when `record` has an even number of quotes.
-bool QuotesBalance(std::string_view record);
-// True when `record` ends inside a quoted field: it goes on in the next line.
-bool EndsInQuotes(std::string_view record);
 
 }  // namespace quorl
 

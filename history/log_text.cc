@@ -76,4 +76,10 @@ std::string BoardText(std::string_view utf8) {
   return cp437;
 }
 
+std::string ShownLogText(std::string_view utf8) {
+  bool plain = true;  // printable ASCII alone: the same text
+  for (char c : utf8) plain = plain && c >= 0x20 && c < 0x7F;
+  return plain ? std::string(utf8) : LogText(BoardText(utf8));
+}
+
 }  // namespace quorl

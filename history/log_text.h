@@ -17,6 +17,14 @@ std::string LogText(std::string_view cp437);
 // a blank, so shown as one).
 std::string BoardText(std::string_view utf8);
 
+// A log text for a terminal or a spreadsheet, as the board's lists show
+// texts (quorlstat): BoardText's characters in the VGA font's glyphs, UTF-8.
+// A control character (C0, DEL or C1), a character that code page 437 has
+// not and bytes that are no UTF-8 become "?"; nothing of it can act on a
+// terminal, and each character takes one column. quorl's own texts come
+// back as they were logged.
+std::string ShownLogText(std::string_view utf8);
+
 }  // namespace quorl
 
 #endif  // QUORL_HISTORY_LOG_TEXT_H_

@@ -1,12 +1,16 @@
 #include "history/log_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "board/error_sites.h"
+#include "board/statistics.h"
 #include "display/cp437.h"
+#include "history/log_entry.h"
 #include "util/fatal_error.h"
 #include "util/files.h"
 
@@ -28,28 +32,176 @@ void AppendField(std::string_view text, std::string& line) {
   line += '"';
 }
 
-// The length the log keeps of its `size` bytes: up to and with its last LF.
-// Only the tail is read, a piece at a time from the end.
-std::uint64_t WholeLinesLength(AppendableFile& log, std::uint64_t size, const std::string& path) {
-  char piece[4096];
-  for (std::uint64_t end = size; end > 0;) {
-    const size_t length = static_cast<size_t>(std::min<std::uint64_t>(sizeof piece, end));
-    const std::uint64_t from = end - length;
-    size_t have = 0;
-    while (have < length) {
-      size_t got = 0;
-      if (int err = log.ReadAt(from + have, piece + have, length - have, &got)) {
-        FailOnFile(err, FileOp::kRead, site::kWriteFile, path, path);
-      }
-      if (got == 0) break;  // cut shorter meanwhile: only the bytes there count
-      have += got;
+// The bytes from `offset` on, `length` of them: the log cannot shrink while
+// the board is locked, so a short read is a fault.
+std::string ReadLogBytes(AppendableFile& log, std::uint64_t offset, size_t length,
+                         const std::string& path) {
+  std::string bytes(length, '\0');
+  for (size_t have = 0; have < length;) {
+    size_t got = 0;
+    if (int err = log.ReadAt(offset + have, bytes.data() + have, length - have, &got)) {
+      FailOnFile(err, FileOp::kRead, site::kWriteFile, path, path);
     }
-    for (size_t i = have; i > 0; --i) {
-      if (piece[i - 1] == '\n') return from + i;
-    }
-    end = from;
+    if (got == 0) FailOnFile(EIO, FileOp::kRead, site::kWriteFile, path, path);
+    have += got;
   }
-  return 0;
+  return bytes;
+}
+
+// The log's end: its last line, from its last LF on, read from the end a
+// piece at a time, at most kLogTailRead bytes.
+struct LogTail {
+  bool lfFound = false;
+  std::uint64_t lineStart = 0;  // where the last line starts, with lfFound
+  std::string bytes;            // the last line with lfFound; else all that was read
+};
+
+LogTail ReadLogTail(AppendableFile& log, std::uint64_t size, const std::string& path) {
+  constexpr size_t kPiece = 4096;
+  LogTail tail;
+  std::uint64_t from = size;
+  while (from > 0 && tail.bytes.size() < kLogTailRead) {
+    const size_t length = static_cast<size_t>(
+        std::min<std::uint64_t>({kPiece, from, kLogTailRead - tail.bytes.size()}));
+    from -= length;
+    const std::string piece = ReadLogBytes(log, from, length, path);
+    tail.bytes.insert(0, piece);
+    if (const size_t lf = piece.rfind('\n'); lf != std::string::npos) {
+      tail.lfFound = true;
+      tail.lineStart = from + lf + 1;
+      tail.bytes.erase(0, lf + 1);
+      break;
+    }
+  }
+  return tail;
+}
+
+// The first bytes of a log, as many as the header line has: the header,
+// ended by CR LF or by LF alone.
+bool StartsWithHeader(std::string_view head) {
+  const std::string_view header = kLogHeader;
+  return head.substr(0, header.size()) == header &&
+         (head.substr(header.size()) == "\r\n" || head.substr(header.size(), 1) == "\n");
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// What a last line without its line end is made of.
+struct LineText {
+  bool crInside = false;      // a CR before its last byte
+  bool notText = false;       // a control byte (but a CR), DEL, or bytes that are no UTF-8
+  bool cutCharacter = false;  // it ends in a UTF-8 sequence cut short
+};
+
+LineText ScanLine(std::string_view line) {
+  LineText text;
+  for (size_t i = 0; i < line.size();) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    if (byte == '\r') {
+      text.crInside |= i + 1 < line.size();
+      ++i;
+      continue;
+    }
+    if (byte < 0x20 || byte == 0x7F) {
+      text.notText = true;
+      ++i;
+      continue;
+    }
+    const size_t length = byte < 0x80                    ? 1
+                          : byte >= 0xC2 && byte <= 0xDF ? 2
+                          : byte >= 0xE0 && byte <= 0xEF ? 3
+                          : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                         : 0;
+    if (length == 0) {
+      text.notText = true;
+      ++i;
+      continue;
+    }
+    size_t k = 1;
+    while (k < length && i + k < line.size() &&
+           (static_cast<unsigned char>(line[i + k]) & 0xC0) == 0x80) {
+      ++k;
+    }
+    if (k < length) {
+      if (i + k == line.size()) {
+        text.cutCharacter = true;
+      } else {
+        text.notText = true;
+      }
+    }
+    i += k;
+  }
+  return text;
+}
+
+// True when `line` is the start of a line as LogLine writes them, cut short
+// before its CR: a time, a node, a door, two texts, each as far as it goes.
+bool IsStartOfLogLine(std::string_view line) {
+  static constexpr std::string_view kTime = "0000-00-00T00:00:00+00:00";
+  size_t i = 0;
+  const auto at_end = [&] { return i == line.size(); };
+  for (; !at_end() && i < kTime.size(); ++i) {
+    const char t = kTime[i], c = line[i];
+    if (t == '0' ? !IsDigit(c) : t == '+' ? c != '+' && c != '-' : c != t) return false;
+  }
+  if (at_end()) return true;
+  // The node (digits or none), then the door (digits).
+  for (int number = 0; number < 2; ++number) {
+    if (line[i++] != ',') return false;
+    const size_t first = i;
+    while (!at_end() && IsDigit(line[i])) ++i;
+    if (at_end()) return true;
+    if (number == 1 && i == first) return false;
+  }
+  // The door's name and the caller.
+  for (int field = 0; field < 2; ++field) {
+    if (line[i++] != ',') return false;
+    if (at_end()) return true;
+    if (line[i] == '"') {
+      for (++i;; ++i) {
+        if (at_end()) return true;
+        if (line[i] != '"') continue;
+        if (++i == line.size()) return true;
+        if (line[i] != '"') break;
+      }
+    } else {
+      while (!at_end() && line[i] != ',' && line[i] != '"' && line[i] != '\r') ++i;
+      if (at_end()) return true;
+    }
+  }
+  return false;  // more after the caller: no line of quorl's
+}
+
+// How a log's last line without its line end is repaired.
+struct Repair {
+  enum class Kind { kComplete, kCut, kRefuse } kind;
+  std::string why;  // for kRefuse
+};
+
+Repair RepairOfLastLine(std::string_view line) {
+  using Kind = Repair::Kind;
+  const LineText text = ScanLine(line);
+  if (text.crInside) return {Kind::kRefuse, "its lines end in CR alone"};
+  if (text.notText) return {Kind::kRefuse, "its last line holds bytes that are not text"};
+  if (line.size() > kMaxLogRecord) {
+    return {Kind::kRefuse, "its last line is longer than any line quorl writes"};
+  }
+  std::string_view record = line;
+  if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
+  LogFields fields;
+  if (!text.cutCharacter && ParseLogRecord(record, fields)) return {Kind::kComplete, {}};
+  if (line.back() != '\r' && IsStartOfLogLine(line)) return {Kind::kCut, {}};
+  return {Kind::kRefuse, "its last line, without a line end, is not an entry"};
+}
+
+FatalError LogRefused(const std::string& path, std::string_view why) {
+  return FatalError(error_text::kPathFileAccess, site::kLogNotQuorls,
+                    FileDetail(path, path,
+                               "not a history log as quorl writes it (" + std::string(why) +
+                                   "): it is left as it is, and this use is counted in " +
+                                   kStatisticsFile + " but not logged"));
 }
 
 }  // namespace
@@ -77,20 +229,50 @@ std::string LogLine(const LoggedUse& use) {
   return line;
 }
 
-void AppendToLog(Host& host, const std::string& path, const LoggedUse& use) {
+std::optional<FatalError> AppendToLog(Host& host, const std::string& path, const LoggedUse& use) {
   const auto fail = [&](int err) { FailOnFile(err, FileOp::kWrite, site::kWriteFile, path, path); };
   std::unique_ptr<AppendableFile> log;
   bool created = false;
   if (int err = host.OpenToAppend(path, &log, &created)) {
     FailOnFile(err, FileOp::kWrite, site::kCreateForWriting, path, path);
   }
+  const auto refuse = [&](std::string_view why) {
+    if (int err = log->Close()) fail(err);
+    return LogRefused(path, why);
+  };
   std::uint64_t size = 0;
   if (int err = log->Size(&size)) fail(err);
-  const std::uint64_t kept = WholeLinesLength(*log, size, path);
-  if (kept < size) {
-    if (int err = log->Truncate(kept)) fail(err);
+  std::string bytes;
+  const std::string_view header = kLogHeaderLine;
+  if (size < header.size() && ReadLogBytes(*log, 0, static_cast<size_t>(size), path) ==
+                                  header.substr(0, static_cast<size_t>(size))) {
+    // Empty, or a header that a crash cut short: the log starts afresh.
+    if (size > 0) {
+      if (int err = log->Truncate(0)) fail(err);
+    }
+    bytes = header;
+  } else {
+    const std::string head = ReadLogBytes(
+        *log, 0, static_cast<size_t>(std::min<std::uint64_t>(size, header.size())), path);
+    if (!StartsWithHeader(head)) {
+      return refuse("its first line is not the header " + std::string(kLogHeader));
+    }
+    const LogTail tail = ReadLogTail(*log, size, path);
+    if (!tail.lfFound) {
+      return refuse(tail.bytes.find('\r') != std::string::npos
+                        ? "its lines end in CR alone"
+                        : "no line end in its last " + std::to_string(kLogTailRead / 1024) + " KB");
+    }
+    if (!tail.bytes.empty()) {
+      const Repair repair = RepairOfLastLine(tail.bytes);
+      if (repair.kind == Repair::Kind::kRefuse) return refuse(repair.why);
+      if (repair.kind == Repair::Kind::kCut) {
+        if (int err = log->Truncate(tail.lineStart)) fail(err);
+      } else {
+        bytes = tail.bytes.back() == '\r' ? "\n" : "\r\n";
+      }
+    }
   }
-  std::string bytes = kept == 0 ? std::string(kLogHeaderLine) : std::string();
   bytes += LogLine(use);
   if (int err = log->Append(bytes)) fail(err);
   if (int err = log->Sync()) fail(err);
@@ -98,6 +280,7 @@ void AppendToLog(Host& host, const std::string& path, const LoggedUse& use) {
   if (created) {
     if (int err = host.SyncDirectory(DirectoryOf(path))) fail(err);
   }
+  return std::nullopt;
 }
 
 }  // namespace quorl

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "host/host.h"
+#include "util/fatal_error.h"
 
 namespace quorl {
 
@@ -31,12 +32,28 @@ std::string LogTimeText(const LocalTime& time);
 // A use's line, its line end included.
 std::string LogLine(const LoggedUse& use);
 
+// The most of the log's end that AppendToLog reads (its last line lies
+// within it), besides the header's bytes.
+inline constexpr size_t kLogTailRead = 64 * 1024;
+
 // Appends a use's line to the log at `path` (taken as written, from the
 // working directory when relative) and makes it durable. A log that is not
-// there is created with its header, and its directory synced. A last line
-// without its line end, which a crash can leave, is cut off first: only the
-// file's tail is read to find it. Any failure is fatal, naming the file.
-void AppendToLog(Host& host, const std::string& path, const LoggedUse& use);
+// there, or is empty, is created with its header, and its directory synced.
+// Only the log's first bytes and its last line are read, never more than
+// kLogTailRead of its end. A last line without its line end, which a crash
+// can leave, is repaired first:
+//   - a whole entry (a line the reader takes, in UTF-8 text) is completed
+//     with its line end, and kept;
+//   - the start of a line as quorl writes them is cut off (a header cut
+//     short, too: the log starts afresh).
+// A file that is not a log as quorl writes it is left as it is and nothing
+// is written to it: no header line first, lines that end in CR alone, no LF
+// in its last kLogTailRead bytes, or a last line that is neither of the two
+// above (bytes that are no text, say). The refusal is returned, naming the
+// file and why, for the caller to report once its other files are written.
+// Any other failure is fatal at once, naming the file.
+[[nodiscard]] std::optional<FatalError> AppendToLog(Host& host, const std::string& path,
+                                                    const LoggedUse& use);
 
 }  // namespace quorl
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "history/log_entry.h"
 #include "host/memory_host.h"
 #include "tests/fatal_text.h"
 
@@ -58,65 +62,158 @@ const LoggedUse kUse{kTime, 1, 2, "Two", "Jane"};
 
 TEST(LogWriterTest, CreatedWithItsHeaderThenAppended) {
   MemoryHost host;
-  AppendToLog(host, "QUORL.LOG", kUse);
+  EXPECT_FALSE(AppendToLog(host, "QUORL.LOG", kUse));
   EXPECT_EQ(host.FileAt("QUORL.LOG"), kHeader + kLine);
-  AppendToLog(host, "/board/QUORL.LOG", kUse);
+  EXPECT_FALSE(AppendToLog(host, "/board/QUORL.LOG", kUse));
   EXPECT_EQ(host.FileAt("QUORL.LOG"), kHeader + kLine + kLine);
 }
 
-// A last line without its line end is cut off before the next line; a
-// header cut short is written again.
-TEST(LogWriterTest, ATornLastLineIsCutOff) {
+// The log's repair, by the bytes before and after an append: only a line cut
+// short is cut; a whole entry without its line end is completed; a file that
+// is not a log as quorl writes it is left as it is and the use refused.
+TEST(LogWriterTest, RepairCutsOnlyWhatIsTorn) {
+  const std::string kEntry = "2026-12-14T21:07:33+01:00,1,2,Two,Jane";
+  std::string cr_log = kHeader;
+  for (int i = 0; i < 100; ++i) cr_log += kEntry + "\r";
   const struct {
     std::string before;
-    std::string after;
+    std::string after;  // empty: left as it was, the use refused
+    std::string why;    // for a refusal, in its detail
   } cases[] = {
-      {kHeader + kLine + "2026-12-14T2", kHeader + kLine + kLine},
-      {kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,Two,Jane\r", kHeader + kLine + kLine},
-      {kHeader + "2026-12-14T21:07:33+01:00,1,2,\"Two\nlines\",Jane",
-       kHeader + "2026-12-14T21:07:33+01:00,1,2,\"Two\n" + kLine},
-      {"time,node,do", kHeader + kLine},
-      {"", kHeader + kLine},
-      {kHeader + "a line ended by LF alone\n", kHeader + "a line ended by LF alone\n" + kLine},
-      {kHeader + std::string(10000, 'x'), kHeader + kLine},
+      // Nothing to repair.
+      {"", kHeader + kLine, ""},
+      {kHeader, kHeader + kLine, ""},
+      {kHeader + kLine, kHeader + kLine + kLine, ""},
+      {kHeader + "a line ended by LF alone\n", kHeader + "a line ended by LF alone\n" + kLine, ""},
+      {"time,node,door,name,caller\n", "time,node,door,name,caller\n" + kLine, ""},
+      // A line cut short, anywhere in it: cut off.
+      {kHeader + kLine + "2026-12-14T2", kHeader + kLine + kLine, ""},
+      {kHeader + kLine + "2026-12-14T21:07:33+01:00,", kHeader + kLine + kLine, ""},
+      {kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,Tw", kHeader + kLine + kLine, ""},
+      {kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,\"Trade, W", kHeader + kLine + kLine, ""},
+      {kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,Two,\"Say \"\"Hi", kHeader + kLine + kLine,
+       ""},
+      {kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,J\xC3\xBCrgen,M\xC3",
+       kHeader + kLine + kLine, ""},  // a character cut in two
+      // A header cut short: the log starts afresh.
+      {"time,node,do", kHeader + kLine, ""},
+      {"time,node,door,name,caller\r", kHeader + kLine, ""},
+      // A whole entry without its line end, or with its CR alone: completed.
+      {kHeader + kEntry, kHeader + kEntry + "\r\n" + kLine, ""},
+      {kHeader + kLine + kEntry + "\r", kHeader + kLine + kLine + kLine, ""},
+      {kHeader + "2026-12-14T21:07:33Z,,2,\"Two, \"\"2\"\"\",J\xC3\xBCrgen",
+       kHeader + "2026-12-14T21:07:33Z,,2,\"Two, \"\"2\"\"\",J\xC3\xBCrgen\r\n" + kLine, ""},
+      // Not a log as quorl writes it: left alone.
+      {cr_log, "", "its lines end in CR alone"},
+      {kEntry + "\r\n", "", "its first line is not the header"},
+      {"\xEF\xBB\xBF" + kHeader + kLine, "", "its first line is not the header"},
+      {"PK\x03\x04\x14\x00\x00\x00\x08\x00", "", "its first line is not the header"},
+      {kHeader + kLine + std::string("\x00\x00\x00\x00", 4), "", "bytes that are not text"},
+      {kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,Two,Ja" + std::string(8, '\0'), "",
+       "bytes that are not text"},
+      {kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,Two,J\xFF", "", "bytes that are not text"},
+      {kHeader + std::string(10000, 'x'), "", "is not an entry"},
+      {kHeader + kLine + "a note\r", "", "is not an entry"},
+      {kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,Two,Jane,Doe", "", "is not an entry"},
+      {kHeader + std::string(kMaxLogRecord + 1, 'x'), "", "longer than any line"},
+      {kHeader + std::string(kLogTailRead, 'x'), "", "no line end in its last 64 KB"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.before.substr(0, 120));
     MemoryHost host;
     host.AddFile("logs/QUORL.LOG", c.before);
-    AppendToLog(host, "logs/QUORL.LOG", kUse);
-    EXPECT_EQ(host.FileAt("logs/QUORL.LOG"), c.after) << c.before;
+    const std::optional<FatalError> refused = AppendToLog(host, "logs/QUORL.LOG", kUse);
+    if (c.after.empty()) {
+      ASSERT_TRUE(refused);
+      EXPECT_EQ(host.FileAt("logs/QUORL.LOG"), c.before);
+      EXPECT_STREQ(refused->text(), "Path/File access error");
+      EXPECT_NE(refused->detail().find(c.why), std::string::npos) << refused->detail();
+      EXPECT_EQ(
+          refused->detail().rfind("'logs/QUORL.LOG': not a history log as quorl writes it (", 0),
+          0u)
+          << refused->detail();
+    } else {
+      EXPECT_FALSE(refused) << refused->detail();
+      EXPECT_EQ(host.FileAt("logs/QUORL.LOG"), c.after);
+    }
   }
 }
 
-// Only the log's tail is read, however long the log is.
+// Only the log's head and its last line are read, however long the log is,
+// and never more than kLogTailRead of its end.
 TEST(LogWriterTest, OnlyTheTailIsRead) {
   MemoryHost host;
   std::string log = kHeader;
   while (log.size() < (1 << 20)) log += kLine;
   host.AddFile("QUORL.LOG", log);
-  AppendToLog(host, "QUORL.LOG", kUse);
-  EXPECT_LE(host.bytesRead, size_t{4096});
-  host.AddFile("QUORL.LOG", log + std::string(10000, 'x'));
+  EXPECT_FALSE(AppendToLog(host, "QUORL.LOG", kUse));
+  EXPECT_LE(host.bytesRead, size_t{4096 + 64});
+  host.AddFile("QUORL.LOG", log + "2026-12-14T21:07:33+01:00,1,2,T");
   host.bytesRead = 0;
-  AppendToLog(host, "QUORL.LOG", kUse);
+  EXPECT_FALSE(AppendToLog(host, "QUORL.LOG", kUse));
   EXPECT_EQ(host.FileAt("QUORL.LOG"), log + kLine);
-  EXPECT_LE(host.bytesRead, size_t{16384});
+  EXPECT_LE(host.bytesRead, size_t{8192 + 64});
+}
+
+// A log of 2 GB without a LF (a fake file: its bytes are made as they are
+// read) is refused after reading its head and 64 KB of its end.
+TEST(LogWriterTest, AHugeLogWithoutLineEndsIsReadOnlyAtItsEnds) {
+  struct HugeFile : AppendableFile {
+    std::uint64_t size = std::uint64_t{2} << 30;
+    size_t* read;
+    explicit HugeFile(size_t* bytes_read) : read(bytes_read) {}
+    int Size(std::uint64_t* s) override {
+      *s = size;
+      return 0;
+    }
+    int ReadAt(std::uint64_t offset, char* buffer, size_t length, size_t* count) override {
+      const std::string_view header = kLogHeaderLine;
+      *count = static_cast<size_t>(std::min<std::uint64_t>(length, size - offset));
+      for (size_t i = 0; i < *count; ++i) {
+        buffer[i] = offset + i < header.size() ? header[offset + i] : 'x';
+      }
+      *read += *count;
+      return 0;
+    }
+    int Truncate(std::uint64_t) override {
+      ADD_FAILURE() << "cut";
+      return 0;
+    }
+    int Append(std::string_view) override {
+      ADD_FAILURE() << "appended";
+      return 0;
+    }
+    int Sync() override { return 0; }
+    int Close() override { return 0; }
+  };
+  struct HugeLogHost : MemoryHost {
+    int OpenToAppend(const std::string&, std::unique_ptr<AppendableFile>* file,
+                     bool* created) override {
+      *file = std::make_unique<HugeFile>(&bytesRead);
+      *created = false;
+      return 0;
+    }
+  } host;
+  const std::optional<FatalError> refused = AppendToLog(host, "QUORL.LOG", kUse);
+  ASSERT_TRUE(refused);
+  EXPECT_NE(refused->detail().find("no line end in its last 64 KB"), std::string::npos);
+  EXPECT_LE(host.bytesRead, kLogTailRead + kLogHeaderLine.size());
 }
 
 TEST(LogWriterTest, FailuresNameTheFile) {
   MemoryHost host;
   host.AddDirectory("QUORL.LOG");
-  EXPECT_EQ(testing::FatalText([&] { AppendToLog(host, "QUORL.LOG", kUse); }),
+  EXPECT_EQ(testing::FatalText([&] { (void)AppendToLog(host, "QUORL.LOG", kUse); }),
             "Path/File access error");
-  EXPECT_EQ(testing::FatalText([&] { AppendToLog(host, "nowhere/QUORL.LOG", kUse); }),
+  EXPECT_EQ(testing::FatalText([&] { (void)AppendToLog(host, "nowhere/QUORL.LOG", kUse); }),
             "Path not found");
   EXPECT_EQ(testing::FatalDetail([&] {
-              AppendToLog(host, "nowhere/QUORL.LOG", kUse);
+              (void)AppendToLog(host, "nowhere/QUORL.LOG", kUse);
             }).rfind("'nowhere/QUORL.LOG': ", 0),
             0u);
   host.failWrite = 1;
   host.fault = ENOSPC;
-  EXPECT_EQ(testing::FatalText([&] { AppendToLog(host, "full.log", kUse); }), "Disk full");
+  EXPECT_EQ(testing::FatalText([&] { (void)AppendToLog(host, "full.log", kUse); }), "Disk full");
 }
 
 }  // namespace

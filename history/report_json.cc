@@ -1,6 +1,7 @@
 #include "history/report_json.h"
 
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "board/door_table.h"
@@ -58,7 +59,30 @@ std::string ReportJson(const DoorUses& uses, const HistorySummary& summary) {
                                        {"last", Nullable(summary.last)},
                                        {"skipped_lines", summary.skipped}}},
                       {"recent", std::move(recent)}};
-  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  return TerminalSafeJson(document.dump(2, ' ', false, Json::error_handler_t::replace)) + "\n";
+}
+
+std::string TerminalSafeJson(std::string json) {
+  const auto is_c1 = [&](size_t i) {
+    return static_cast<unsigned char>(json[i]) == 0xC2 && i + 1 < json.size() &&
+           static_cast<unsigned char>(json[i + 1]) >= 0x80 &&
+           static_cast<unsigned char>(json[i + 1]) <= 0x9F;
+  };
+  size_t i = 0;
+  while (i < json.size() && json[i] != 0x7F && !is_c1(i)) ++i;
+  if (i == json.size()) return json;
+  std::string safe = json.substr(0, i);
+  for (; i < json.size(); ++i) {
+    if (json[i] == 0x7F || is_c1(i)) {
+      const unsigned point = json[i] == 0x7F ? 0x7Fu : static_cast<unsigned char>(json[++i]);
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", point);
+      safe += escape;
+    } else {
+      safe += json[i];
+    }
+  }
+  return safe;
 }
 
 }  // namespace quorl

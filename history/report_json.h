@@ -10,9 +10,9 @@
 //    "recent": [{"time": "...", "node": 2, "door": 7, "name": "...",
 //                "caller": "..."}, ...]}
 //
-// Texts are UTF-8; every door of QUORL.CFG in door order; "recent" newest
-// first; "node" null where the log has none; "first" and "last" null for an
-// empty or missing log.
+// Texts are UTF-8, control characters escaped; every door of QUORL.CFG in door order; "recent"
+// newest first; "node" null where the log has none; "first" and "last" null for an empty or missing
+// log.
 #ifndef QUORL_HISTORY_REPORT_JSON_H_
 #define QUORL_HISTORY_REPORT_JSON_H_
 
@@ -25,6 +25,12 @@ namespace quorl {
 
 // The document, indented, ending with a line end.
 std::string ReportJson(const DoorUses& uses, const HistorySummary& summary);
+
+// JSON text as nlohmann writes it (valid UTF-8), with DEL and the C1
+// controls (U+0080 to U+009F), which it leaves as they are, escaped as
+// \u007f to \u009f: the same data, and no byte of it can act on a terminal
+// that shows it. (It escapes the controls below 0x20 itself.)
+std::string TerminalSafeJson(std::string json);
 
 }  // namespace quorl
 

@@ -78,9 +78,11 @@ void RecordDoorUse(Host& host, std::string_view command_text, const Settings& se
   FillInDefaults(today, board);
 
   SaveStatistics(host, board);
+  std::optional<FatalError> log_refused;  // a log that is not quorl's is left alone
   if (!excluded && door != 0 && settings.history) {
-    AppendToLog(host, settings.history->file,
-                {now, caller.node, door, board.doors[door].name, board.LastUser(door)});
+    log_refused =
+        AppendToLog(host, settings.history->file,
+                    {now, caller.node, door, board.doors[door].name, board.LastUser(door)});
   }
   WriteDoorScreen(host, board);
   WriteRipList(host, board);
@@ -89,6 +91,7 @@ void RecordDoorUse(Host& host, std::string_view command_text, const Settings& se
     RenderDoorScreen(board, out);
   });
   if (!excluded && door != 0) WriteBulletins(host, settings, board, date);
+  if (log_refused) throw *log_refused;  // once the use is counted and shown everywhere
 }
 
 }  // namespace quorl

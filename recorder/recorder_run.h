@@ -26,7 +26,8 @@ std::string CommandText(const std::vector<std::string>& args);
 // With settings (quorl.toml), the drop file may be another, a caller on the
 // settings' list is not counted (the lists are still rewritten), and a
 // counted use of a door other than 0 is appended to the history log once
-// QUORL.STA holds it.
+// QUORL.STA holds it. A log that is not one quorl writes is left alone: the
+// run writes every other file, then ends with the fatal error that says so.
 void RecordDoorUse(Host& host, std::string_view command_text);
 // The same with the settings already read.
 void RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings);

@@ -12,6 +12,8 @@ namespace quorl {
 namespace {
 
 constexpr int kBarWidth = 20;
+// The output is handed on in pieces of about this size.
+constexpr size_t kPiece = 64 * 1024;
 
 // SGR sequences, or nothing without colour.
 struct Paint {
@@ -98,10 +100,15 @@ size_t Rows(size_t count, std::optional<int> top) {
 }  // namespace
 
 std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string field = "\"";
-  for (char c : text) field += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return field + "\"";
+  std::string field;
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos) {
+    field += '\'';
+  }
+  field += text;
+  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+  std::string quoted = "\"";
+  for (char c : field) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
 }
 
 std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Period period,
@@ -147,8 +154,8 @@ std::string DoorTableCsv(const DoorUses& uses, Period period, std::optional<int>
   return text;
 }
 
-std::string DoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
-                           const HistorySummary& summary, const TableStyle& style) {
+void WriteDoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
+                         const HistorySummary& summary, const TableStyle& style, ByteSink& out) {
   const Paint paint{style.colour};
   const Board& board = uses.board();
   std::string text = paint("1") + "Door " + std::to_string(plays.door) + ", " +
@@ -156,37 +163,46 @@ std::string DoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
                      CountText(uses.Uses(plays.door, plays.period)) + " uses " +
                      PeriodWords(plays.period) + " to " + IsoDateText(uses.asOf()) + paint("0") +
                      "\n\n";
-  long most = plays.callers.empty() ? 0 : plays.callers.front().uses;
+  const CallerTally& callers = plays.callers;
+  const long most = callers.size() == 0 ? 0 : callers.Uses(0);
   text += paint("1") + "Rank  " + LogCell("Caller", 25) + "   Uses  " + LogCell("Bar", kBarWidth) +
           "  Last play" + paint("0") + "\n";
-  for (size_t r = 0; r < Rows(plays.callers.size(), style.top); ++r) {
-    const CallerUses& caller = plays.callers[r];
-    text += RightAligned(std::to_string(r + 1), 4) + "  " + LogCell(caller.caller, 25) + "  " +
-            RightAligned(std::to_string(caller.uses), 5) + "  " + paint("32") +
-            Bar(static_cast<double>(caller.uses), static_cast<double>(most)) + paint("0") + "  " +
-            caller.last + "\n";
+  for (size_t r = 0; r < Rows(callers.size(), style.top); ++r) {
+    text += RightAligned(std::to_string(r + 1), 4) + "  " +
+            LogCell(ShownLogText(callers.Caller(r)), 25) + "  " +
+            RightAligned(std::to_string(callers.Uses(r)), 5) + "  " + paint("32") +
+            Bar(static_cast<double>(callers.Uses(r)), static_cast<double>(most)) + paint("0") +
+            "  " + callers.LastPlay(r) + "\n";
+    if (text.size() >= kPiece) {
+      out.Append(text);
+      text.clear();
+    }
   }
-  if (plays.callers.empty()) text += "(nobody played it " + PeriodWords(plays.period) + ")\n";
+  if (callers.size() == 0) text += "(nobody played it " + PeriodWords(plays.period) + ")\n";
   text += '\n';
   text += paint("1") + LogCell("Last plays", 25) + "  Node  Caller" + paint("0") + "\n";
   for (const LoggedPlay& play : plays.recent) {
     text += LogCell(play.time, 25) + "  " +
-            RightAligned(play.node ? std::to_string(*play.node) : "", 4) + "  " + play.caller +
-            "\n";
+            RightAligned(play.node ? std::to_string(*play.node) : "", 4) + "  " +
+            ShownLogText(play.caller) + "\n";
   }
   text += '\n';
   text += HistoryLine(summary, style);
-  return text;
+  out.Append(text);
 }
 
-std::string DoorPlaysCsv(const DoorPlays& plays, std::optional<int> top) {
+void WriteDoorPlaysCsv(const DoorPlays& plays, std::optional<int> top, ByteSink& out) {
   std::string text = "rank,caller,uses,last_play\r\n";
-  for (size_t r = 0; r < Rows(plays.callers.size(), top); ++r) {
-    const CallerUses& caller = plays.callers[r];
-    text += std::to_string(r + 1) + "," + CsvField(caller.caller) + "," +
-            std::to_string(caller.uses) + "," + caller.last + "\r\n";
+  const CallerTally& callers = plays.callers;
+  for (size_t r = 0; r < Rows(callers.size(), top); ++r) {
+    text += std::to_string(r + 1) + "," + CsvField(ShownLogText(callers.Caller(r))) + "," +
+            std::to_string(callers.Uses(r)) + "," + callers.LastPlay(r) + "\r\n";
+    if (text.size() >= kPiece) {
+      out.Append(text);
+      text.clear();
+    }
   }
-  return text;
+  out.Append(text);
 }
 
 }  // namespace quorl

@@ -1,5 +1,7 @@
 // quorlstat's output for people (a table, in colour on a terminal) and for
-// programs (CSV, RFC 4180, CR LF line ends); texts in UTF-8.
+// programs (CSV, RFC 4180, CR LF line ends); texts in UTF-8. A text of the
+// log is shown as the lists show texts (ShownLogText): no control byte of a
+// hand-edited log reaches the terminal.
 #ifndef QUORL_REPORTER_REPORT_TEXT_H_
 #define QUORL_REPORTER_REPORT_TEXT_H_
 
@@ -9,6 +11,7 @@
 #include "history/door_plays.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
+#include "util/byte_sink.h"
 
 namespace quorl {
 
@@ -25,13 +28,17 @@ std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Perio
 // rank,door,name,uses,share,last_user,last_date
 std::string DoorTableCsv(const DoorUses& uses, Period period, std::optional<int> top);
 
-// One door's callers and last plays in the period.
-std::string DoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
-                           const HistorySummary& summary, const TableStyle& style);
-// rank,caller,uses,last_play
-std::string DoorPlaysCsv(const DoorPlays& plays, std::optional<int> top);
+// One door's callers and last plays in the period, written into `out` a
+// piece at a time (a door may have a million callers).
+void WriteDoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
+                         const HistorySummary& summary, const TableStyle& style, ByteSink& out);
+// rank,caller,uses,last_play, the same way.
+void WriteDoorPlaysCsv(const DoorPlays& plays, std::optional<int> top, ByteSink& out);
 
-// A CSV field, quoted when it holds a comma, quote or line end.
+// A text field of CSV: one that begins with "=", "+", "-", "@", TAB or CR,
+// which a spreadsheet would take for a formula, after a single quote; then
+// quoted when it holds a comma, quote or line end. Texts from the log are
+// shown (ShownLogText) first.
 std::string CsvField(std::string_view text);
 
 }  // namespace quorl

@@ -76,9 +76,13 @@ void Report(Host& host, const ReporterOptions& options, ByteSink& out) {
     const HistorySummary summary =
         ReadHistory(host, log_path, uses, 0, [&](const LogEntry& entry) { counter.Add(entry); });
     const DoorPlays plays = counter.Finish();
-    out.Append(options.action == Action::kJson  ? DoorPlaysJson(uses, plays, summary)
-               : options.action == Action::kCsv ? DoorPlaysCsv(plays, options.top)
-                                                : DoorPlaysTable(uses, plays, summary, style));
+    if (options.action == Action::kJson) {
+      WriteDoorPlaysJson(uses, plays, summary, out);
+    } else if (options.action == Action::kCsv) {
+      WriteDoorPlaysCsv(plays, options.top, out);
+    } else {
+      WriteDoorPlaysTable(uses, plays, summary, style, out);
+    }
     return;
   }
   const HistorySummary summary = ReadHistory(host, log_path, uses);

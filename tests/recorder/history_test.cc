@@ -134,6 +134,62 @@ TEST(HistoryTest, ATornLastLineIsRepairedByTheNextAppend) {
   EXPECT_EQ(Records(board.Read("QUORL.STA")).at(0), "One|Jane Doe|03-07-1994| 4 |");
 }
 
+// The built quorl on logs with a last line that lacks its line end and on
+// files that are not a log as quorl writes it: a whole entry is completed
+// and kept; a file not quorl's is left as it was, and the use is counted in
+// QUORL.STA and the door list all the same, the run ending with the report.
+TEST(HistoryTest, TheLogsRepairCutsOnlyWhatIsTorn) {
+  constexpr char kSettings[] = "[history]\nfile = 'QUORL.LOG'\n";
+  if (!ParseSettings(kSettings, "quorl.toml").history) {
+    GTEST_SKIP() << "this build does not read the settings file";
+  }
+  const std::string entry = "1994-03-07T21:07:33+01:00,1,1,One,Jane Doe";
+  std::string cr_log = kHeader;
+  for (int i = 0; i < 100; ++i) cr_log += entry + "\r";
+  const struct {
+    std::string log;
+    std::string kept;  // before the new line; empty: the log left as it was
+    std::string why;
+  } cases[] = {
+      {kHeader + entry, kHeader + entry + "\r\n", ""},
+      {kHeader + entry + "\r\n" + entry.substr(0, 30), kHeader + entry + "\r\n", ""},
+      {cr_log, "", "its lines end in CR alone"},
+      {entry + "\r\n" + entry + "\r\n", "", "its first line is not the header"},
+      {kHeader + entry + "\r\n" + std::string("\x00\x01\x02\xFF", 4), "",
+       "its last line holds bytes that are not text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.log.substr(0, 80));
+    TempBoard board;
+    board.SetUp({"One"}, "Jane Doe");
+    board.Write("QUORL.STA", "");
+    board.Write("quorl.toml", kSettings);
+    board.Write("QUORL.LOG", c.log);
+    const ProcessResult result = RunProcess(QuorlProgram(), {"1"}, board.dir());
+    EXPECT_NE(Records(board.Read("QUORL.STA")).at(0).find("| 1 |"), std::string::npos);
+    EXPECT_NE(board.Read("BBS/DISP/DOORS.BBS").find("Jane Doe"), std::string::npos);
+    if (c.kept.empty()) {
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(board.Read("QUORL.LOG"), c.log);
+      EXPECT_NE(result.out.find("Path/File access error in module QUORL"), std::string::npos)
+          << result.out;
+      EXPECT_NE(result.err.find("'QUORL.LOG': not a history log as quorl writes it (" + c.why),
+                std::string::npos)
+          << result.err;
+      EXPECT_NE(result.err.find("this use is counted in QUORL.STA but not logged"),
+                std::string::npos)
+          << result.err;
+    } else {
+      EXPECT_EQ(result.status, 0) << result.err;
+      const std::string log = board.Read("QUORL.LOG");
+      EXPECT_EQ(log.substr(0, c.kept.size()), c.kept);
+      const std::vector<std::string> lines = LogLines(log.substr(c.kept.size()));
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_TRUE(WellFormed(lines[0], "1,1,One,Jane Doe")) << lines[0];
+    }
+  }
+}
+
 // Runs from several processes at once leave one whole line for each use.
 TEST(HistoryTest, ConcurrentRunsLogEveryUse) {
   constexpr char kSettings[] = "[history]\nfile = 'QUORL.LOG'\n";

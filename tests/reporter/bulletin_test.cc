@@ -88,6 +88,51 @@ TEST(BulletinTest, GoldenBulletins) {
   ExpectGoldenFiles(Fixture("history_board.expected"), board.dir());
 }
 
+// Entries out of time order (a clock put back to 1980) count where their
+// dates fall: the 30-day bulletin, read backwards, counts what quorlstat
+// counts reading forwards, with one such entry among 200 and with 999 in a
+// row.
+TEST(BulletinTest, EntriesOutOfTimeOrderDoNotStopTheBulletin) {
+  for (int old : {1, 999}) {
+    SCOPED_TRACE(old);
+    TempBoard board;
+    board.CopyFrom(Fixture("history_board"));
+    board.MakeDir("BBS/DISP");
+    std::string log = "time,node,door,name,caller\r\n";
+    const auto uses = [&](int count, int first_day) {
+      for (int i = 0; i < count; ++i) {
+        log += "2026-12-" + std::string(first_day + i / 10 < 10 ? "0" : "") +
+               std::to_string(first_day + i / 10) + "T12:00:00+01:00,1,1," +
+               "Legend of the Red Dragon,Caller " + std::to_string(i) + "\r\n";
+      }
+    };
+    uses(100, 1);
+    for (int i = 0; i < old; ++i) {
+      log += "1980-01-01T00:00:00+01:00,1,2,Trade Wars 2002,Early Bird\r\n";
+    }
+    uses(100, 4);
+    board.Write("QUORL.LOG", log);
+    TestHost host(board.dir());
+    host.today = {2026, 12, 14};
+    Settings settings;
+    settings.history = HistorySettings{};
+    settings.bulletins = {{Bulletin::Kind::kTop,
+                           "Most played in 30 days",
+                           Period::kThirtyDays,
+                           10,
+                           10,
+                           {BoardCodes("BBS/DISP/TOP30D.BBS")}}};
+    WriteBoardBulletins(host, settings);
+    const std::string bulletin = board.Read("BBS/DISP/TOP30D.BBS");
+    EXPECT_NE(bulletin.find("Uses in the 30 days to 12-14-2026, 200 in all"), std::string::npos)
+        << Visible(bulletin);
+    const ProcessResult report = RunProcess(
+        QuorlstatProgram(), {"--csv", "--period", "30d", "--as-of", "2026-12-14"}, board.dir());
+    EXPECT_NE(report.out.find("\r\n1,1,Legend of the Red Dragon,200,100.0,"), std::string::npos)
+        << report.out;
+  }
+}
+
 // Every golden bulletin in every form, read back by that form's own reader,
 // shows the cells of the board's codes.
 TEST(BulletinTest, EveryFormShowsTheCellsOfTheBoardsCodes) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "reporter/reporter_run.h"
 #include "tests/test_support.h"
@@ -39,6 +41,101 @@ TEST(QuorlstatTest, DataForProgramsAsOfADate) {
   std::map<std::string, std::string> after = Snapshot(board.dir());
   for (const auto& [file, args] : runs) after.erase("out/" + file);
   EXPECT_TRUE(after == before) << "quorlstat wrote a file";
+}
+
+// What could act on a terminal: a control byte but LF (and CR before it in
+// CSV), DEL, a C1 control in UTF-8, or bytes that are no UTF-8 at all.
+std::string TerminalFault(const std::string& out, bool crlf) {
+  for (size_t i = 0; i < out.size(); ++i) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    const bool line_end =
+        c == '\n' || (crlf && c == '\r' && i + 1 < out.size() && out[i + 1] == '\n');
+    if ((c < 0x20 && !line_end) || c == 0x7F) return "control byte at " + std::to_string(i);
+    if (c < 0x80) continue;
+    const size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                          : c >= 0xE0 && c <= 0xEF ? 3
+                          : c >= 0xF0 && c <= 0xF4 ? 4
+                                                   : 0;
+    if (length == 0 || i + length > out.size()) return "no UTF-8 at " + std::to_string(i);
+    for (size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(out[i + k]) & 0xC0) != 0x80) {
+        return "no UTF-8 at " + std::to_string(i);
+      }
+    }
+    if (c == 0xC2 && static_cast<unsigned char>(out[i + 1]) <= 0x9F) {
+      return "C1 control at " + std::to_string(i);
+    }
+    i += length - 1;
+  }
+  return "";
+}
+
+// The fields of CSV (RFC 4180), every record's.
+std::vector<std::string> CsvFields(const std::string& csv) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (size_t i = 0; i < csv.size(); ++i) {
+    const char c = csv[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
+        fields.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        fields.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      fields.emplace_back();
+    } else if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') {
+      fields.emplace_back();
+      ++i;
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// A log edited by hand holds terminal sequences (ESC ], ESC [2J, BEL, BS, C1
+// CSI in UTF-8 and as a byte, DEL) and spreadsheet formulas (=, +, -, @, TAB)
+// among its callers, QUORL.STA and QUORL.CFG formulas among last users and
+// names: no output of quorlstat passes a control byte to the terminal, and
+// no CSV field begins as a formula.
+TEST(QuorlstatTest, HostileTextsReachNeitherTerminalNorSpreadsheet) {
+  TempBoard board;
+  board.CopyFrom(Fixture("hostile_log_board"));
+  const std::map<std::string, std::vector<std::string>> runs = {
+      {"door1.txt", {"--door", "1", "--period", "month", "--as-of", "2026-12-14"}},
+      {"door1.csv", {"--door", "1", "--csv", "--as-of", "2026-12-14"}},
+      {"door1.json", {"--door", "1", "--json", "--as-of", "2026-12-14"}},
+      {"door2.csv", {"--door", "2", "--csv", "--as-of", "2026-12-14"}},
+      {"doors.csv", {"--csv", "--as-of", "2026-12-14"}},
+      {"doors.json", {"--json", "--as-of", "2026-12-14"}},
+      {"doors.txt", {"--as-of", "2026-12-14"}},
+  };
+  for (const auto& [file, args] : runs) {
+    SCOPED_TRACE(file);
+    const ProcessResult result = RunProcess(QuorlstatProgram(), args, board.dir());
+    EXPECT_EQ(result.status, 0) << result.err;
+    const bool csv = file.ends_with(".csv");
+    EXPECT_EQ(TerminalFault(result.out, csv), "");
+    if (csv) {
+      for (const std::string& field : CsvFields(result.out)) {
+        EXPECT_TRUE(field.empty() ||
+                    std::string_view("=+-@\t\r").find(field[0]) == std::string_view::npos)
+            << field;
+      }
+    }
+    board.Write("out/" + file, result.out);
+  }
+  // The formulas after a quote, the terminal sequences as "?" and glyphs.
+  EXPECT_NE(board.Read("out/door1.csv").find(",'=1+2,1,2026-12-07T12:00:00+01:00\r\n"),
+            std::string::npos);
+  EXPECT_NE(board.Read("out/doors.csv").find(",'=1+2,12-14-2026\r\n"), std::string::npos);
+  ExpectGoldenFiles(Fixture("hostile_log_board.report"), board.Path("out"));
 }
 
 TEST(QuorlstatTest, MissingLogIsAnEmptyHistory) {
