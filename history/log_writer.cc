@@ -78,6 +78,10 @@ std::string LogLine(const LoggedUse& use) {
 }
 
 void AppendToLog(Host& host, const std::string& path, const LoggedUse& use) {
+  AppendLinesToLog(host, path, LogLine(use));
+}
+
+void AppendLinesToLog(Host& host, const std::string& path, std::string_view lines) {
   const auto fail = [&](int err) { FailOnFile(err, FileOp::kWrite, site::kWriteFile, path, path); };
   std::unique_ptr<AppendableFile> log;
   bool created = false;
@@ -91,7 +95,7 @@ void AppendToLog(Host& host, const std::string& path, const LoggedUse& use) {
     if (int err = log->Truncate(kept)) fail(err);
   }
   std::string bytes = kept == 0 ? std::string(kLogHeaderLine) : std::string();
-  bytes += LogLine(use);
+  bytes += lines;
   if (int err = log->Append(bytes)) fail(err);
   if (int err = log->Sync()) fail(err);
   if (int err = log->Close()) fail(err);

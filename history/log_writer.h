@@ -37,6 +37,8 @@ std::string LogLine(const LoggedUse& use);
 // without its line end, which a crash can leave, is cut off first: only the
 // file's tail is read to find it. Any failure is fatal, naming the file.
 void AppendToLog(Host& host, const std::string& path, const LoggedUse& use);
+// The same for whole lines (each ending CR LF), in one write.
+void AppendLinesToLog(Host& host, const std::string& path, std::string_view lines);
 
 }  // namespace quorl
 
