@@ -9,9 +9,12 @@
 
 namespace quorl {
 
-std::unique_ptr<FileLock> LockBoard(Host& host) {
+namespace {
+
+std::unique_ptr<FileLock> TakeBoardLock(Host& host, bool fail_when_held) {
   std::unique_ptr<FileLock> lock;
   if (int err = host.LockFile(kConfigurationFile, kBoardLockWait, &lock)) {
+    if (err == EAGAIN && !fail_when_held) return nullptr;
     std::string reason = err == EAGAIN ? "another run still holds the board lock after " +
                                              std::to_string(kBoardLockWait.count() / 1000) + " s"
                                        : ErrnoReason(err);
@@ -19,6 +22,15 @@ std::unique_ptr<FileLock> LockBoard(Host& host) {
                      "the working directory: " + reason);
   }
   return lock;
+}
+
+}  // namespace
+
+std::unique_ptr<FileLock> LockBoard(Host& host) {
+  return TakeBoardLock(host, true);
+}
+std::unique_ptr<FileLock> TryLockBoard(Host& host) {
+  return TakeBoardLock(host, false);
 }
 
 }  // namespace quorl

@@ -17,6 +17,9 @@ inline constexpr std::chrono::milliseconds kBoardLockWait{5000};
 // directory. When another run still holds it after kBoardLockWait, the run
 // fails with "Permission denied" before anything is read or written.
 std::unique_ptr<FileLock> LockBoard(Host& host);
+// The same, but nothing (no error) when another run still holds the lock
+// after kBoardLockWait, for a run that has somewhere else to leave its work.
+std::unique_ptr<FileLock> TryLockBoard(Host& host);
 
 }  // namespace quorl
 

@@ -10,6 +10,7 @@
 #include "display/board_code_writer.h"
 #include "display/display_form.h"
 #include "history/bulletin_screen.h"
+#include "history/day_totals.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
 #include "history/log_reader.h"
@@ -58,7 +59,7 @@ std::vector<LoggedPlay> ReadBackwards(Host& host, const std::string& path, const
   while (log.Previous(&entry)) {
     if (entry.day > uses.asOfDay()) continue;
     if (plays.size() < needs.plays) plays.push_back(KeepPlay(entry));
-    uses.Count(entry);
+    if (needs.firstDay != INT_MAX) uses.Count(entry);
     old_run = needs.firstDay != INT_MAX && entry.day < needs.firstDay - 1 ? old_run + 1 : 0;
     const bool counted_far_enough = needs.firstDay == INT_MAX || old_run >= kOldRun;
     if (counted_far_enough && plays.size() >= needs.plays) break;
@@ -108,7 +109,13 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
     if (summary.recent.size() > kRecentPlays) summary.recent.resize(kRecentPlays);
     json = ReportJson(uses, summary);
   } else {
-    plays = ReadBackwards(host, path, needs, uses);
+    // The uses in the periods from the day totals, so that the time the
+    // board lock is held does not grow with the log; only the last plays
+    // are read from the log's end.
+    if (needs.firstDay != INT_MAX) CountFromDayTotals(host, path, uses);
+    Needs plays_only = needs;
+    plays_only.firstDay = INT_MAX;
+    plays = ReadBackwards(host, path, plays_only, uses);
   }
   for (const Bulletin& bulletin : settings.bulletins) {
     const size_t rows = static_cast<size_t>(

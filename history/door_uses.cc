@@ -26,11 +26,12 @@ int DoorUses::DoorOf(const LogEntry& entry) const {
   return names_[door] == entry.name ? door : 0;
 }
 
-void DoorUses::Count(const LogEntry& entry) {
+void DoorUses::Count(const LogEntry& entry, long times) {
   if (entry.day > asOfDay_ || entry.day < firstDay_) return;
   const int door = DoorOf(entry);
   if (door == 0) return;
-  for (int p = 0; p < kLogPeriods; ++p) uses_[door][p] += windows_[p].Contains(entry.day);
+  for (int p = 0; p < kLogPeriods; ++p)
+    uses_[door][p] += windows_[p].Contains(entry.day) ? times : 0;
 }
 
 double DoorUses::Uses(int door, Period period) const {

@@ -23,8 +23,9 @@ class DoorUses {
   // and its name the door's name byte for byte (a renamed door starts
   // afresh); 0 for none.
   int DoorOf(const LogEntry& entry) const;
-  // Counts `entry` in every period that holds its day (none after as_of).
-  void Count(const LogEntry& entry);
+  // Counts `entry` (`times` times: the day totals' count) in every period
+  // that holds its day (none after as_of).
+  void Count(const LogEntry& entry, long times = 1);
 
   // Door `door`'s uses in `period`; for kAll the statistics file's count.
   double Uses(int door, Period period) const;

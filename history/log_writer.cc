@@ -230,6 +230,11 @@ std::string LogLine(const LoggedUse& use) {
 }
 
 std::optional<FatalError> AppendToLog(Host& host, const std::string& path, const LoggedUse& use) {
+  return AppendLinesToLog(host, path, LogLine(use));
+}
+
+std::optional<FatalError> AppendLinesToLog(Host& host, const std::string& path,
+                                           std::string_view lines) {
   const auto fail = [&](int err) { FailOnFile(err, FileOp::kWrite, site::kWriteFile, path, path); };
   std::unique_ptr<AppendableFile> log;
   bool created = false;
@@ -273,7 +278,7 @@ std::optional<FatalError> AppendToLog(Host& host, const std::string& path, const
       }
     }
   }
-  bytes += LogLine(use);
+  bytes += lines;
   if (int err = log->Append(bytes)) fail(err);
   if (int err = log->Sync()) fail(err);
   if (int err = log->Close()) fail(err);

@@ -54,6 +54,9 @@ inline constexpr size_t kLogTailRead = 64 * 1024;
 // Any other failure is fatal at once, naming the file.
 [[nodiscard]] std::optional<FatalError> AppendToLog(Host& host, const std::string& path,
                                                     const LoggedUse& use);
+// The same for whole lines (each ending CR LF), in one write.
+[[nodiscard]] std::optional<FatalError> AppendLinesToLog(Host& host, const std::string& path,
+                                                         std::string_view lines);
 
 }  // namespace quorl
 

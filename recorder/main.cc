@@ -43,6 +43,14 @@ int main(int argc, char** argv) {
     }
   }
   std::unique_ptr<quorl::Host> host = quorl::NewSystemHost();
-  return quorl::RunProgram("QUORL", *host,
-                           [&] { quorl::RecordDoorUse(*host, quorl::CommandText(args)); });
+  return quorl::RunProgram("QUORL", *host, [&] {
+    if (quorl::RecordDoorUse(*host, quorl::CommandText(args)) == quorl::RunOutcome::kQueued) {
+      // The caller's screen is standard output: the operator's note goes to
+      // standard error alone.
+      std::fputs(
+          "quorl: another run still held the board lock; this use is queued, and the next run "
+          "counts it\n",
+          stderr);
+    }
+  });
 }

@@ -1,5 +1,7 @@
 #include "recorder/recorder_run.h"
 
+#include <algorithm>
+
 #include "board/board.h"
 #include "board/board_lock.h"
 #include "board/caller_name.h"
@@ -12,10 +14,14 @@
 #include "board/statistics.h"
 #include "display/display_tokens.h"
 #include "history/bulletin.h"
+#include "history/history_summary.h"
 #include "history/log_writer.h"
 #include "recorder/door_screen.h"
+#include "recorder/pending_record.h"
 #include "recorder/rip_list.h"
+#include "recorder/use_queue.h"
 #include "util/date_text.h"
+#include "util/format_number.h"
 #include "util/parse_number.h"
 #include "util/rounding.h"
 
@@ -53,18 +59,39 @@ void CountUse(Board& board, int door, std::string_view caller, std::string_view 
   board.doors[door].uses += 1;
 }
 
-void RecordDoorUse(Host& host, std::string_view command_text) {
+RunOutcome RecordDoorUse(Host& host, std::string_view command_text) {
   // An unusable drop-file variable is refused before any file is read, the
   // settings file included.
   ChooseDropFile(host, Settings{});
-  RecordDoorUse(host, command_text, ReadSettings(host));
+  return RecordDoorUse(host, command_text, ReadSettings(host));
 }
 
-void RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings) {
+namespace {
+
+// The run could not take the board lock in time: its use, with the moment
+// and the caller of this run, is left in the queue for the next run that
+// holds the lock. The files read here are read without the lock; QUORL.CFG
+// and the drop file are not written by any run.
+RunOutcome QueueDoorUse(Host& host, Number door_number, const DropFileChoice& drop_file,
+                        const Settings& settings) {
+  TextStore texts;
+  const Board board = ReadConfiguration(host, texts, NameLines::kRequired);
+  const DropFileCaller caller = ReadCaller(host, board.root, drop_file);
+  const int door = DoorToCount(board, door_number);
+  // Door 0 saves nothing, and a caller not counted is counted nowhere.
+  if (door == 0 || IsExcludedCaller(settings, caller.name)) return RunOutcome::kRecorded;
+  QueueUse(host, {host.Now(), caller.node, door, caller.name, ""});
+  return RunOutcome::kQueued;
+}
+
+}  // namespace
+
+RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings) {
   const Number door_number = ParseNumber(command_text);
   const DropFileChoice drop_file = ChooseDropFile(host, settings);
-  const auto board_lock = LockBoard(host);  // held until the last file is replaced
-  const LocalTime now = host.Now();         // the one clock reading: the log's time and the date
+  const auto board_lock = TryLockBoard(host);  // held until the last file is replaced
+  if (board_lock == nullptr) return QueueDoorUse(host, door_number, drop_file, settings);
+  const LocalTime now = host.Now();  // the one clock reading: the log's time and the date
   const Date date = now.date;
   const std::string today = DateText(date);
 
@@ -73,25 +100,61 @@ void RecordDoorUse(Host& host, std::string_view command_text, const Settings& se
   const DropFileCaller caller = ReadCaller(host, board.root, drop_file);
   LoadStatistics(host, texts, today, board);
   const int door = DoorToCount(board, door_number);
+  const std::string log_path = settings.history ? LogPath(settings) : std::string();
+  const std::string* log = settings.history ? &log_path : nullptr;
+
+  // What an earlier run left in flight is settled first, then the uses that
+  // waited for the lock are counted, in the order they were made, before
+  // this run's own (see pending_record.h for why no kill loses or doubles
+  // one).
+  const Settled settled = SettlePendingRecord(host, board, log);
+  bool marked = false;
+  const std::vector<QueuedUse> queued = TakeQueuedUses(host, settled.countQueueAnew, &marked);
+  PendingRecord pending;
+  pending.heldLines = settled.missingLines;
+  std::vector<int> changed;
+  for (const QueuedUse& use : queued) {
+    pending.queuedFiles.push_back(use.file);
+    if (use.door <= 0 || use.door > LastDoor(board.doorCount)) continue;  // no longer a door
+    CountUse(board, use.door, use.caller, DateText(use.time.date));
+    changed.push_back(use.door);
+    if (log) {
+      pending.logLines += LogLine(
+          {use.time, use.node, use.door, board.doors[use.door].name, board.LastUser(use.door)});
+    }
+  }
   const bool excluded = IsExcludedCaller(settings, caller.name);  // counted nowhere
   if (!excluded) CountUse(board, door, caller.name, today);
+  if (!excluded && door != 0) {
+    changed.push_back(door);
+    if (log) {
+      pending.logLines +=
+          LogLine({now, caller.node, door, board.doors[door].name, board.LastUser(door)});
+    }
+  }
   FillInDefaults(today, board);
 
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  for (int d : changed) pending.counts.emplace_back(d, FormatNumber(board.doors[d].uses));
+  const std::string lines = pending.heldLines + pending.logLines;
+  const bool in_flight = !lines.empty() || !pending.queuedFiles.empty();
+  if (in_flight) WritePendingRecord(host, pending);
   SaveStatistics(host, board);
   std::optional<FatalError> log_refused;  // a log that is not quorl's is left alone
-  if (!excluded && door != 0 && settings.history) {
-    log_refused =
-        AppendToLog(host, settings.history->file,
-                    {now, caller.node, door, board.doors[door].name, board.LastUser(door)});
-  }
+  if (!lines.empty()) log_refused = AppendLinesToLog(host, log_path, lines);
+  RemoveQueuedUses(host, pending.queuedFiles);
+  if (in_flight || settled.found || marked) RemovePendingRecord(host);
+
   WriteDoorScreen(host, board);
   WriteRipList(host, board);
   WriteListForms(host, settings, date, [&](DisplayWriter& writer) {
     TokenOutput out(writer);
     RenderDoorScreen(board, out);
   });
-  if (!excluded && door != 0) WriteBulletins(host, settings, board, date);
+  if (!changed.empty()) WriteBulletins(host, settings, board, date);
   if (log_refused) throw *log_refused;  // once the use is counted and shown everywhere
+  return RunOutcome::kRecorded;
 }
 
 }  // namespace quorl

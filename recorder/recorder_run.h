@@ -28,9 +28,12 @@ std::string CommandText(const std::vector<std::string>& args);
 // counted use of a door other than 0 is appended to the history log once
 // QUORL.STA holds it. A log that is not one quorl writes is left alone: the
 // run writes every other file, then ends with the fatal error that says so.
-void RecordDoorUse(Host& host, std::string_view command_text);
+// A run that cannot take the board lock in time leaves its use in the queue
+// (use_queue.h) for the next run that holds the lock, and says so.
+enum class RunOutcome { kRecorded, kQueued };
+RunOutcome RecordDoorUse(Host& host, std::string_view command_text);
 // The same with the settings already read.
-void RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings);
+RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings);
 
 // The steps of a use that are the recorder's own.
 // The door that `door_number` names, 0 to the last door, or "Subscript out

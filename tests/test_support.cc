@@ -267,6 +267,7 @@ int TestHost::CreateTempFile(const std::string& dir, const std::string& prefix, 
 int TestHost::Rename(const std::string& from, const std::string& to) {
   if (++renames_ == crashBeforeRename) throw SimulatedCrash{};
   int err = target().Rename(from, to);
+  if (renames_ == crashAfterRename) throw SimulatedCrash{};
   return err == 0 ? syncFault : err;
 }
 Date TestHost::Today() {

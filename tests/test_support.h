@@ -108,6 +108,9 @@ class TestHost : public ForwardingHost {
   // SimulatedCrash is thrown and the scratch file stays.
   int crashBeforeRename = 0;
   struct SimulatedCrash {};
+  // The same after the `crashAfterRename`th rename of the run is done (a kill
+  // between the replacement of a file and the next write).
+  int crashAfterRename = 0;
   // The directory sync after every rename fails with this errno value.
   int syncFault = 0;
 

@@ -99,6 +99,8 @@ TEST(BoardLockTest, RunsOnSeveralNodesTakeTurns) {
   EXPECT_EQ(most_holders, 1);
 }
 
+// quorlset has nowhere to leave its work: it fails. (quorl queues its use:
+// no_use_lost_test.cc.)
 TEST(BoardLockTest, ALockHeldPastTheWaitIsPermissionDenied) {
   TempBoard board;
   board.SetUp({"One", "Two"});
@@ -108,7 +110,6 @@ TEST(BoardLockTest, ALockHeldPastTheWaitIsPermissionDenied) {
     const char* module;
     std::function<void(Host&)> run;
   } programs[] = {
-      {"QUORL", [](Host& host) { RecordDoorUse(host, "1"); }},
       {"QUORLSET", [](Host& host) { InitialiseStatistics(host); }},
   };
   for (const auto& program : programs) {
@@ -125,6 +126,28 @@ TEST(BoardLockTest, ALockHeldPastTheWaitIsPermissionDenied) {
     EXPECT_EQ(std::string(report).substr(0, 22), "\r\nPermission denied in") << program.module;
     EXPECT_TRUE(Snapshot(board.dir()) == before) << program.module;
   }
+}
+
+// quorl leaves its use in the queue when the lock is held past the wait: a
+// complete run (status 0) that writes nothing on the caller's screen and
+// changes none of the board's files.
+TEST(BoardLockTest, ALockHeldPastTheWaitQueuesQuorlsUse) {
+  TempBoard board;
+  board.SetUp({"One", "Two"});
+  board.Write("QUORL.STA", "");
+  auto before = Snapshot(board.dir());
+  TestHost host(board.dir());
+  host.lockHeldElsewhere = true;
+  std::FILE* out = std::tmpfile();
+  EXPECT_EQ(RunProgram(
+                "QUORL", host, [&] { RecordDoorUse(host, "1"); }, out),
+            kExitOk);
+  EXPECT_EQ(std::ftell(out), 0L);
+  std::fclose(out);
+  auto after = Snapshot(board.dir());
+  EXPECT_EQ(after.size(), before.size() + 2);  // the flag and the queued use
+  EXPECT_TRUE(after.contains("QUORL.QUE"));
+  for (const auto& [name, bytes] : before) EXPECT_EQ(after.at(name), bytes) << name;
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// The log's uses counted per day, door and door name, kept beside the log
+// (its path and ".days"), so that a bulletin of the year reads a number for
+// each day and door instead of a year of lines.
+//
+// The file says how much of the log it counts: the log's first `offset`
+// bytes, whole lines, and the last bytes before that offset. A run reads
+// the totals and counts the log's lines after the offset itself (the tail:
+// those appended since); once the tail is longer than a limit, its lines
+// are added to the totals and the file rewritten. Each line of the log is
+// so counted once, where its date falls, whatever the order of the dates.
+//
+// The totals are stale, and counted again from the whole log, when the file
+// is missing or is not one, when the log is shorter than the offset, or when
+// the log's bytes before the offset are not those recorded (the log was
+// replaced, cut, or edited near its end). An edit further back that keeps
+// the log's length and those last bytes goes unseen: delete the file after
+// editing the log by hand. The totals are rebuildable, so a failure to write
+// them loses nothing: the run goes on without them.
+//
+// A line counts as the log reader counts it (log_reader.h), a line at a
+// time: quorl's own lines never span lines, and a record that does is not
+// counted here.
+#ifndef QUORL_HISTORY_DAY_TOTALS_H_
+#define QUORL_HISTORY_DAY_TOTALS_H_
+
+#include <cstddef>
+#include <string>
+
+#include "history/door_uses.h"
+#include "host/host.h"
+
+namespace quorl {
+
+// The longest tail counted line by line before it is added to the totals.
+inline constexpr size_t kDayTotalsTail = 256 * 1024;
+
+std::string DayTotalsPath(const std::string& log_path);
+
+// Counts every entry of the log at `log_path` into `uses`, from the totals
+// and the log's tail, bringing the totals up to date as the file's head
+// says.
+void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses,
+                        size_t tail_limit = kDayTotalsTail);
+
+}  // namespace quorl
+
+#endif  // QUORL_HISTORY_DAY_TOTALS_H_

@@ -1,0 +1,126 @@
+#include "history/day_totals.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "board/configuration.h"
+#include "history/log_reader.h"
+#include "history/log_writer.h"
+#include "history/periods.h"
+#include "host/memory_host.h"
+
+namespace quorl {
+namespace {
+
+constexpr Date kToday{2026, 12, 14};
+
+// A board of five doors, and a log of `lines` random uses over the year to
+// kToday: out of time order now and then, a door renamed, lines that are no
+// entry, a line of a day after kToday.
+class DayTotalsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.AddFile("QUORL.CFG",
+                 "board\r\nBBS\r\n5\r\nOne\r\nTwo, too\r\n\"Three\"\r\nFour\r\nFive\r\n");
+    board = ReadConfiguration(host, texts, NameLines::kRequired);
+    host.AddFile("QUORL.LOG", std::string(kLogHeaderLine));
+  }
+
+  void Append(int lines) {
+    static constexpr const char* kNames[] = {"One", "Two, too", "\"Three\"", "Four", "Five", "Old"};
+    std::string bytes;
+    for (int i = 0; i < lines; ++i) {
+      const int kind = static_cast<int>(random() % 100);
+      if (kind < 3) {
+        bytes += kind == 0   ? "not,an,entry\r\n"
+                 : kind == 1 ? "\r\n"
+                             : "2026-13-01T00:00:00Z,1,1,One,x\r\n";
+        continue;
+      }
+      const int day =
+          DayNumber(kToday) -
+          (kind < 10 ? static_cast<int>(random() % 365) : static_cast<int>(random() % 3)) +
+          (kind == 99);
+      const int door = 1 + static_cast<int>(random() % 6);
+      LocalTime time{DateOfDay(day), 12, 0, 0, 60};
+      bytes += LogLine({time, 1, door > 5 ? 1 : door, kNames[door - 1], "caller"});
+    }
+    host.AddFile("QUORL.LOG", *host.FileAt("QUORL.LOG") + bytes);
+  }
+
+  // The uses in each period as the log reader counts them, and from the totals.
+  void ExpectSameCounts(size_t tail_limit) {
+    DoorUses from_log(board, kToday), from_totals(board, kToday);
+    LogReader log(host, "QUORL.LOG");
+    LogEntry entry;
+    while (log.Next(&entry)) from_log.Count(entry);
+    CountFromDayTotals(host, "QUORL.LOG", from_totals, tail_limit);
+    for (int door = 1; door <= 5; ++door) {
+      for (int p = 0; p < kLogPeriods; ++p) {
+        EXPECT_EQ(from_totals.Uses(door, static_cast<Period>(p)),
+                  from_log.Uses(door, static_cast<Period>(p)))
+            << "door " << door << ", period " << p << ", tail limit " << tail_limit;
+      }
+    }
+  }
+
+  MemoryHost host;
+  TextStore texts;
+  Board board;
+  std::minstd_rand random{7};
+};
+
+TEST_F(DayTotalsTest, TheTotalsCountAsTheLogDoes) {
+  for (size_t tail_limit : {size_t{0}, size_t{2000}, kDayTotalsTail}) {
+    SCOPED_TRACE(tail_limit);
+    SetUp();
+    host.Remove("QUORL.LOG.days");
+    for (int run = 0; run < 12; ++run) {
+      Append(run == 0 ? 3000 : 1 + run * 7);
+      ExpectSameCounts(tail_limit);
+    }
+    EXPECT_TRUE(host.FileAt("QUORL.LOG.days"));
+  }
+}
+
+TEST_F(DayTotalsTest, StaleTotalsAreCountedAgainFromTheLog) {
+  Append(2000);
+  ExpectSameCounts(0);  // the totals hold the whole log
+  const std::string totals = *host.FileAt("QUORL.LOG.days");
+  const std::string log = *host.FileAt("QUORL.LOG");
+  const struct {
+    const char* what;
+    std::string log;
+    std::string totals;
+  } cases[] = {
+      {"the log cut short", log.substr(0, log.size() / 2), totals},
+      {"the log replaced", std::string(kLogHeaderLine), totals},
+      {"its last line edited", log.substr(0, log.size() - 8) + "Four\r\n", totals},
+      {"the totals damaged", log, totals.substr(0, totals.size() / 2)},
+      {"the totals not totals", log, "QUORL DAY TOTALS\n0 \nx y z\n"},
+      {"no totals", log, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.AddFile("QUORL.LOG", c.log);
+    if (c.totals.empty()) {
+      host.Remove("QUORL.LOG.days");
+    } else {
+      host.AddFile("QUORL.LOG.days", c.totals);
+    }
+    ExpectSameCounts(kDayTotalsTail);
+    Append(50);
+    ExpectSameCounts(kDayTotalsTail);
+  }
+  // No log: no uses, whatever the totals say.
+  host.Remove("QUORL.LOG");
+  host.AddFile("QUORL.LOG.days", totals);
+  DoorUses none(board, kToday);
+  CountFromDayTotals(host, "QUORL.LOG", none);
+  EXPECT_EQ(none.Uses(1, Period::kYear), 0);
+}
+
+}  // namespace
+}  // namespace quorl
