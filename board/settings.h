@@ -33,7 +33,7 @@ enum class CallerNameField { kReal, kAlias };
 struct ListForm {
   DisplayForm form;
   std::string path;
-  SettingPlace place;
+  SettingPlace place = {};
 };
 
 struct DropFileSettings {
@@ -41,12 +41,12 @@ struct DropFileSettings {
   // empty for the board's own path.
   std::string path;
   CallerNameField name = CallerNameField::kReal;
-  SettingPlace place;
+  SettingPlace place = {};
 };
 
 struct HistorySettings {
   std::string file = "QUORL.LOG";
-  SettingPlace place;  // of 'file', or of [history] for the default
+  SettingPlace place = {};  // of 'file', or of [history] for the default
 };
 
 // The days a report or bulletin counts, ending with the day it is made for.
@@ -58,7 +58,7 @@ struct BulletinOutput {
   enum class Kind { kBoardCodes, kForm, kJson } kind;
   DisplayForm form = DisplayForm::kAnsi;  // for kForm
   std::string path;
-  SettingPlace place;
+  SettingPlace place = {};
 };
 
 struct Bulletin {

@@ -9,6 +9,7 @@
 #include "board/excluded_callers.h"
 #include "board/list_forms.h"
 #include "board/settings.h"
+#include "board/settings_outputs.h"
 #include "board/statistics.h"
 #include "display/display_tokens.h"
 #include "history/bulletin.h"
@@ -70,6 +71,7 @@ void RecordDoorUse(Host& host, std::string_view command_text, const Settings& se
   TextStore texts;  // the bytes the board's texts are views into
   Board board = ReadConfiguration(host, texts, NameLines::kRequired);
   const DropFileCaller caller = ReadCaller(host, board.root, drop_file);
+  CheckSettingsOutputs(host, settings, board);  // before anything is written
   LoadStatistics(host, texts, today, board);
   const int door = DoorToCount(board, door_number);
   const bool excluded = IsExcludedCaller(settings, caller.name);  // counted nowhere
