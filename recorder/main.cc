@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
     }
   }
   std::unique_ptr<quorl::Host> host = quorl::NewSystemHost();
-  return quorl::RunProgram("QUORL", *host,
-                           [&] { quorl::RecordDoorUse(*host, quorl::CommandText(args)); });
+  bool complete = true;  // false when a file of the settings was not written
+  const int status = quorl::RunProgram(
+      "QUORL", *host, [&] { complete = quorl::RecordDoorUse(*host, quorl::CommandText(args)); });
+  return status == quorl::kExitOk && !complete ? quorl::kExitFatal : status;
 }

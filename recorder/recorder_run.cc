@@ -15,6 +15,7 @@
 #include "history/bulletin.h"
 #include "history/log_writer.h"
 #include "recorder/door_screen.h"
+#include "recorder/optional_outputs.h"
 #include "recorder/rip_list.h"
 #include "util/date_text.h"
 #include "util/parse_number.h"
@@ -48,20 +49,37 @@ int DoorToCount(const Board& board, Number door_number) {
   return door;
 }
 
+namespace {
+
+// The settings with one of their list forms or bulletins alone.
+Settings OnlyList(const Settings& settings, size_t i) {
+  Settings only = settings;
+  only.lists = {settings.lists[i]};
+  return only;
+}
+Settings OnlyBulletin(const Settings& settings, size_t i) {
+  Settings only = settings;
+  only.bulletins = {settings.bulletins[i]};
+  return only;
+}
+
+}  // namespace
+
 void CountUse(Board& board, int door, std::string_view caller, std::string_view today) {
   board.SetLastUser(door, board.Keep(caller));
   board.SetLastDate(door, board.Keep(today));
   board.doors[door].uses += 1;
 }
 
-void RecordDoorUse(Host& host, std::string_view command_text) {
+bool RecordDoorUse(Host& host, std::string_view command_text, std::ostream& report) {
   // An unusable drop-file variable is refused before any file is read, the
   // settings file included.
   ChooseDropFile(host, Settings{});
-  RecordDoorUse(host, command_text, ReadSettings(host));
+  return RecordDoorUse(host, command_text, ReadSettings(host), report);
 }
 
-void RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings) {
+bool RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings,
+                   std::ostream& report) {
   const Number door_number = ParseNumber(command_text);
   const DropFileChoice drop_file = ChooseDropFile(host, settings);
   const auto board_lock = LockBoard(host);  // held until the last file is replaced
@@ -79,17 +97,30 @@ void RecordDoorUse(Host& host, std::string_view command_text, const Settings& se
   FillInDefaults(today, board);
 
   SaveStatistics(host, board);
+  OptionalOutputs optional(report);  // the settings' files: none stops the door
   if (!excluded && door != 0 && settings.history) {
-    AppendToLog(host, settings.history->file,
-                {host.Now(), caller.node, door, board.doors[door].name, board.LastUser(door)});
+    optional.Try([&] {
+      AppendToLog(host, settings.history->file,
+                  {host.Now(), caller.node, door, board.doors[door].name, board.LastUser(door)});
+    });
   }
   WriteDoorScreen(host, board);
   WriteRipList(host, board);
-  WriteListForms(host, settings, date, [&](DisplayWriter& writer) {
-    TokenOutput out(writer);
-    RenderDoorScreen(board, out);
-  });
-  if (!excluded && door != 0) WriteBulletins(host, settings, board, date);
+  const auto write_lists = [&](const Settings& lists) {
+    WriteListForms(host, lists, date, [&](DisplayWriter& writer) {
+      TokenOutput out(writer);
+      RenderDoorScreen(board, out);
+    });
+  };
+  optional.TryEach(
+      settings.lists.size(), [&] { write_lists(settings); },
+      [&](size_t i) { write_lists(OnlyList(settings, i)); });
+  if (!excluded && door != 0) {
+    optional.TryEach(
+        settings.bulletins.size(), [&] { WriteBulletins(host, settings, board, date); },
+        [&](size_t i) { WriteBulletins(host, OnlyBulletin(settings, i), board, date); });
+  }
+  return !optional.failed();
 }
 
 }  // namespace quorl

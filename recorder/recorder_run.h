@@ -1,6 +1,7 @@
 #ifndef QUORL_RECORDER_RECORDER_RUN_H_
 #define QUORL_RECORDER_RECORDER_RUN_H_
 
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,13 @@ std::string CommandText(const std::vector<std::string>& args);
 // With settings (quorl.toml), the drop file may be another, a caller on the
 // settings' list is not counted (the lists are still rewritten), and a
 // counted use of a door other than 0 is appended to the history log once
-// QUORL.STA holds it.
-void RecordDoorUse(Host& host, std::string_view command_text);
+// QUORL.STA holds it. The files of the settings come after the board's own:
+// one that cannot be written is told on `report` (optional_outputs.h) and
+// the others are still written; false then.
+bool RecordDoorUse(Host& host, std::string_view command_text, std::ostream& report = std::cerr);
 // The same with the settings already read.
-void RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings);
+bool RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings,
+                   std::ostream& report = std::cerr);
 
 // The steps of a use that are the recorder's own.
 // The door that `door_number` names, 0 to the last door, or "Subscript out
