@@ -28,8 +28,10 @@ constexpr const char kUsage[] =
     "and a letter, is an unknown option: it is refused and nothing is done.\n"
     "\n"
     "Exit status: 0 after a complete run, 1 after a fatal error (the report on\n"
-    "standard output, the file and the reason on standard error), 2 for an\n"
-    "unknown option (nothing is read or written then).\n";
+    "standard output, the file and the reason on standard error) or when a file\n"
+    "that quorl.toml names was not written (the use is counted; the file and the\n"
+    "reason on standard error alone), 2 for an unknown option (nothing is read\n"
+    "or written then).\n";
 
 }  // namespace
 
