@@ -27,7 +27,11 @@ class Checker {
  public:
   Checker(Host& host, std::ostream& out) : host_(host), out_(out) {}
 
-  void Problem(const std::string& line) {
+  void Problem(std::string line) {
+    // The hint to run this very check is left out.
+    for (size_t at; (at = line.find(kCheckHint)) != std::string::npos;) {
+      line.erase(at, std::string_view(kCheckHint).size());
+    }
     out_ << kPrefix << line << "\n";
     ++problems_;
   }
