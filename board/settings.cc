@@ -8,6 +8,7 @@
 #define TOML_EXCEPTIONS 1
 #include <toml++/toml.h>
 
+#include "board/drop_file.h"
 #include "board/error_sites.h"
 #include "board/file_names.h"
 #include "util/files.h"
@@ -30,10 +31,19 @@ class SettingsReader {
                std::to_string(where.begin.column) + ": ";
     }
     throw FatalError(error_text::kIllegalFunctionCall, site::kReadSettings,
-                     FileDetail(kSettingsFile, path_, reason + what));
+                     FileDetail(kSettingsFile, path_, reason + what + kCheckHint));
   }
 
   Settings Read(std::string_view text) {
+    static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());  // Notepad's
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
+        text.find('\0') != std::string_view::npos) {
+      Fail({}, "the file is saved as UTF-16 (or holds NUL bytes): save it as UTF-8");
+    }
+    // The TOML library reads a dotted key or table name part by part, each
+    // part a call deeper; a deep enough one overflows the stack.
+    RefuseDeepKeys(text);
     if (std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; })) {
       // The text's shape is read first with every character beyond ASCII
       // as an 'x' (lines and columns stay as they are), so that a text that
@@ -47,7 +57,7 @@ class SettingsReader {
       try {
         (void)toml::parse(ascii, path_);
       } catch (const toml::parse_error& e) {
-        Fail(e.source(), "not readable as TOML: " + std::string(e.description()));
+        FailUnreadable(e);
       }
       RefuseUnreadableCharacters(text);
     }
@@ -55,7 +65,7 @@ class SettingsReader {
     try {
       root = toml::parse(text, path_);
     } catch (const toml::parse_error& e) {
-      Fail(e.source(), "not readable as TOML: " + std::string(e.description()));
+      FailUnreadable(e);
     }
     Settings settings;
     settings.path = path_;
@@ -98,14 +108,7 @@ class SettingsReader {
   void RefuseUnreadableCharacters(std::string_view text) const {
     // The text has TOML's shape, so its quotes and comments are found as
     // the library finds them.
-    enum class In { kPlain, kComment, kBasic, kLiteral, kLongBasic, kLongLiteral } in = In::kPlain;
-    toml::source_position at{1, 0};
-    const auto starts = [&](size_t i, std::string_view what) {
-      return text.substr(i, what.size()) == what;
-    };
-    for (size_t i = 0; i < text.size(); ++i) {
-      const auto byte = static_cast<unsigned char>(text[i]);
-      if ((byte & 0xC0) != 0x80) ++at.column;  // a character starts here
+    WalkText(text, [&](size_t i, unsigned char byte, In in, toml::source_position at) {
       if (byte >= 0x80 && (byte & 0xC0) != 0x80) {
         const unsigned code = CodePointAt(text, i);
         if (in == In::kPlain || (code >= 0xFC06 && code <= 0xFEFE)) {
@@ -117,6 +120,52 @@ class SettingsReader {
                                      : ", which these settings cannot hold"));
         }
       }
+    });
+  }
+
+  // Outside quotes and comments, every "." of a dotted key or table name
+  // and every "{" or "[" is a level deeper, until the "," or closing bracket
+  // that ends it or the end of a line outside brackets. (A number's point
+  // counts too; no value holds enough of them to matter.)
+  void RefuseDeepKeys(std::string_view text) const {
+    std::vector<int> open;  // the depth at each open bracket
+    int depth = 0;
+    WalkText(text, [&](size_t, unsigned char byte, In in, toml::source_position at) {
+      if (byte == '\n' && open.empty() && in != In::kLongBasic && in != In::kLongLiteral) {
+        depth = 0;
+      }
+      if (in != In::kPlain) return;
+      if (byte == '.' || byte == '{' || byte == '[') {
+        if (byte != '.') open.push_back(depth);
+        if (++depth > kMaxKeyDepth) {
+          Fail({at, at, nullptr},
+               "keys or tables nested more than " + std::to_string(kMaxKeyDepth) + " deep");
+        }
+      } else if ((byte == '}' || byte == ']') && !open.empty()) {
+        depth = open.back();
+        open.pop_back();
+      } else if (byte == ',' && !open.empty()) {
+        depth = open.back() + 1;
+      }
+    });
+  }
+
+  enum class In { kPlain, kComment, kBasic, kLiteral, kLongBasic, kLongLiteral };
+
+  // Calls `visit` with each byte of the text, where it stands and whether it
+  // is in a quoted text or comment (the byte that opens or closes one is
+  // plain), as the TOML library reads a text of TOML's shape.
+  template <typename Visit>
+  static void WalkText(std::string_view text, Visit&& visit) {
+    In in = In::kPlain;
+    toml::source_position at{1, 0};
+    const auto starts = [&](size_t i, std::string_view what) {
+      return text.substr(i, what.size()) == what;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      if ((byte & 0xC0) != 0x80) ++at.column;  // a character starts here
+      visit(i, byte, in, at);
       switch (in) {
         case In::kPlain:
           if (byte == '#') {
@@ -168,6 +217,16 @@ class SettingsReader {
     }
   }
 
+  [[noreturn]] void FailUnreadable(const toml::parse_error& e) const {
+    std::string what = "not readable as TOML: " + std::string(e.description());
+    if (what.find("escape sequence") != std::string::npos) {
+      what +=
+          "; write a Windows path in single quotes ('C:\\BBS\\TEXT'), where a backslash is "
+          "itself";
+    }
+    Fail(e.source(), what);
+  }
+
   // The code point of the UTF-8 sequence that starts at `i`, as far as the
   // bytes go (the TOML reader refuses a sequence that is not UTF-8).
   static unsigned CodePointAt(std::string_view text, size_t i) {
@@ -203,6 +262,26 @@ class SettingsReader {
     return path;
   }
 
+  static SettingPlace Place(const toml::node& node) {
+    return {node.source().begin.line, node.source().begin.column};
+  }
+
+  // quorl stops on a drop file path whose file name is of no form it knows;
+  // so do the settings, wherever they are read. "{node}" in the name stands
+  // for a node number.
+  void RefuseUnknownDropFile(const toml::node& node, std::string_view path) const {
+    std::string name(path.substr(path.find_last_of("/\\:") + 1));
+    for (size_t at = name.find("{node}"); at != std::string::npos; at = name.find("{node}")) {
+      name.replace(at, 6, "1");
+    }
+    if (!DropFileNamed(name)) {
+      Fail(node.source(), "the drop file path's file name '" + name +
+                              "' is no drop file that quorl reads: it must be DOOR.SYS, "
+                              "DOOR32.SYS, DORINFO<n>.DEF (or DORINFO.DEF) or CHAIN.TXT, in any "
+                              "case");
+    }
+  }
+
   int Integer(const toml::key& key, const toml::node& node, int low, int high) const {
     const auto* value = node.as_integer();
     if (value == nullptr || value->get() < low || value->get() > high) {
@@ -227,7 +306,7 @@ class SettingsReader {
         if (sauce == nullptr) Fail(node.source(), "'sauce' must be true or false");
         settings.sauce = sauce->get();
       } else if (const auto form = DisplayFormNamed(key.str())) {
-        settings.lists.push_back({*form, Path(key, node)});
+        settings.lists.push_back({*form, Path(key, node), Place(node)});
       } else {
         Unknown(key, "lists", "ansi, ascii, utf8, html, ctrl_a, pipe, pcboard, pipe_clear, sauce");
       }
@@ -240,6 +319,8 @@ class SettingsReader {
     for (auto&& [key, node] : table) {
       if (key.str() == "path") {
         settings.dropFile.path = Path(key, node);
+        settings.dropFile.place = Place(node);
+        RefuseUnknownDropFile(node, settings.dropFile.path);
       } else if (key.str() == "name") {
         const std::string name = String(key, node);
         if (name == "real") {
@@ -257,9 +338,11 @@ class SettingsReader {
 
   void ReadHistory(const toml::table& table, Settings& settings) const {
     settings.history.emplace();
+    settings.history->place = Place(table);
     for (auto&& [key, node] : table) {
       if (key.str() == "file") {
         settings.history->file = Path(key, node);
+        settings.history->place = Place(node);
       } else {
         Unknown(key, "history", "file");
       }
@@ -342,11 +425,13 @@ class SettingsReader {
         bulletin.count = Integer(key, node, 1, 1000);
         count_key = &key;
       } else if (name == "bbs") {
-        bulletin.outputs.push_back({BulletinOutput::Kind::kBoardCodes, {}, Path(key, node)});
+        bulletin.outputs.push_back(
+            {BulletinOutput::Kind::kBoardCodes, {}, Path(key, node), Place(node)});
       } else if (name == "json") {
-        bulletin.outputs.push_back({BulletinOutput::Kind::kJson, {}, Path(key, node)});
+        bulletin.outputs.push_back({BulletinOutput::Kind::kJson, {}, Path(key, node), Place(node)});
       } else if (const auto form = DisplayFormNamed(name)) {
-        bulletin.outputs.push_back({BulletinOutput::Kind::kForm, *form, Path(key, node)});
+        bulletin.outputs.push_back(
+            {BulletinOutput::Kind::kForm, *form, Path(key, node), Place(node)});
       } else {
         Unknown(key, "[bulletin]",
                 "title, kind, period, top, count, bbs, json, ansi, ascii, utf8, html, ctrl_a, "
@@ -372,6 +457,17 @@ class SettingsReader {
 };
 
 }  // namespace
+
+void FailSetting(const Settings& settings, SettingPlace place, std::string_view what) {
+  std::string reason;
+  if (place.line != 0) {
+    reason =
+        "line " + std::to_string(place.line) + ", column " + std::to_string(place.column) + ": ";
+  }
+  throw FatalError(
+      error_text::kIllegalFunctionCall, site::kReadSettings,
+      FileDetail(kSettingsFile, settings.path, reason + std::string(what) + kCheckHint));
+}
 
 Settings ParseSettings(std::string_view text, std::string_view path) {
   return SettingsReader(path).Read(text);

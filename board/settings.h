@@ -18,6 +18,13 @@ namespace quorl {
 
 inline constexpr const char kSettingsFile[] = "quorl.toml";
 
+// Where a value stands in the settings file, for the operator's detail of
+// a setting that turns out wrong after the file was read (line 0: unknown).
+struct SettingPlace {
+  unsigned line = 0;
+  unsigned column = 0;
+};
+
 // Which of the drop file's names is the caller's.
 enum class CallerNameField { kReal, kAlias };
 
@@ -26,6 +33,7 @@ enum class CallerNameField { kReal, kAlias };
 struct ListForm {
   DisplayForm form;
   std::string path;
+  SettingPlace place = {};
 };
 
 struct DropFileSettings {
@@ -33,10 +41,12 @@ struct DropFileSettings {
   // empty for the board's own path.
   std::string path;
   CallerNameField name = CallerNameField::kReal;
+  SettingPlace place = {};
 };
 
 struct HistorySettings {
   std::string file = "QUORL.LOG";
+  SettingPlace place = {};  // of 'file', or of [history] for the default
 };
 
 // The days a report or bulletin counts, ending with the day it is made for.
@@ -48,6 +58,7 @@ struct BulletinOutput {
   enum class Kind { kBoardCodes, kForm, kJson } kind;
   DisplayForm form = DisplayForm::kAnsi;  // for kForm
   std::string path;
+  SettingPlace place = {};
 };
 
 struct Bulletin {
@@ -86,9 +97,22 @@ struct Settings {
 // any case); the defaults when there is none. A file that cannot be read is
 // the usual file error; one whose contents are wrong (not TOML, an unknown
 // table or key, a value of the wrong type or range, an empty path, a
-// bulletin without an output) is "Illegal function call", the detail naming
-// the file, the line and column, and what is wrong.
+// bulletin without an output, a drop file path whose file name is no drop
+// file quorl reads, keys nested deeper than kMaxKeyDepth) is "Illegal
+// function call", the detail naming the file, the line and column, and what
+// is wrong. A UTF-8 byte-order mark is passed over; a file saved as UTF-16
+// is refused, saying to save it as UTF-8.
 Settings ReadSettings(Host& host);
+
+// The deepest a key may be nested: the parts of a dotted key or table name
+// and the inline tables and arrays around it, together.
+inline constexpr int kMaxKeyDepth = 256;
+
+// The "Illegal function call" of a setting found wrong at `place`.
+[[noreturn]] void FailSetting(const Settings& settings, SettingPlace place, std::string_view what);
+
+// What every message about the settings ends with.
+inline constexpr const char kCheckHint[] = " (quorlset --check checks the whole set-up)";
 
 // The same rules on a text already read; `path` names it in errors.
 Settings ParseSettings(std::string_view text, std::string_view path);

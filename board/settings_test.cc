@@ -12,6 +12,12 @@ namespace {
 
 using testing::CaughtFatal;
 
+std::string Repeated(std::string_view text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 TEST(SettingsTest, ReadsEveryTable) {
   const Settings settings = ParseSettings(R"(
 [lists]
@@ -147,6 +153,24 @@ TEST(SettingsTest, BadSettingsNameLineAndColumn) {
       {"[lists]\nascii\xC3\xA9 = 'x'\n",
        "'quorl.toml': line 2, column 6: the character U+00E9, which only a quoted text or a "
        "comment may hold"},
+      // Saved as UTF-16, with its mark or without.
+      {std::string("\xFF\xFE[\0l\0", 6), "'quorl.toml': the file is saved as UTF-16"},
+      {std::string("[\0l\0", 4), "'quorl.toml': the file is saved as UTF-16"},
+      // A Windows path in double quotes.
+      {"[lists]\nansi = \"C:\\BBS\\x\"\n",
+       "'quorl.toml': line 2, column 12: not readable as TOML: Error while parsing string: "
+       "unknown escape sequence '\\B'; write a Windows path in single quotes"},
+      // Nesting the TOML library would recurse into until the stack runs out.
+      {"[a" + Repeated(".a", 300000) + "]\n",
+       "'quorl.toml': line 1, column 513: keys or tables nested more than 256 deep"},
+      {"x = " + Repeated("{a.a = ", 200) + "1" + Repeated("}", 200) + "\n",
+       "'quorl.toml': line 1, column 901: keys or tables nested more than 256 deep"},
+      {"[a" + Repeated(".a", kMaxKeyDepth - 1) + "]\n",
+       "'quorl.toml': line 1, column 2: unknown table or key 'a'"},
+      // A drop file path quorl would stop on.
+      {"[dropfile]\npath = '/srv/bbs/node{node}/door.txt'\n",
+       "'quorl.toml': line 2, column 8: the drop file path's file name 'door.txt' is no drop "
+       "file"},
   };
   for (const auto& c : cases) {
     const auto error = CaughtFatal([&] { ParseSettings(c.text, "quorl.toml"); });
@@ -154,6 +178,15 @@ TEST(SettingsTest, BadSettingsNameLineAndColumn) {
     EXPECT_STREQ(error->text(), "Illegal function call") << c.text;
     EXPECT_EQ(error->detail().substr(0, c.detail.size()), c.detail) << error->detail();
   }
+}
+
+// As a sysop's editor saves it: with a byte-order mark; a drop file named
+// with its node.
+TEST(SettingsTest, ReadsWhatEditorsSave) {
+  const Settings settings =
+      ParseSettings("\xEF\xBB\xBF[dropfile]\npath = 'C:\\BBS\\DORINFO{node}.DEF'\n", "quorl.toml");
+  EXPECT_EQ(settings.dropFile.path, "C:\\BBS\\DORINFO{node}.DEF");
+  EXPECT_EQ(settings.dropFile.place.line, 2u);
 }
 
 TEST(SettingsTest, FoundInAnyCaseOrAbsent) {

@@ -22,15 +22,14 @@ void RenderInitialScreen(const Board& board, std::string_view today, Out& out) {
   using namespace box;
   // The five header rows. The blanks of the first two add up to the title
   // box's place, 24 columns.
-  out.Put(kGrey, Spaces{17}, kWhite, Spaces{4}, kGrey, Spaces{3}, kWhite, TitleBoxTop(),
-          kLineEnd);
+  out.Put(kGrey, Spaces{17}, kWhite, Spaces{4}, kGrey, Spaces{3}, kWhite, TitleBoxTop(), kLineEnd);
   out.Put(kGrey, "  ", kCyan, " ", kGrey, Spaces{15}, kWhite, Spaces{4}, kGrey, "  ", kWhite,
           kVertical, kWhiteOnRed, kTitle, kWhite, kVertical, kLineEnd);
   out.Put(kGrey, "  ", kWhite, TableTop(TableWidth(kInitialScreenColumns)), kLineEnd);
-  out.Put(kLightBlue, "  ", kWhite, kVertical, kWhiteOnBlue, "  Door Name", Spaces{24},
-          "Last User", Spaces{11}, "Date", Spaces{8}, "# Uses ", kWhite, kVertical, kLineEnd);
-  out.Put(kLightBlue, "  ", kWhite,
-          TableRule(kInitialScreenColumns, kLeftTee, kDownTee, kRightTee), kLineEnd);
+  out.Put(kLightBlue, "  ", kWhite, kVertical, kWhiteOnBlue, "  Door Name", Spaces{24}, "Last User",
+          Spaces{11}, "Date", Spaces{8}, "# Uses ", kWhite, kVertical, kLineEnd);
+  out.Put(kLightBlue, "  ", kWhite, TableRule(kInitialScreenColumns, kLeftTee, kDownTee, kRightTee),
+          kLineEnd);
   ForEachDoor(board.doorCount, [&](int i) {
     out.Put(kRowStart, DoorNumberCell(i), " - ", ShownName(board.doors[i].name),
             Spaces{NamePadding(board, i)}, "  ", kWhite, kVertical, kLightGreen, kRedOnGrey,

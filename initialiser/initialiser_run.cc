@@ -5,6 +5,7 @@
 #include "board/configuration.h"
 #include "board/list_forms.h"
 #include "board/settings.h"
+#include "board/settings_outputs.h"
 #include "board/statistics.h"
 #include "display/display_tokens.h"
 #include "history/bulletin.h"
@@ -22,6 +23,7 @@ void InitialiseStatistics(Host& host, std::ostream& warnings) {
 
   TextStore texts;  // the bytes the board's texts are views into
   const Board board = ReadConfiguration(host, texts, NameLines::kOptional);
+  CheckSettingsOutputs(host, settings, board);
   WarnOfRecorderFailures(host, board, settings, warnings);
 
   WriteFreshStatistics(host, board, today);

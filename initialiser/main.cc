@@ -2,11 +2,13 @@
 // start the statistics afresh.
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
 #include "initialiser/initialiser_run.h"
+#include "initialiser/setup_check.h"
 #include "util/fatal_report.h"
 #include "util/program_info.h"
 
@@ -27,6 +29,11 @@ constexpr const char kUsage[] =
     "name), a warning line on standard error says so and what to change; the run\n"
     "goes on.\n"
     "\n"
+    "  --check          write nothing: check everything the next quorl N needs (the\n"
+    "                   settings and their files, QUORL.CFG, QUORL.STA, the drop\n"
+    "                   file's directory, the log, who owns what) and print on\n"
+    "                   standard output one line for each thing wrong and how to\n"
+    "                   fix it; exit status 0 only when nothing is\n"
     "  -h, --help, /?   show this text\n"
     "  --version        show the version\n"
     "\n"
@@ -39,6 +46,15 @@ constexpr const char kUsage[] =
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (quorl::AnswerInfoRequest(args, "quorlset", kUsage)) return quorl::kExitOk;
+  if (args.size() == 1 && args[0] == "--check") {
+    std::unique_ptr<quorl::Host> host = quorl::NewSystemHost();
+    bool ready = false;
+    const int status = quorl::RunProgram("QUORLSET", *host, [&] {
+      ready = quorl::CheckSetup(*host, std::cout);
+      std::cout.flush();
+    });
+    return status == quorl::kExitOk && !ready ? quorl::kExitFatal : status;
+  }
   if (!args.empty()) {
     quorl::RefuseArgument("quorlset", quorl::LooksLikeOption(args[0]) ? "option" : "argument",
                           args[0], kUsage);

@@ -83,8 +83,9 @@ void WarnOfMissingOutputDirectories(Host& host, const Settings& settings, std::o
     if (host.Inspect(directory).kind == EntryInfo::kDirectory) return;
     warnings << kWarning << key << " = " << Quoted(path) << " in " << ShownPath(settings.path)
              << ": the directory " << Quoted(ShownPath(directory))
-             << " does not exist: quorl will stop with \"" << error_text::kPathNotFound
-             << "\" there, and this run too; make the directory.\n";
+             << " does not exist: quorl will leave the file unwritten (the door still runs; exit "
+             << "status 1), and quorlset will stop with \"" << error_text::kPathNotFound
+             << "\" there; make the directory" << kCheckHint << ".\n";
   };
   for (const ListForm& list : settings.lists) check(DisplayFormName(list.form), list.path);
   if (settings.history) check("[history] file", settings.history->file);

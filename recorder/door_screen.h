@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "board/board.h"
-#include "board/shown_text.h"
 #include "board/door_list.h"
+#include "board/shown_text.h"
 #include "host/host.h"
 
 namespace quorl {
@@ -72,8 +72,8 @@ template <typename Out>
                                          ? ReplacedCopy(board.LastUser(i), scratch)
                                          : board.LastUser(i);
   out.Put(" ", kWhite, kVertical, kRedOnGrey, last_user,
-          Spaces{Padding(last_user, kLastUserColumns)},                            // last user
-          " ", kWhite, kVertical, kRedOnGrey, " ", board.LastDate(i),                 // date
+          Spaces{Padding(last_user, kLastUserColumns)},                              // last user
+          " ", kWhite, kVertical, kRedOnGrey, " ", board.LastDate(i),                // date
           "  ", kWhite, kVertical, kBlueOnGrey, " ", Spaces{UsesBlanks(door.uses)},  // uses
           NumberItem{door.uses}, " ", kWhite, kVertical, kLineEnd);  // the row's last rule
 }

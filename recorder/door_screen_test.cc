@@ -48,9 +48,10 @@ Board LoadedBoard(MemoryHost& host, TextStore& texts) {
   host.AddFile("QUORL.CFG",
                "comment\r\nBBS\r\n12\r\nLegend of the Red Dragon\r\nA name longer than twenty-five "
                "columns\r\n\r\nUsurper\r\nA|07\r\nB\r\nC\r\nD\r\nE\r\nF\r\nG\r\nH\r\n");
-  host.AddFile("QUORL.STA",
-               "Legend of the Red Dragon\r\nBob @0C@\r\n01-02-2026\r\n 12345 \r\n"
-               "A name longer than twenty-five columns\r\nAn eighteen-letter\r\n01-03-2026\r\n 7 \r\n");
+  host.AddFile(
+      "QUORL.STA",
+      "Legend of the Red Dragon\r\nBob @0C@\r\n01-02-2026\r\n 12345 \r\n"
+      "A name longer than twenty-five columns\r\nAn eighteen-letter\r\n01-03-2026\r\n 7 \r\n");
   Board board = ReadConfiguration(host, texts, NameLines::kRequired);
   LoadStatistics(host, texts, "12-14-2026", board);
   FillInDefaults("12-14-2026", board);

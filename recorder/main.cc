@@ -28,8 +28,10 @@ constexpr const char kUsage[] =
     "and a letter, is an unknown option: it is refused and nothing is done.\n"
     "\n"
     "Exit status: 0 after a complete run, 1 after a fatal error (the report on\n"
-    "standard output, the file and the reason on standard error), 2 for an\n"
-    "unknown option (nothing is read or written then).\n";
+    "standard output, the file and the reason on standard error) or when a file\n"
+    "that quorl.toml names was not written (the use is counted; the file and the\n"
+    "reason on standard error alone), 2 for an unknown option (nothing is read\n"
+    "or written then).\n";
 
 }  // namespace
 
@@ -43,8 +45,10 @@ int main(int argc, char** argv) {
     }
   }
   std::unique_ptr<quorl::Host> host = quorl::NewSystemHost();
-  return quorl::RunProgram("QUORL", *host, [&] {
-    if (quorl::RecordDoorUse(*host, quorl::CommandText(args)) == quorl::RunOutcome::kQueued) {
+  quorl::RunOutcome outcome = quorl::RunOutcome::kRecorded;
+  const int status = quorl::RunProgram("QUORL", *host, [&] {
+    outcome = quorl::RecordDoorUse(*host, quorl::CommandText(args));
+    if (outcome == quorl::RunOutcome::kQueued) {
       // The caller's screen is standard output: the operator's note goes to
       // standard error alone.
       std::fputs(
@@ -53,4 +57,6 @@ int main(int argc, char** argv) {
           stderr);
     }
   });
+  return status == quorl::kExitOk && outcome == quorl::RunOutcome::kIncomplete ? quorl::kExitFatal
+                                                                               : status;
 }

@@ -11,6 +11,7 @@
 #include "board/excluded_callers.h"
 #include "board/list_forms.h"
 #include "board/settings.h"
+#include "board/settings_outputs.h"
 #include "board/statistics.h"
 #include "display/display_tokens.h"
 #include "history/bulletin.h"
@@ -18,6 +19,7 @@
 #include "history/log_writer.h"
 #include "recorder/door_screen.h"
 #include "recorder/pending_record.h"
+#include "recorder/optional_outputs.h"
 #include "recorder/rip_list.h"
 #include "recorder/use_queue.h"
 #include "util/date_text.h"
@@ -53,17 +55,33 @@ int DoorToCount(const Board& board, Number door_number) {
   return door;
 }
 
+namespace {
+
+// The settings with one of their list forms or bulletins alone.
+Settings OnlyList(const Settings& settings, size_t i) {
+  Settings only = settings;
+  only.lists = {settings.lists[i]};
+  return only;
+}
+Settings OnlyBulletin(const Settings& settings, size_t i) {
+  Settings only = settings;
+  only.bulletins = {settings.bulletins[i]};
+  return only;
+}
+
+}  // namespace
+
 void CountUse(Board& board, int door, std::string_view caller, std::string_view today) {
   board.SetLastUser(door, board.Keep(caller));
   board.SetLastDate(door, board.Keep(today));
   board.doors[door].uses += 1;
 }
 
-RunOutcome RecordDoorUse(Host& host, std::string_view command_text) {
+RunOutcome RecordDoorUse(Host& host, std::string_view command_text, std::ostream& report) {
   // An unusable drop-file variable is refused before any file is read, the
   // settings file included.
   ChooseDropFile(host, Settings{});
-  return RecordDoorUse(host, command_text, ReadSettings(host));
+  return RecordDoorUse(host, command_text, ReadSettings(host), report);
 }
 
 namespace {
@@ -86,7 +104,8 @@ RunOutcome QueueDoorUse(Host& host, Number door_number, const DropFileChoice& dr
 
 }  // namespace
 
-RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings) {
+RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings,
+                         std::ostream& report) {
   const Number door_number = ParseNumber(command_text);
   const DropFileChoice drop_file = ChooseDropFile(host, settings);
   const auto board_lock = TryLockBoard(host);  // held until the last file is replaced
@@ -98,6 +117,7 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   TextStore texts;  // the bytes the board's texts are views into
   Board board = ReadConfiguration(host, texts, NameLines::kRequired);
   const DropFileCaller caller = ReadCaller(host, board.root, drop_file);
+  CheckSettingsOutputs(host, settings, board);  // before anything is written
   LoadStatistics(host, texts, today, board);
   const int door = DoorToCount(board, door_number);
   const std::string log_path = settings.history ? LogPath(settings) : std::string();
@@ -141,20 +161,39 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   const bool in_flight = !lines.empty() || !pending.queuedFiles.empty();
   if (in_flight) WritePendingRecord(host, pending);
   SaveStatistics(host, board);
-  std::optional<FatalError> log_refused;  // a log that is not quorl's is left alone
-  if (!lines.empty()) log_refused = AppendLinesToLog(host, log_path, lines);
+  OptionalOutputs optional(report);  // the settings' files: none stops the door
+  // The log's lines stay in the pending record until they are written, for
+  // the next run to write; a file that is not a log quorl writes is left
+  // alone, and its lines with it.
+  bool log_settled = true;
+  if (!lines.empty()) {
+    log_settled = false;
+    optional.Try([&] {
+      std::optional<FatalError> refused = AppendLinesToLog(host, log_path, lines);
+      log_settled = true;
+      if (refused) throw *refused;
+    });
+  }
   RemoveQueuedUses(host, pending.queuedFiles);
-  if (in_flight || settled.found || marked) RemovePendingRecord(host);
+  if ((in_flight || settled.found || marked) && log_settled) RemovePendingRecord(host);
 
   WriteDoorScreen(host, board);
   WriteRipList(host, board);
-  WriteListForms(host, settings, date, [&](DisplayWriter& writer) {
-    TokenOutput out(writer);
-    RenderDoorScreen(board, out);
-  });
-  if (!changed.empty()) WriteBulletins(host, settings, board, date);
-  if (log_refused) throw *log_refused;  // once the use is counted and shown everywhere
-  return RunOutcome::kRecorded;
+  const auto write_lists = [&](const Settings& lists) {
+    WriteListForms(host, lists, date, [&](DisplayWriter& writer) {
+      TokenOutput out(writer);
+      RenderDoorScreen(board, out);
+    });
+  };
+  optional.TryEach(
+      settings.lists.size(), [&] { write_lists(settings); },
+      [&](size_t i) { write_lists(OnlyList(settings, i)); });
+  if (!changed.empty()) {
+    optional.TryEach(
+        settings.bulletins.size(), [&] { WriteBulletins(host, settings, board, date); },
+        [&](size_t i) { WriteBulletins(host, OnlyBulletin(settings, i), board, date); });
+  }
+  return optional.failed() ? RunOutcome::kIncomplete : RunOutcome::kRecorded;
 }
 
 }  // namespace quorl

@@ -1,6 +1,7 @@
 #ifndef QUORL_RECORDER_RECORDER_RUN_H_
 #define QUORL_RECORDER_RECORDER_RUN_H_
 
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +27,21 @@ std::string CommandText(const std::vector<std::string>& args);
 // With settings (quorl.toml), the drop file may be another, a caller on the
 // settings' list is not counted (the lists are still rewritten), and a
 // counted use of a door other than 0 is appended to the history log once
-// QUORL.STA holds it. A log that is not one quorl writes is left alone: the
-// run writes every other file, then ends with the fatal error that says so.
+// QUORL.STA holds it. The files of the settings come after the board's own:
+// one that cannot be written (a log that is not one quorl writes, too) is
+// told on `report` (optional_outputs.h) and the others are still written.
 // A run that cannot take the board lock in time leaves its use in the queue
-// (use_queue.h) for the next run that holds the lock, and says so.
-enum class RunOutcome { kRecorded, kQueued };
-RunOutcome RecordDoorUse(Host& host, std::string_view command_text);
+// (use_queue.h) for the next run that holds the lock.
+enum class RunOutcome {
+  kRecorded,    // everything written
+  kQueued,      // the use waits in the queue
+  kIncomplete,  // counted, but a file of the settings was not written
+};
+RunOutcome RecordDoorUse(Host& host, std::string_view command_text,
+                         std::ostream& report = std::cerr);
 // The same with the settings already read.
-RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings);
+RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings,
+                         std::ostream& report = std::cerr);
 
 // The steps of a use that are the recorder's own.
 // The door that `door_number` names, 0 to the last door, or "Subscript out

@@ -5,6 +5,7 @@
 #include "board/board_lock.h"
 #include "board/configuration.h"
 #include "board/settings.h"
+#include "board/settings_outputs.h"
 #include "board/statistics.h"
 #include "history/bulletin.h"
 #include "history/door_plays.h"
@@ -29,13 +30,19 @@ struct UsageStop {
   std::string note;
 };
 
-Settings ReadReporterSettings(Host& host) {
+// A settings error is a usage stop.
+template <typename Step>
+auto SettingsStep(const Step& step) {
   try {
-    return ReadSettings(host);
+    return step();
   } catch (const FatalError& error) {
     if (std::string_view(error.text()) != error_text::kIllegalFunctionCall) throw;
     throw UsageStop{OperatorNote(error, kProgram)};
   }
+}
+
+Settings ReadReporterSettings(Host& host) {
+  return SettingsStep([&] { return ReadSettings(host); });
 }
 
 void Report(Host& host, const ReporterOptions& options, ByteSink& out) {
@@ -47,6 +54,7 @@ void Report(Host& host, const ReporterOptions& options, ByteSink& out) {
   const std::string today_text = DateText(today);
   TextStore texts;
   Board board = ReadConfiguration(host, texts, NameLines::kRequired);
+  SettingsStep([&] { CheckSettingsOutputs(host, settings, board); });
   LoadStatistics(host, texts, today_text, board);
   FillInDefaults(today_text, board);
   const Date as_of = options.asOf.value_or(today);

@@ -513,8 +513,9 @@ TEST(InitialiserTest, WarnsOfAMissingDirectoryInTheSettings) {
   EXPECT_EQ(FatalText([&] { InitialiseStatistics(host, warnings); }), "Path not found");
   EXPECT_EQ(warnings.str(),
             "quorlset: warning: ansi = 'NO/doors.ans' in quorl.toml: the directory 'NO' does "
-            "not exist: quorl will stop with \"Path not found\" there, and this run too; make "
-            "the directory.\n");
+            "not exist: quorl will leave the file unwritten (the door still runs; exit status 1), "
+            "and quorlset will stop with \"Path not found\" there; make the directory (quorlset "
+            "--check checks the whole set-up).\n");
   EXPECT_TRUE(Exists(board.Path("BBS/DISP/DOORS.BBS")));
 }
 

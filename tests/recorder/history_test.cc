@@ -128,10 +128,13 @@ TEST(HistoryTest, ATornLastLineIsRepairedByTheNextAppend) {
 
   fs::remove(board.Path("logs/uses.csv"));
   board.MakeDir("logs/uses.csv");
-  EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "1", settings); }), "Path/File access error");
-  EXPECT_EQ(FatalDetail([&] { RecordDoorUse(host, "1", settings); }).rfind("'logs/uses.csv': ", 0),
-            0u);
-  EXPECT_EQ(Records(board.Read("QUORL.STA")).at(0), "One|Jane Doe|03-07-1994| 4 |");
+  // A log that is no file is refused before the use is counted.
+  EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "1", settings); }), "Illegal function call");
+  EXPECT_NE(FatalDetail([&] {
+              RecordDoorUse(host, "1", settings);
+            }).find("[history] file = 'logs/uses.csv' names a directory"),
+            std::string::npos);
+  EXPECT_EQ(Records(board.Read("QUORL.STA")).at(0), "One|Jane Doe|03-07-1994| 2 |");
 }
 
 // The built quorl on logs with a last line that lacks its line end and on

@@ -189,18 +189,22 @@ TEST(ListFormsTest, BadSettingsStopTheRunBeforeAnythingIsWritten) {
   EXPECT_EQ(Snapshot(board.dir()), before);
 }
 
-// A form that cannot be written fails the run after the use was saved, as
-// the board's own lists do.
-TEST(ListFormsTest, AFormThatCannotBeWrittenFailsAfterTheUseIsSaved) {
+// A form that cannot be written stops no door: the use is saved, the other
+// forms written, the form and its reason told on the report stream.
+TEST(ListFormsTest, AFormThatCannotBeWrittenStopsNoDoor) {
   TempBoard board;
   board.CopyFrom(Fixture("forms_board"));
-  board.Write("quorl.toml", "[lists]\nascii = 'NO/SUCH/doors.asc'\n");
+  board.Write("quorl.toml", "[lists]\nascii = 'NO/SUCH/doors.asc'\nansi = 'LISTS/doors.ans'\n");
   TestHost host(board.dir());
-  const auto error = CaughtFatal([&] { RecordDoorUse(host, "2"); });
-  ASSERT_TRUE(error.has_value());
-  EXPECT_STREQ(error->text(), "Path not found");
-  EXPECT_NE(error->detail().find("NO/SUCH/doors.asc"), std::string::npos) << error->detail();
+  std::ostringstream report;
+  EXPECT_FALSE(RecordDoorUse(host, "2", report));
+  EXPECT_EQ(report.str(),
+            "quorl: not written, the door's use is counted: 'NO/SUCH/doors.asc': No such file or "
+            "directory (a directory on its path is missing: make it) (quorlset --check checks the "
+            "whole set-up)\n");
   EXPECT_EQ(board.Read("QUORL.STA"), ReadBytes(Fixture("small_board.expected/QUORL.STA")));
+  EXPECT_EQ(board.Read("LISTS/doors.ans"),
+            ReadBytes(Fixture("forms_board.expected/LISTS/doors.ans")));
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+#include "board/settings_outputs.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "board/configuration.h"
+#include "board/drop_file.h"
+#include "board/error_sites.h"
+#include "board/file_names.h"
+#include "board/statistics.h"
+#include "util/operator_text.h"
+
+namespace quorl {
+namespace {
+
+std::string OutputKey(const BulletinOutput& output) {
+  switch (output.kind) {
+    case BulletinOutput::Kind::kBoardCodes:
+      return "bbs";
+    case BulletinOutput::Kind::kJson:
+      return "json";
+    case BulletinOutput::Kind::kForm:
+      break;
+  }
+  return std::string(DisplayFormName(output.form));
+}
+
+// A path as one spelling of it: absolute, without "." and "..", in one case
+// where the system matches names in any case.
+std::string Spelling(Host& host, const std::string& path) {
+  std::filesystem::path full(path);
+  if (!full.is_absolute()) full = std::filesystem::path(host.WorkingDirectory()) / full;
+  std::string text = full.lexically_normal().generic_string();
+  if (kPathSeparator == '\\') {
+    for (char& c : text) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return text;
+}
+
+// A file as far as it can be told apart from another: its spellings before
+// and after links, and the file itself when it is there.
+struct Known {
+  std::string what;  // how the operator is told of it
+  std::string spelling;
+  std::string target;  // spelling of what the links finally name
+  EntryInfo info;
+  std::string targetPath;
+  std::unique_ptr<ReadableFile> file;  // open when it is a regular file
+};
+
+Known Know(Host& host, std::string what, const std::string& path) {
+  Known known{std::move(what), Spelling(host, path), {}, {}, path, nullptr};
+  if (host.FollowLinks(path, &known.targetPath, &known.info) != 0) known.targetPath = path;
+  known.target = Spelling(host, known.targetPath);
+  if (known.info.kind == EntryInfo::kFile) host.OpenFile(known.targetPath, &known.file);
+  return known;
+}
+
+bool Same(const Known& a, const Known& b) {
+  if (a.spelling == b.spelling || a.target == b.target) return true;
+  return a.file != nullptr && b.file != nullptr && a.file->SameFileAs(b.targetPath);
+}
+
+// The board's own files as far as they can be found: a name that cannot be
+// mapped on this machine (a drive without its variable) is left out, as the
+// run stops on it anyway.
+void AddBoardFile(Host& host, std::vector<Known>& files, std::string what, std::string_view name) {
+  try {
+    files.push_back(Know(host, std::move(what), HostPath(host, name, site::kOpenForReading)));
+  } catch (const FatalError&) {
+  }
+}
+
+}  // namespace
+
+std::vector<SettingsOutput> OutputsOf(const Settings& settings) {
+  std::vector<SettingsOutput> outputs;
+  for (const ListForm& list : settings.lists) {
+    outputs.push_back({std::string(DisplayFormName(list.form)), list.path, list.place});
+  }
+  if (settings.history) {
+    outputs.push_back({"[history] file", settings.history->file, settings.history->place});
+  }
+  for (const Bulletin& bulletin : settings.bulletins) {
+    for (const BulletinOutput& output : bulletin.outputs) {
+      outputs.push_back({OutputKey(output), output.path, output.place});
+    }
+  }
+  // In the file's order, so that a clash is told at the later of two lines.
+  std::stable_sort(outputs.begin(), outputs.end(), [](const auto& a, const auto& b) {
+    return std::pair(a.place.line, a.place.column) < std::pair(b.place.line, b.place.column);
+  });
+  return outputs;
+}
+
+void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board) {
+  const std::vector<SettingsOutput> outputs = OutputsOf(settings);
+  if (outputs.empty()) return;
+
+  std::vector<Known> own;  // what no output may be
+  AddBoardFile(host, own, std::string("the board's ") + kConfigurationFile, kConfigurationFile);
+  AddBoardFile(host, own, std::string("the statistics ") + kStatisticsFile, kStatisticsFile);
+  AddBoardFile(host, own, "the board's DOORS.BBS", board.root + kDoorScreenPath);
+  AddBoardFile(host, own, "the board's DOORS.RIP", board.root + kRipListPath);
+  if (!settings.path.empty()) own.push_back(Know(host, "the settings file itself", settings.path));
+  if (!settings.history) own.push_back(Know(host, "the history log", HistorySettings{}.file));
+  try {
+    const DropFileChoice drop_file = ChooseDropFile(host, settings);
+    if (!drop_file.path.empty()) {
+      own.push_back(Know(host, "the drop file", drop_file.path));
+    } else {
+      AddBoardFile(host, own, "the drop file", board.root + drop_file.boardPath);
+    }
+  } catch (const FatalError&) {
+    // quorl stops on such a drop file before it writes anything.
+  }
+
+  std::vector<Known> written;
+  for (const SettingsOutput& output : outputs) {
+    const std::string what = output.key + " = " + Quoted(output.path);
+    if (output.path.size() > kMaxOutputPathLength) {
+      FailSetting(settings, output.place,
+                  output.key + " is a path of " + std::to_string(output.path.size()) +
+                      " characters, more than the " + std::to_string(kMaxOutputPathLength) +
+                      " a path may have here");
+    }
+    Known known = Know(host, what, output.path);
+    if (known.info.kind == EntryInfo::kDirectory) {
+      FailSetting(settings, output.place, what + " names a directory; name a file in it");
+    }
+    if (known.info.kind == EntryInfo::kOther) {
+      FailSetting(settings, output.place,
+                  what + " names no regular file (a device, a FIFO or a socket); name a file");
+    }
+    for (const Known& file : own) {
+      if (Same(known, file)) {
+        FailSetting(settings, output.place,
+                    what + " names " + file.what +
+                        ", which it would overwrite; name a file of "
+                        "its own");
+      }
+    }
+    for (const Known& file : written) {
+      if (Same(known, file)) {
+        FailSetting(settings, output.place,
+                    what + " names the same file as " + file.what +
+                        "; give each output a file "
+                        "of its own");
+      }
+    }
+    written.push_back(std::move(known));
+  }
+}
+
+}  // namespace quorl

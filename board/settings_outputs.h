@@ -1,0 +1,38 @@
+// The files the settings write (door list forms, the history log,
+// bulletins), checked against the board before a program writes anything.
+#ifndef QUORL_BOARD_SETTINGS_OUTPUTS_H_
+#define QUORL_BOARD_SETTINGS_OUTPUTS_H_
+
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "board/settings.h"
+#include "host/host.h"
+
+namespace quorl {
+
+// A path longer than this is no path a sysop means.
+inline constexpr size_t kMaxOutputPathLength = 1024;
+
+// A file the settings write: its key as the operator wrote it ("ansi",
+// "[history] file", "bbs"), its path and where it stands in the file.
+struct SettingsOutput {
+  std::string key;
+  std::string path;
+  SettingPlace place;
+};
+std::vector<SettingsOutput> OutputsOf(const Settings& settings);
+
+// Stops with the settings' "Illegal function call", naming the line and
+// column, when an output is longer than kMaxOutputPathLength, names a
+// directory or anything but a regular file, or is (by its name or through
+// links) one of the board's own files (QUORL.CFG, QUORL.STA, DOORS.BBS,
+// DOORS.RIP, the drop file), the settings file, the history log, or another
+// output. A missing directory is no error here: writing there fails later,
+// and quorlset --check names it. Nothing is checked without settings.
+void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board);
+
+}  // namespace quorl
+
+#endif  // QUORL_BOARD_SETTINGS_OUTPUTS_H_

@@ -1,0 +1,130 @@
+// quorlset --check: what the next quorl N needs, checked with nothing
+// written; one line on standard output for each thing wrong.
+
+#include "initialiser/setup_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tests/test_support.h"
+
+namespace quorl::testing {
+namespace {
+
+constexpr char kSettings[] =
+    "[history]\n"
+    "[lists]\n"
+    "ascii = 'TEXT/doors.asc'\n"
+    "[[bulletin]]\n"
+    "title = 'Top'\n"
+    "kind = 'top'\n"
+    "bbs = 'BULL/top.bbs'\n";
+
+// A board as quorlset leaves it, with settings whose directories are made.
+void SetUpBoard(TempBoard& board) {
+  board.SetUp({"One", "Two"});
+  ASSERT_EQ(RunProcess(QuorlsetProgram(), {}, board.dir()).status, 0);
+  board.Write("quorl.toml", kSettings);
+  board.MakeDir("TEXT");
+  board.MakeDir("BULL");
+}
+
+// The test host with owners of its own: a path's owner as this map says.
+class OwnersHost : public TestHost {
+ public:
+  using TestHost::TestHost;
+  std::map<std::string, long> owners;
+  EntryInfo Inspect(const std::string& path) override {
+    EntryInfo info = TestHost::Inspect(path);
+    const auto owner = owners.find(path);
+    if (info.kind != EntryInfo::kNone) {
+      info.owner = owner != owners.end() ? owner->second : 1000;
+      info.mode &= ~0002u;
+    }
+    return info;
+  }
+};
+
+TEST(SetupCheckTest, OneLineForEachThingWrong) {
+  const struct {
+    const char* what;
+    std::function<void(TempBoard&, OwnersHost&)> spoil;
+    std::string line;  // the one problem line, or "" for none
+  } cases[] = {
+      {"a board ready for quorl", [](TempBoard&, OwnersHost&) {}, ""},
+      {"a bulletin's directory missing",
+       [](TempBoard& board, OwnersHost&) { std::filesystem::remove(board.Path("BULL")); },
+       "bbs = 'BULL/top.bbs' in quorl.toml: the directory 'BULL' does not exist"},
+      {"a settings error",
+       [](TempBoard& board, OwnersHost&) { board.Write("quorl.toml", "[lists]\nascii = 3\n"); },
+       "Illegal function call: 'quorl.toml': line 2, column 9: 'ascii' must be a string"},
+      {"an output naming the statistics",
+       [](TempBoard& board, OwnersHost&) {
+         board.Write("quorl.toml", "[lists]\nascii = 'QUORL.STA'\n");
+       },
+       "line 2, column 9: ascii = 'QUORL.STA' names the statistics QUORL.STA"},
+      {"no statistics yet",
+       [](TempBoard& board, OwnersHost&) { std::filesystem::remove(board.Path("QUORL.STA")); },
+       "File not found: 'QUORL.STA'"},
+      {"no node's drop file directory",
+       [](TempBoard& board, OwnersHost&) { std::filesystem::remove_all(board.Path("BBS/WCWORK")); },
+       "no node's drop file directory exists (node 1's drop file is 'BBS/WCWORK/NODE1/DOOR.SYS')"},
+      {"a drop file path of the settings in no directory",
+       [](TempBoard& board, OwnersHost&) {
+         board.Write("quorl.toml", "[dropfile]\npath = 'NODES/{node}/DOOR32.SYS'\n");
+       },
+       "no node's drop file directory exists (node 1's drop file is 'NODES/1/DOOR32.SYS')"},
+      {"the statistics set up as root",
+       [](TempBoard&, OwnersHost& host) { host.owners["QUORL.STA"] = 0; },
+       "the statistics 'QUORL.STA' belongs to user 0 (root), the quorl directory to user 1000: "
+       "quorl run as the board's user cannot write it; chown 1000 QUORL.STA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBoard board;
+    SetUpBoard(board);
+    OwnersHost host(board.dir());
+    c.spoil(board, host);
+    const auto before = Snapshot(board.dir());
+    std::ostringstream out;
+    const bool ready = CheckSetup(host, out);
+    EXPECT_EQ(Snapshot(board.dir()), before);  // nothing written
+    if (c.line.empty()) {
+      EXPECT_TRUE(ready);
+      EXPECT_EQ(out.str(),
+                "quorlset --check: everything quorl needs is in place: the next quorl N will "
+                "work\n");
+    } else {
+      EXPECT_FALSE(ready);
+      EXPECT_EQ(out.str().rfind("quorlset --check: ", 0), 0u) << out.str();
+      EXPECT_NE(out.str().find(c.line), std::string::npos) << out.str();
+      EXPECT_NE(out.str().find("quorlset --check: 1 thing to fix before quorl N will work\n"),
+                std::string::npos)
+          << out.str();
+    }
+  }
+}
+
+// The program: the lines on standard output, status 0 only when ready; a
+// missing bulletin directory is named before any caller comes.
+TEST(SetupCheckTest, Program) {
+  TempBoard board;
+  SetUpBoard(board);
+  ProcessResult run = RunProcess(QuorlsetProgram(), {"--check"}, board.dir());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.err, "");
+  std::filesystem::remove(board.Path("BULL"));
+  run = RunProcess(QuorlsetProgram(), {"--check"}, board.dir());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("the directory 'BULL' does not exist"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(RunProcess(QuorlsetProgram(), {"--check", "x"}, board.dir()).status, 2);
+}
+
+}  // namespace
+}  // namespace quorl::testing
