@@ -174,8 +174,7 @@ TEST(HistoryTest, TheLogsRepairCutsOnlyWhatIsTorn) {
     if (c.kept.empty()) {
       EXPECT_EQ(result.status, 1);
       EXPECT_EQ(board.Read("QUORL.LOG"), c.log);
-      EXPECT_NE(result.out.find("Path/File access error in module QUORL"), std::string::npos)
-          << result.out;
+      EXPECT_EQ(result.out, "");  // the caller's screen: the log is the operator's business
       EXPECT_NE(result.err.find("'QUORL.LOG': not a history log as quorl writes it (" + c.why),
                 std::string::npos)
           << result.err;

@@ -197,7 +197,7 @@ TEST(ListFormsTest, AFormThatCannotBeWrittenStopsNoDoor) {
   board.Write("quorl.toml", "[lists]\nascii = 'NO/SUCH/doors.asc'\nansi = 'LISTS/doors.ans'\n");
   TestHost host(board.dir());
   std::ostringstream report;
-  EXPECT_FALSE(RecordDoorUse(host, "2", report));
+  EXPECT_EQ(RecordDoorUse(host, "2", report), RunOutcome::kIncomplete);
   EXPECT_EQ(report.str(),
             "quorl: not written, the door's use is counted: 'NO/SUCH/doors.asc': No such file or "
             "directory (a directory on its path is missing: make it) (quorlset --check checks the "
