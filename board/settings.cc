@@ -367,6 +367,7 @@ class SettingsReader {
     for (auto&& [key, node] : table) {
       if (key.str() == "html") {
         web.html = Path(key, node);
+        web.place = Place(node);
       } else if (key.str() == "period") {
         const std::string period = String(key, node);
         size_t i = 0;

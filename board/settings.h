@@ -76,6 +76,7 @@ struct WebSettings {
   std::string html;  // the page's path
   Period period = Period::kAll;
   std::string title;  // as written in the settings (UTF-8); empty for the page's own
+  SettingPlace place = {};  // of 'html'
 };
 
 struct Settings {

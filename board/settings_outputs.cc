@@ -90,6 +90,7 @@ std::vector<SettingsOutput> OutputsOf(const Settings& settings) {
       outputs.push_back({OutputKey(output), output.path, output.place});
     }
   }
+  if (settings.web) outputs.push_back({"[web] html", settings.web->html, settings.web->place});
   // In the file's order, so that a clash is told at the later of two lines.
   std::stable_sort(outputs.begin(), outputs.end(), [](const auto& a, const auto& b) {
     return std::pair(a.place.line, a.place.column) < std::pair(b.place.line, b.place.column);
@@ -107,7 +108,13 @@ void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& boa
   AddBoardFile(host, own, "the board's DOORS.BBS", board.root + kDoorScreenPath);
   AddBoardFile(host, own, "the board's DOORS.RIP", board.root + kRipListPath);
   if (!settings.path.empty()) own.push_back(Know(host, "the settings file itself", settings.path));
-  if (!settings.history) own.push_back(Know(host, "the history log", HistorySettings{}.file));
+  // The files a run keeps in flight beside QUORL.STA: the pending record and
+  // the queue's flag, and the log's day totals.
+  own.push_back(Know(host, "the pending record QUORL.PEN", "QUORL.PEN"));
+  own.push_back(Know(host, "the queue's flag QUORL.QUE", "QUORL.QUE"));
+  const std::string log = settings.history ? settings.history->file : HistorySettings{}.file;
+  if (!settings.history) own.push_back(Know(host, "the history log", log));
+  own.push_back(Know(host, "the history log's day totals", log + ".days"));
   try {
     const DropFileChoice drop_file = ChooseDropFile(host, settings);
     if (!drop_file.path.empty()) {

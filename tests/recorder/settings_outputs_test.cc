@@ -38,6 +38,10 @@ TEST(SettingsOutputsTest, NoOutputOverwritesTheBoardOrAnotherOutput) {
       {"[lists]\nascii = 'BBS'\n", "line 2, column 9: ascii = 'BBS' names a directory"},
       {"[lists]\nascii = '" + long_path + "'\n",
        "line 2, column 9: ascii is a path of 2000 characters"},
+      {"[web]\nhtml = 'QUORL.STA'\n",
+       "line 2, column 8: [web] html = 'QUORL.STA' names the statistics QUORL.STA"},
+      {"[lists]\nascii = 'QUORL.PEN'\n", "names the pending record QUORL.PEN"},
+      {"[history]\n[lists]\nascii = 'QUORL.LOG.days'\n", "names the history log's day totals"},
       {"[history]\nfile = 'BBS/LINK'\n",
        "line 2, column 8: [history] file = 'BBS/LINK' names the statistics QUORL.STA", true},
   };
