@@ -54,7 +54,7 @@ std::vector<LoggedPlay> ReadBackwards(Host& host, const std::string& path, const
   LogEntry entry;
   while (log.Previous(&entry)) {
     if (entry.day > uses.asOfDay()) continue;
-    if (plays.size() < needs.plays) plays.push_back(KeepPlay(entry));
+    if (plays.size() < needs.plays && !entry.IsSessionEnd()) plays.push_back(KeepPlay(entry));
     uses.Count(entry);
     const bool counted_far_enough = needs.firstDay == INT_MAX || entry.day < needs.firstDay - 1;
     if (counted_far_enough && plays.size() >= needs.plays) break;

@@ -16,7 +16,9 @@ DoorPlaysCounter::DoorPlaysCounter(const DoorUses& uses, int door, Period period
 }
 
 void DoorPlaysCounter::Add(const LogEntry& entry) {
-  if (!window_.Contains(entry.day) || uses_.DoorOf(entry) != plays_.door) return;
+  if (entry.IsSessionEnd() || !window_.Contains(entry.day) || uses_.DoorOf(entry) != plays_.door) {
+    return;
+  }
   CallerUses& caller = callers_[std::string(entry.caller)];
   if (caller.uses++ == 0) caller.caller = entry.caller;
   caller.last.assign(entry.time);

@@ -146,7 +146,7 @@ bool LogReader::Next(LogEntry* entry) {
       record = record_;
     }
     record = WithoutCr(record);
-    if (record == kLogHeader) continue;
+    if (IsLogHeader(record)) continue;
     if (std::optional<LogEntry> read = ParseLogRecord(record, fields_)) {
       *entry = *read;
       return true;
@@ -252,7 +252,7 @@ bool BackwardLogReader::Previous(LogEntry* entry) {
       record = record_;
     }
     record = WithoutCr(record);
-    if (record == kLogHeader) continue;
+    if (IsLogHeader(record)) continue;
     if (std::optional<LogEntry> read = ParseLogRecord(record, fields_)) {
       *entry = *read;
       return true;

@@ -3,7 +3,7 @@
 // Either holds one 64 KB buffer and the record being read, never the log.
 //
 // A missing log is an empty history. A record that is not an entry (not five
-// fields, a time that is not a time, a door or node that is not a number, a
+// or seven fields, a time that is not a time, a door or node that is not a number, a
 // last line without its line end, a record longer than kMaxLogRecord) is
 // skipped and counted. A header line is neither.
 #ifndef QUORL_HISTORY_LOG_READER_H_

@@ -1,6 +1,7 @@
 #include "history/log_writer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,56 @@ std::uint64_t WholeLinesLength(AppendableFile& log, std::uint64_t size, const st
   return 0;
 }
 
+// True when the log's first line is the five-column header: a log begun
+// before sessions were logged keeps its columns.
+bool HasFiveColumns(AppendableFile& log, const std::string& path) {
+  constexpr std::string_view kOld = "time,node,door,name,caller\r\n";
+  char head[kOld.size()];
+  size_t have = 0;
+  while (have < sizeof head) {
+    size_t got = 0;
+    if (int err = log.ReadAt(have, head + have, sizeof head - have, &got)) {
+      FailOnFile(err, FileOp::kRead, site::kWriteFile, path, path);
+    }
+    if (got == 0) break;
+    have += got;
+  }
+  return std::string_view(head, have) == kOld;
+}
+
+// Appends the line `line_for(seven_columns)` gives, as AppendToLog says;
+// nothing when it gives an empty line.
+template <typename LineFor>
+bool AppendLine(Host& host, const std::string& path, LineFor line_for) {
+  const auto fail = [&](int err) { FailOnFile(err, FileOp::kWrite, site::kWriteFile, path, path); };
+  std::unique_ptr<AppendableFile> log;
+  bool created = false;
+  if (int err = host.OpenToAppend(path, &log, &created)) {
+    FailOnFile(err, FileOp::kWrite, site::kCreateForWriting, path, path);
+  }
+  std::uint64_t size = 0;
+  if (int err = log->Size(&size)) fail(err);
+  const std::uint64_t kept = WholeLinesLength(*log, size, path);
+  const bool five_columns = kept > 0 && HasFiveColumns(*log, path);
+  std::string line = line_for(!five_columns);
+  if (line.empty()) {
+    if (int err = log->Close()) fail(err);
+    return false;
+  }
+  if (kept < size) {
+    if (int err = log->Truncate(kept)) fail(err);
+  }
+  std::string bytes = kept == 0 ? std::string(kLogHeaderLine) : std::string();
+  bytes += line;
+  if (int err = log->Append(bytes)) fail(err);
+  if (int err = log->Sync()) fail(err);
+  if (int err = log->Close()) fail(err);
+  if (created) {
+    if (int err = host.SyncDirectory(DirectoryOf(path))) fail(err);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string LogTimeText(const LocalTime& time) {
@@ -77,27 +128,31 @@ std::string LogLine(const LoggedUse& use) {
   return line;
 }
 
+std::string SevenColumnLogLine(const LoggedUse& use) {
+  std::string line = LogLine(use);
+  line.insert(line.size() - 2, ",,");
+  return line;
+}
+
+std::string SessionEndLine(const LoggedUse& use, const SessionEnd& end) {
+  assert(end.seconds >= 0);
+  std::string line = LogLine(use);
+  line.insert(line.size() - 2,
+              "," + std::to_string(end.seconds) + "," + std::to_string(end.status));
+  return line;
+}
+
 void AppendToLog(Host& host, const std::string& path, const LoggedUse& use) {
-  const auto fail = [&](int err) { FailOnFile(err, FileOp::kWrite, site::kWriteFile, path, path); };
-  std::unique_ptr<AppendableFile> log;
-  bool created = false;
-  if (int err = host.OpenToAppend(path, &log, &created)) {
-    FailOnFile(err, FileOp::kWrite, site::kCreateForWriting, path, path);
-  }
-  std::uint64_t size = 0;
-  if (int err = log->Size(&size)) fail(err);
-  const std::uint64_t kept = WholeLinesLength(*log, size, path);
-  if (kept < size) {
-    if (int err = log->Truncate(kept)) fail(err);
-  }
-  std::string bytes = kept == 0 ? std::string(kLogHeaderLine) : std::string();
-  bytes += LogLine(use);
-  if (int err = log->Append(bytes)) fail(err);
-  if (int err = log->Sync()) fail(err);
-  if (int err = log->Close()) fail(err);
-  if (created) {
-    if (int err = host.SyncDirectory(DirectoryOf(path))) fail(err);
-  }
+  AppendLine(host, path, [&](bool seven_columns) {
+    return seven_columns ? SevenColumnLogLine(use) : LogLine(use);
+  });
+}
+
+bool AppendSessionToLog(Host& host, const std::string& path, const LoggedUse& use,
+                        const SessionEnd& end) {
+  return AppendLine(host, path, [&](bool seven_columns) {
+    return seven_columns ? SessionEndLine(use, end) : std::string();
+  });
 }
 
 }  // namespace quorl

@@ -53,7 +53,7 @@ TEST(LogWriterTest, Lines) {
 }
 
 const std::string kHeader(kLogHeaderLine);
-const std::string kLine = "2026-12-14T21:07:33+01:00,1,2,Two,Jane\r\n";
+const std::string kLine = "2026-12-14T21:07:33+01:00,1,2,Two,Jane,,\r\n";
 const LoggedUse kUse{kTime, 1, 2, "Two", "Jane"};
 
 TEST(LogWriterTest, CreatedWithItsHeaderThenAppended) {
@@ -72,7 +72,7 @@ TEST(LogWriterTest, ATornLastLineIsCutOff) {
     std::string after;
   } cases[] = {
       {kHeader + kLine + "2026-12-14T2", kHeader + kLine + kLine},
-      {kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,Two,Jane\r", kHeader + kLine + kLine},
+      {kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,Two,Jane,,\r", kHeader + kLine + kLine},
       {kHeader + "2026-12-14T21:07:33+01:00,1,2,\"Two\nlines\",Jane",
        kHeader + "2026-12-14T21:07:33+01:00,1,2,\"Two\n" + kLine},
       {"time,node,do", kHeader + kLine},
@@ -88,19 +88,41 @@ TEST(LogWriterTest, ATornLastLineIsCutOff) {
   }
 }
 
-// Only the log's tail is read, however long the log is.
+// A session's end repeats its use and adds the seconds and the status; a log
+// begun with five columns keeps them and gets no session ends.
+TEST(LogWriterTest, SessionEndsGoToSevenColumnLogsOnly) {
+  EXPECT_EQ(SessionEndLine(kUse, {754, 0}), "2026-12-14T21:07:33+01:00,1,2,Two,Jane,754,0\r\n");
+  EXPECT_EQ(SessionEndLine({kTime, std::nullopt, 1, "A,B", "C"}, {0, 131}),
+            "2026-12-14T21:07:33+01:00,,1,\"A,B\",C,0,131\r\n");
+
+  MemoryHost host;
+  AppendToLog(host, "QUORL.LOG", kUse);
+  EXPECT_TRUE(AppendSessionToLog(host, "QUORL.LOG", kUse, {12, 3}));
+  EXPECT_EQ(host.FileAt("QUORL.LOG"),
+            kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,Two,Jane,12,3\r\n");
+
+  const std::string old =
+      "time,node,door,name,caller\r\n2026-12-13T10:00:00+01:00,1,2,Two,Jane\r\n";
+  host.AddFile("OLD.LOG", old);
+  AppendToLog(host, "OLD.LOG", kUse);
+  EXPECT_FALSE(AppendSessionToLog(host, "OLD.LOG", kUse, {12, 3}));
+  EXPECT_EQ(host.FileAt("OLD.LOG"), old + "2026-12-14T21:07:33+01:00,1,2,Two,Jane\r\n");
+}
+
+// Only the log's tail is read (and its first line, for its columns), however
+// long the log is.
 TEST(LogWriterTest, OnlyTheTailIsRead) {
   MemoryHost host;
   std::string log = kHeader;
   while (log.size() < (1 << 20)) log += kLine;
   host.AddFile("QUORL.LOG", log);
   AppendToLog(host, "QUORL.LOG", kUse);
-  EXPECT_LE(host.bytesRead, size_t{4096});
+  EXPECT_LE(host.bytesRead, size_t{4096} + kHeader.size());
   host.AddFile("QUORL.LOG", log + std::string(10000, 'x'));
   host.bytesRead = 0;
   AppendToLog(host, "QUORL.LOG", kUse);
   EXPECT_EQ(host.FileAt("QUORL.LOG"), log + kLine);
-  EXPECT_LE(host.bytesRead, size_t{16384});
+  EXPECT_LE(host.bytesRead, size_t{16384} + kHeader.size());
 }
 
 TEST(LogWriterTest, FailuresNameTheFile) {

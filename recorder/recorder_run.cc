@@ -53,14 +53,15 @@ void CountUse(Board& board, int door, std::string_view caller, std::string_view 
   board.doors[door].uses += 1;
 }
 
-void RecordDoorUse(Host& host, std::string_view command_text) {
+void RecordDoorUse(Host& host, std::string_view command_text, std::optional<LoggedStart>* logged) {
   // An unusable drop-file variable is refused before any file is read, the
   // settings file included.
   ChooseDropFile(host, Settings{});
-  RecordDoorUse(host, command_text, ReadSettings(host));
+  RecordDoorUse(host, command_text, ReadSettings(host), logged);
 }
 
-void RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings) {
+void RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings,
+                   std::optional<LoggedStart>* logged) {
   const Number door_number = ParseNumber(command_text);
   const DropFileChoice drop_file = ChooseDropFile(host, settings);
   const auto board_lock = LockBoard(host);  // held until the last file is replaced
@@ -78,8 +79,14 @@ void RecordDoorUse(Host& host, std::string_view command_text, const Settings& se
 
   SaveStatistics(host, board);
   if (!excluded && door != 0 && settings.history) {
-    AppendToLog(host, settings.history->file,
-                {host.Now(), caller.node, door, board.doors[door].name, board.LastUser(door)});
+    const LoggedUse use{host.Now(), caller.node, door, board.doors[door].name,
+                        board.LastUser(door)};
+    AppendToLog(host, settings.history->file, use);
+    if (logged != nullptr) {
+      *logged =
+          LoggedStart{settings.history->file, use.time, use.node, door, std::string(use.doorName),
+                      std::string(use.caller)};
+    }
   }
   WriteDoorScreen(host, board);
   WriteRipList(host, board);

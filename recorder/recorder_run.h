@@ -1,12 +1,14 @@
 #ifndef QUORL_RECORDER_RECORDER_RUN_H_
 #define QUORL_RECORDER_RECORDER_RUN_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "board/board.h"
 #include "board/settings.h"
+#include "history/log_writer.h"
 #include "host/host.h"
 #include "util/number.h"
 
@@ -27,9 +29,21 @@ std::string CommandText(const std::vector<std::string>& args);
 // settings' list is not counted (the lists are still rewritten), and a
 // counted use of a door other than 0 is appended to the history log once
 // QUORL.STA holds it.
-void RecordDoorUse(Host& host, std::string_view command_text);
+// The use the log holds, when it does, is kept in `logged` for the line of
+// its door session's end.
+struct LoggedStart {
+  std::string log;  // the log's path
+  LocalTime time;
+  std::optional<int> node;
+  int door = 0;
+  std::string doorName, caller;  // code page 437, as logged
+  LoggedUse Use() const { return {time, node, door, doorName, caller}; }
+};
+void RecordDoorUse(Host& host, std::string_view command_text,
+                   std::optional<LoggedStart>* logged = nullptr);
 // The same with the settings already read.
-void RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings);
+void RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings,
+                   std::optional<LoggedStart>* logged = nullptr);
 
 // The steps of a use that are the recorder's own.
 // The door that `door_number` names, 0 to the last door, or "Subscript out
