@@ -79,6 +79,14 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
         return std::nullopt;
       }
       (arg == "--top" ? options.top : options.door) = number;
+    } else if (arg == "--by") {
+      const std::optional<std::string> text = take_value();
+      if (!text) return std::nullopt;
+      if (*text != "uses" && *text != "time") {
+        error = "--by is uses or time, not '" + *text + "'";
+        return std::nullopt;
+      }
+      options.byTime = *text == "time";
     } else if (arg == "--as-of") {
       const std::optional<std::string> text = take_value();
       if (!text) return std::nullopt;
@@ -97,7 +105,7 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
     error = "choose one of --json and --csv";
     return std::nullopt;
   }
-  if (bulletins && (json || csv || period_given || options.top || options.door)) {
+  if (bulletins && (json || csv || period_given || options.top || options.door || options.byTime)) {
     error = "--bulletins takes no other option than --as-of";
     return std::nullopt;
   }

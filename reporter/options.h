@@ -13,7 +13,7 @@ namespace quorl {
 
 inline constexpr const char kReporterUsage[] =
     "usage: quorlstat [--period PERIOD] [--top N] [--door N] [--json | --csv]\n"
-    "                 [--as-of YYYY-MM-DD]\n"
+    "                 [--by uses|time] [--as-of YYYY-MM-DD]\n"
     "       quorlstat --bulletins [--as-of YYYY-MM-DD]\n"
     "       quorlstat --help | --version\n"
     "\n"
@@ -26,6 +26,8 @@ inline constexpr const char kReporterUsage[] =
     "                   (the default: the counts in QUORL.STA)\n"
     "  --top N          show the first N rows only\n"
     "  --door N         door N's callers and last plays in the period\n"
+    "  --by uses|time   rank the doors by their uses (the default) or by the\n"
+    "                   time played in the doors started through quorl\n"
     "  --json           the data as JSON, for programs\n"
     "  --csv            the table as CSV, for programs\n"
     "  --as-of DATE     report as of the end of DATE; later entries are not counted\n"
@@ -47,6 +49,7 @@ struct ReporterOptions {
   std::optional<int> top;
   std::optional<int> door;
   std::optional<Date> asOf;
+  bool byTime = false;  // --by time
 };
 
 // The arguments after the program name. Returns nothing for bad usage and

@@ -16,14 +16,22 @@ struct TableStyle {
   bool colour = false;
   std::optional<int> top;  // rows at most
   std::string logPath;     // named in the history line
+  bool byTime = false;     // doors ranked by the time played
 };
 
-// The doors ranked by their uses in `period`, with share, bar, last user and
-// date, and a line saying what the history covers.
+// The doors ranked by their uses in `period` (or the time played in it),
+// with share, bar, last user and date, the time played and the average
+// session when the period holds a timed session, the doors that look broken,
+// and a line saying what the history covers.
 std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Period period,
                       const TableStyle& style);
 // rank,door,name,uses,share,last_user,last_date
-std::string DoorTableCsv(const DoorUses& uses, Period period, std::optional<int> top);
+std::string DoorTableCsv(const DoorUses& uses, Period period, std::optional<int> top,
+                         bool by_time = false);
+
+// Seconds as hours and minutes, "12:05", and as minutes and seconds.
+std::string HoursAndMinutes(long long seconds);
+std::string MinutesAndSeconds(long long seconds);
 
 // One door's callers and last plays in the period.
 std::string DoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,

@@ -58,7 +58,7 @@ void Report(Host& host, const ReporterOptions& options, ByteSink& out) {
   DoorUses uses(board, as_of);
   const std::optional<std::string> no_color = host.GetEnv("NO_COLOR");
   const TableStyle style{host.OutputIsTerminal() && (!no_color || no_color->empty()), options.top,
-                         log_path};
+                         log_path, options.byTime};
   if (options.door) {
     const int last = LastDoor(board.doorCount);
     if (*options.door > last) {
@@ -76,9 +76,10 @@ void Report(Host& host, const ReporterOptions& options, ByteSink& out) {
     return;
   }
   const HistorySummary summary = ReadHistory(host, log_path, uses);
-  out.Append(options.action == Action::kJson  ? ReportJson(uses, summary)
-             : options.action == Action::kCsv ? DoorTableCsv(uses, options.period, options.top)
-                                              : DoorTable(uses, summary, options.period, style));
+  out.Append(options.action == Action::kJson ? ReportJson(uses, summary)
+             : options.action == Action::kCsv
+                 ? DoorTableCsv(uses, options.period, options.top, options.byTime)
+                 : DoorTable(uses, summary, options.period, style));
 }
 
 }  // namespace

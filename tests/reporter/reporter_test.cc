@@ -41,6 +41,29 @@ TEST(QuorlstatTest, DataForProgramsAsOfADate) {
   EXPECT_TRUE(after == before) << "quorlstat wrote a file";
 }
 
+// A log with door sessions: the time played and the timed sessions by door
+// and period, the doors by time, and a door whose last sessions failed. The
+// log holds a five-column line among the seven and a session after the
+// as-of date.
+TEST(QuorlstatTest, TimePlayedAndBrokenDoors) {
+  TempBoard board;
+  board.CopyFrom(Fixture("session_board"));
+  const std::map<std::string, std::vector<std::string>> runs = {
+      {"quorlstat.json", {"--json", "--as-of", "2026-12-14"}},
+      {"table-month.txt", {"--period", "month", "--as-of", "2026-12-14"}},
+      {"by-time-7d.txt", {"--by", "time", "--period", "7d", "--as-of", "2026-12-14"}},
+      {"by-time.csv", {"--csv", "--by", "time", "--period", "month", "--as-of", "2026-12-14"}},
+      {"table-today.txt", {"--period", "today", "--as-of", "2026-12-01"}},
+  };
+  for (const auto& [file, args] : runs) {
+    SCOPED_TRACE(file);
+    const ProcessResult result = RunProcess(QuorlstatProgram(), args, board.dir());
+    EXPECT_EQ(result.status, 0) << result.err;
+    board.Write("out/" + file, result.out);
+  }
+  ExpectGoldenFiles(Fixture("session_board.report"), board.Path("out"));
+}
+
 TEST(QuorlstatTest, MissingLogIsAnEmptyHistory) {
   TempBoard board;
   board.CopyFrom(Fixture("history_board"));
