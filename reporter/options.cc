@@ -79,6 +79,9 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
         return std::nullopt;
       }
       (arg == "--top" ? options.top : options.door) = number;
+    } else if (arg == "--callers") {
+      if (!no_value()) return std::nullopt;
+      options.callers = true;
     } else if (arg == "--by") {
       const std::optional<std::string> text = take_value();
       if (!text) return std::nullopt;
@@ -105,7 +108,8 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
     error = "choose one of --json and --csv";
     return std::nullopt;
   }
-  if (bulletins && (json || csv || period_given || options.top || options.door || options.byTime)) {
+  if (bulletins && (json || csv || period_given || options.top || options.door || options.byTime ||
+                    options.callers)) {
     error = "--bulletins takes no other option than --as-of";
     return std::nullopt;
   }

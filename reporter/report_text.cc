@@ -223,6 +223,45 @@ std::string DoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
   return text;
 }
 
+std::string CallersTable(const DoorUses& uses, Period period, int door,
+                         const std::vector<RankedCaller>& ranked, const HistorySummary& summary,
+                         const TableStyle& style) {
+  const Paint paint{style.colour};
+  const long total = TotalPlays(ranked);
+  const double most = ranked.empty() ? 0 : static_cast<double>(ranked.front().plays);
+  std::string text = paint("1") + "Callers by plays " +
+                     (door != 0 ? "of door " + std::to_string(door) + ", " +
+                                      LogText(ShownName(uses.board().doors[door].name)) + ", "
+                                : std::string()) +
+                     PeriodWords(period) + " to " + IsoDateText(uses.asOf()) + paint("0") + "\n\n";
+  text += paint("1") + "Rank  " + LogCell("Caller", 25) + "  Plays   Share  " +
+          LogCell("Bar", kBarWidth) + paint("0") + "\n";
+  for (size_t r = 0; r < Rows(ranked.size(), style.top); ++r) {
+    const RankedCaller& caller = ranked[r];
+    text += RightAligned(std::to_string(r + 1), 4) + "  " +
+            LogCell(ShownCaller(caller.caller), 25) + "  " +
+            RightAligned(std::to_string(caller.plays), 5) + "  " +
+            RightAligned(
+                Percent(static_cast<double>(caller.plays), static_cast<double>(total)) + "%", 6) +
+            "  " + paint("32") + Bar(static_cast<double>(caller.plays), most) + paint("0") + "\n";
+  }
+  if (ranked.empty()) text += "(nobody played " + PeriodWords(period) + ")\n";
+  text += '\n';
+  text += HistoryLine(summary, style);
+  return text;
+}
+
+std::string CallersCsv(const std::vector<RankedCaller>& ranked, std::optional<int> top) {
+  const long total = TotalPlays(ranked);
+  std::string text = "rank,caller,plays,share\r\n";
+  for (size_t r = 0; r < Rows(ranked.size(), top); ++r) {
+    text += std::to_string(r + 1) + "," + CsvField(ranked[r].caller) + "," +
+            std::to_string(ranked[r].plays) + "," +
+            Percent(static_cast<double>(ranked[r].plays), static_cast<double>(total)) + "\r\n";
+  }
+  return text;
+}
+
 std::string DoorPlaysCsv(const DoorPlays& plays, std::optional<int> top) {
   std::string text = "rank,caller,uses,last_play\r\n";
   for (size_t r = 0; r < Rows(plays.callers.size(), top); ++r) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "history/caller_ranking.h"
 #include "history/door_plays.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
@@ -38,6 +39,14 @@ std::string DoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
                            const HistorySummary& summary, const TableStyle& style);
 // rank,caller,uses,last_play
 std::string DoorPlaysCsv(const DoorPlays& plays, std::optional<int> top);
+
+// The callers ranked by their plays, with share and bar (caller_ranking.h);
+// `door` 0 for all doors.
+std::string CallersTable(const DoorUses& uses, Period period, int door,
+                         const std::vector<RankedCaller>& ranked, const HistorySummary& summary,
+                         const TableStyle& style);
+// rank,caller,plays,share
+std::string CallersCsv(const std::vector<RankedCaller>& ranked, std::optional<int> top);
 
 // A CSV field, quoted when it holds a comma, quote or line end.
 std::string CsvField(std::string_view text);

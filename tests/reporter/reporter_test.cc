@@ -54,6 +54,9 @@ TEST(QuorlstatTest, TimePlayedAndBrokenDoors) {
       {"by-time-7d.txt", {"--by", "time", "--period", "7d", "--as-of", "2026-12-14"}},
       {"by-time.csv", {"--csv", "--by", "time", "--period", "month", "--as-of", "2026-12-14"}},
       {"table-today.txt", {"--period", "today", "--as-of", "2026-12-01"}},
+      {"callers-month.txt", {"--callers", "--period", "month", "--as-of", "2026-12-14"}},
+      {"callers-door5.json", {"--callers", "--door", "5", "--json", "--as-of", "2026-12-14"}},
+      {"callers.csv", {"--callers", "--csv", "--as-of", "2026-12-14"}},
   };
   for (const auto& [file, args] : runs) {
     SCOPED_TRACE(file);
@@ -62,6 +65,14 @@ TEST(QuorlstatTest, TimePlayedAndBrokenDoors) {
     board.Write("out/" + file, result.out);
   }
   ExpectGoldenFiles(Fixture("session_board.report"), board.Path("out"));
+
+  // A caller on the list of callers not counted never appears, also where
+  // the log holds plays from before.
+  board.Write("quorl.toml", "[count]\nexclude = ['alex chen']\n");
+  const ProcessResult result = RunProcess(QuorlstatProgram(), {"--callers", "--csv"}, board.dir());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.find("Alex"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Jane Doe"), std::string::npos) << result.out;
 }
 
 TEST(QuorlstatTest, MissingLogIsAnEmptyHistory) {
