@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "display/board_code_writer.h"
 #include "display/display_form.h"
 #include "history/bulletin_screen.h"
+#include "history/caller_ranking.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
 #include "history/log_reader.h"
@@ -36,7 +38,7 @@ Needs NeedsOf(const Settings& settings, const Date& today) {
     }
     if (bulletin.kind == Bulletin::Kind::kRecent) {
       needs.plays = std::max(needs.plays, static_cast<size_t>(std::max(bulletin.count, 0)));
-    } else if (bulletin.period != Period::kAll) {
+    } else if (bulletin.period != Period::kAll || bulletin.kind == Bulletin::Kind::kCallers) {
       needs.firstDay = std::min(needs.firstDay, PeriodWindow(bulletin.period, today).first);
     }
   }
@@ -47,7 +49,8 @@ Needs NeedsOf(const Settings& settings, const Date& today) {
 // periods go. The log is in time order but for the odd entry (a clock put
 // back), so the reading goes one day past the first day needed.
 std::vector<LoggedPlay> ReadBackwards(Host& host, const std::string& path, const Needs& needs,
-                                      DoorUses& uses) {
+                                      DoorUses& uses,
+                                      const std::function<void(const LogEntry&)>& each) {
   std::vector<LoggedPlay> plays;
   if (needs.firstDay == INT_MAX && needs.plays == 0) return plays;
   BackwardLogReader log(host, path);
@@ -56,7 +59,10 @@ std::vector<LoggedPlay> ReadBackwards(Host& host, const std::string& path, const
     if (entry.day > uses.asOfDay()) continue;
     if (plays.size() < needs.plays && !entry.IsSessionEnd()) plays.push_back(KeepPlay(entry));
     uses.Count(entry);
-    const bool counted_far_enough = needs.firstDay == INT_MAX || entry.day < needs.firstDay - 1;
+    each(entry);
+    // (INT_MIN, a callers bulletin of all days: the whole log.)
+    const bool counted_far_enough =
+        needs.firstDay == INT_MAX || (needs.firstDay != INT_MIN && entry.day < needs.firstDay - 1);
     if (counted_far_enough && plays.size() >= needs.plays) break;
   }
   return plays;
@@ -95,23 +101,37 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
   const Needs needs = NeedsOf(settings, today);
   const std::string path = LogPath(settings);
   DoorUses uses(board, today);
+  std::vector<CallerRanking> rankings;  // one for each callers bulletin, in their order
+  for (const Bulletin& bulletin : settings.bulletins) {
+    if (bulletin.kind == Bulletin::Kind::kCallers) {
+      rankings.emplace_back(uses, settings, bulletin.period, bulletin.door);
+    }
+  }
+  const auto rank = [&](const LogEntry& entry) {
+    for (CallerRanking& ranking : rankings) ranking.Add(entry);
+  };
   std::string json;
   std::vector<LoggedPlay> plays;
   if (needs.whole) {
-    HistorySummary summary = ReadHistory(host, path, uses, std::max(needs.plays, kRecentPlays));
+    HistorySummary summary =
+        ReadHistory(host, path, uses, std::max(needs.plays, kRecentPlays), rank);
     plays = summary.recent;
     if (summary.recent.size() > kRecentPlays) summary.recent.resize(kRecentPlays);
     json = ReportJson(uses, summary);
   } else {
-    plays = ReadBackwards(host, path, needs, uses);
+    plays = ReadBackwards(host, path, needs, uses, rank);
   }
+  size_t next_ranking = 0;
   for (const Bulletin& bulletin : settings.bulletins) {
     const size_t rows = static_cast<size_t>(
-        std::max(bulletin.kind == Bulletin::Kind::kTop ? bulletin.top : bulletin.count, 0));
+        std::max(bulletin.kind == Bulletin::Kind::kRecent ? bulletin.count : bulletin.top, 0));
     const BulletinScreen screen =
         bulletin.kind == Bulletin::Kind::kTop
             ? TopBulletinScreen(board, bulletin.title, bulletin.period,
                                 RankDoors(uses, bulletin.period, true), rows, today)
+        : bulletin.kind == Bulletin::Kind::kCallers
+            ? CallersBulletinScreen(bulletin.title, bulletin.period,
+                                    rankings[next_ranking++].Finish(), rows, today)
             : RecentBulletinScreen(uses, bulletin.title, plays, rows);
     for (const BulletinOutput& output : bulletin.outputs) {
       if (output.kind == BulletinOutput::Kind::kJson) {
