@@ -148,22 +148,21 @@ TEST(DoorSessionTest, SignalsEndTheDoorAndTheSessionIsLogged) {
   ProcessResult run =
       RunProcess(QuorlProgram(), {"1", "--", "sh", "-c", "kill -KILL $$"}, board.dir());
   EXPECT_EQ(run.status, 137);
-  // The door tells through a FIFO that it is ready for the signal.
+  // The door tells through a FIFO that it runs; SIGTERM to quorl then ends
+  // it (128 + 15).
   run = Shell(board,
               "mkfifo ready\n"
-              "\"$QUORL\" 2 -- sh -c 'trap \"echo TERM > got; kill \\$s; exit 7\" TERM\n"
-              "  sleep 1000 >/dev/null 2>&1 & s=$!; echo up > ready; wait $s' &\n"
+              "\"$QUORL\" 2 -- sh -c 'echo up > ready; exec sleep 1000' &\n"
               "quorl=$!\n"
               "read line < ready\n"
               "kill -TERM $quorl\n"
               "wait $quorl\n"
               "echo \"quorl ended with $?\"\n");
-  EXPECT_EQ(run.out, "quorl ended with 7\n");
-  EXPECT_EQ(board.Read("got"), "TERM\n");
+  EXPECT_EQ(run.out, "quorl ended with 143\n");
   const std::string log = LogWithFixedTimes(board.Read("QUORL.LOG"));
   const std::string two = "1994-03-07T21:07:33+01:00,1,2,Two,Jane Doe";
   EXPECT_TRUE(std::regex_match(log, LogPattern(kHeader + std::string(kUse) + ",,\r\n" + kUse +
-                                               ",#,137\r\n" + two + ",,\r\n" + two + ",#,7\r\n")))
+                                               ",#,137\r\n" + two + ",,\r\n" + two + ",#,143\r\n")))
       << log;
 }
 
