@@ -392,6 +392,7 @@ class SettingsReader {
     const toml::key* period_key = nullptr;
     const toml::key* top_key = nullptr;
     const toml::key* count_key = nullptr;
+    const toml::key* door_key = nullptr;
     bool titled = false;
     bool kind_given = false;
     for (auto&& [key, node] : table) {
@@ -405,8 +406,10 @@ class SettingsReader {
           bulletin.kind = Bulletin::Kind::kTop;
         } else if (kind == "recent") {
           bulletin.kind = Bulletin::Kind::kRecent;
+        } else if (kind == "callers") {
+          bulletin.kind = Bulletin::Kind::kCallers;
         } else {
-          Fail(node.source(), "'kind' must be 'top' or 'recent'");
+          Fail(node.source(), "'kind' must be 'top', 'recent' or 'callers'");
         }
         kind_key = &key;
         kind_given = true;
@@ -425,6 +428,9 @@ class SettingsReader {
       } else if (name == "count") {
         bulletin.count = Integer(key, node, 1, 1000);
         count_key = &key;
+      } else if (name == "door") {
+        bulletin.door = Integer(key, node, 1, 16383);
+        door_key = &key;
       } else if (name == "bbs") {
         bulletin.outputs.push_back(
             {BulletinOutput::Kind::kBoardCodes, {}, Path(key, node), Place(node)});
@@ -435,21 +441,29 @@ class SettingsReader {
             {BulletinOutput::Kind::kForm, *form, Path(key, node), Place(node)});
       } else {
         Unknown(key, "[bulletin]",
-                "title, kind, period, top, count, bbs, json, ansi, ascii, utf8, html, ctrl_a, "
-                "pipe, pcboard");
+                "title, kind, period, top, count, door, bbs, json, ansi, ascii, utf8, html, "
+                "ctrl_a, pipe, pcboard");
       }
     }
-    if (!kind_given) Fail(table.source(), "a [[bulletin]] needs a 'kind' ('top' or 'recent')");
+    if (!kind_given) {
+      Fail(table.source(), "a [[bulletin]] needs a 'kind' ('top', 'recent' or 'callers')");
+    }
     if (!titled) Fail(table.source(), "a [[bulletin]] needs a 'title'");
     if (bulletin.outputs.empty()) {
       Fail(table.source(),
            "a [[bulletin]] needs an output: bbs, json, ansi, ascii, utf8, html, ctrl_a, pipe or "
            "pcboard");
     }
-    const bool top = bulletin.kind == Bulletin::Kind::kTop;
-    if (!top && period_key != nullptr) Fail(period_key->source(), "'period' is for kind = 'top'");
-    if (!top && top_key != nullptr) Fail(top_key->source(), "'top' is for kind = 'top'");
+    const bool top = bulletin.kind != Bulletin::Kind::kRecent;  // top or callers
+    if (!top && period_key != nullptr) {
+      Fail(period_key->source(), "'period' is for kind = 'top' or 'callers'");
+    }
+    if (!top && top_key != nullptr)
+      Fail(top_key->source(), "'top' is for kind = 'top' or 'callers'");
     if (top && count_key != nullptr) Fail(count_key->source(), "'count' is for kind = 'recent'");
+    if (bulletin.kind != Bulletin::Kind::kCallers && door_key != nullptr) {
+      Fail(door_key->source(), "'door' is for kind = 'callers'");
+    }
     (void)kind_key;
     return bulletin;
   }

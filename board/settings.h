@@ -62,12 +62,13 @@ struct BulletinOutput {
 };
 
 struct Bulletin {
-  enum class Kind { kTop, kRecent } kind = Kind::kTop;
+  enum class Kind { kTop, kRecent, kCallers } kind = Kind::kTop;
   std::string title;             // as written in the settings (UTF-8)
-  Period period = Period::kAll;  // kTop
-  int top = 10;                  // kTop: rows at most
+  Period period = Period::kAll;  // kTop, kCallers
+  int top = 10;                  // kTop, kCallers: rows at most
   int count = 10;                // kRecent: plays shown
   std::vector<BulletinOutput> outputs;
+  int door = 0;  // kCallers: the door counted, 0 for all
 };
 
 // The doors' statistics as a web page, rewritten with the bulletins by

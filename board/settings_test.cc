@@ -141,7 +141,7 @@ TEST(SettingsTest, BadSettingsNameLineAndColumn) {
       {"[[bulletin]]\ntitle = 'T'\nkind = 'top'\nperiod = 'week'\nbbs = 'B'\n",
        "'quorl.toml': line 4, column 10: 'period' must be one of"},
       {"[[bulletin]]\ntitle = 'T'\nkind = 'recent'\nperiod = '7d'\nbbs = 'B'\n",
-       "'quorl.toml': line 4, column 1: 'period' is for kind = 'top'"},
+       "'quorl.toml': line 4, column 1: 'period' is for kind = 'top' or 'callers'"},
       {"[[bulletin]]\ntitle = 'T'\nkind = 'top'\nbbs = 'B'\ncolour = 'red'\n",
        "'quorl.toml': line 5, column 1: unknown key 'colour' in [[bulletin]]"},
       {"bulletin = 3\n", "'quorl.toml': line 1, column 1: 'bulletin' must be tables"},

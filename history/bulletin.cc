@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "display/display_form.h"
 #include "history/bulletin_screen.h"
 #include "history/day_totals.h"
+#include "history/caller_ranking.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
 #include "history/log_reader.h"
@@ -26,6 +28,7 @@ namespace {
 struct Needs {
   bool whole = false;      // a json output: the whole log, forwards
   int firstDay = INT_MAX;  // the first day a top bulletin counts
+  int callersFirstDay = INT_MAX;  // a callers bulletin's (INT_MIN: all days)
   size_t plays = 0;        // the plays a recent bulletin shows
 };
 
@@ -37,6 +40,11 @@ Needs NeedsOf(const Settings& settings, const Date& today) {
     }
     if (bulletin.kind == Bulletin::Kind::kRecent) {
       needs.plays = std::max(needs.plays, static_cast<size_t>(std::max(bulletin.count, 0)));
+    } else if (bulletin.kind == Bulletin::Kind::kCallers) {
+      needs.callersFirstDay =
+          bulletin.period == Period::kAll
+              ? INT_MIN
+              : std::min(needs.callersFirstDay, PeriodWindow(bulletin.period, today).first);
     } else if (bulletin.period != Period::kAll) {
       needs.firstDay = std::min(needs.firstDay, PeriodWindow(bulletin.period, today).first);
     }
@@ -50,7 +58,8 @@ Needs NeedsOf(const Settings& settings, const Date& today) {
 // after kOldRun entries in a row dated more than a day before the first day
 // a period counts, the plays it shows kept.
 std::vector<LoggedPlay> ReadBackwards(Host& host, const std::string& path, const Needs& needs,
-                                      DoorUses& uses) {
+                                      const DoorUses& uses,
+                                      const std::function<void(const LogEntry&)>& each) {
   std::vector<LoggedPlay> plays;
   if (needs.firstDay == INT_MAX && needs.plays == 0) return plays;
   BackwardLogReader log(host, path);
@@ -58,10 +67,15 @@ std::vector<LoggedPlay> ReadBackwards(Host& host, const std::string& path, const
   long old_run = 0;  // the entries in a row, up to this one, dated before the periods
   while (log.Previous(&entry)) {
     if (entry.day > uses.asOfDay()) continue;
-    if (plays.size() < needs.plays) plays.push_back(KeepPlay(entry));
-    if (needs.firstDay != INT_MAX) uses.Count(entry);
-    old_run = needs.firstDay != INT_MAX && entry.day < needs.firstDay - 1 ? old_run + 1 : 0;
-    const bool counted_far_enough = needs.firstDay == INT_MAX || old_run >= kOldRun;
+    if (plays.size() < needs.plays && !entry.IsSessionEnd()) plays.push_back(KeepPlay(entry));
+    each(entry);
+    // (INT_MIN, a callers bulletin of all days: the whole log.)
+    old_run = needs.firstDay != INT_MAX && needs.firstDay != INT_MIN &&
+                      entry.day < needs.firstDay - 1
+                  ? old_run + 1
+                  : 0;
+    const bool counted_far_enough =
+        needs.firstDay == INT_MAX || (needs.firstDay != INT_MIN && old_run >= kOldRun);
     if (counted_far_enough && plays.size() >= needs.plays) break;
   }
   return plays;
@@ -101,29 +115,43 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
   const Needs needs = NeedsOf(settings, today);
   const std::string path = LogPath(settings);
   DoorUses uses(board, today);
+  std::vector<CallerRanking> rankings;  // one for each callers bulletin, in their order
+  for (const Bulletin& bulletin : settings.bulletins) {
+    if (bulletin.kind == Bulletin::Kind::kCallers) {
+      rankings.emplace_back(uses, settings, bulletin.period, bulletin.door);
+    }
+  }
+  const auto rank = [&](const LogEntry& entry) {
+    for (CallerRanking& ranking : rankings) ranking.Add(entry);
+  };
   std::string json;
   std::vector<LoggedPlay> plays;
   if (needs.whole) {
-    HistorySummary summary = ReadHistory(host, path, uses, std::max(needs.plays, kRecentPlays));
+    HistorySummary summary =
+        ReadHistory(host, path, uses, std::max(needs.plays, kRecentPlays), rank);
     plays = summary.recent;
     if (summary.recent.size() > kRecentPlays) summary.recent.resize(kRecentPlays);
     json = ReportJson(uses, summary);
   } else {
     // The uses in the periods from the day totals, so that the time the
-    // board lock is held does not grow with the log; only the last plays
-    // are read from the log's end.
+    // board lock is held does not grow with the log; only the last plays,
+    // and the callers of a callers bulletin, are read from the log's end.
     if (needs.firstDay != INT_MAX) CountFromDayTotals(host, path, uses);
-    Needs plays_only = needs;
-    plays_only.firstDay = INT_MAX;
-    plays = ReadBackwards(host, path, plays_only, uses);
+    Needs backwards = needs;
+    backwards.firstDay = needs.callersFirstDay;
+    plays = ReadBackwards(host, path, backwards, uses, rank);
   }
+  size_t next_ranking = 0;
   for (const Bulletin& bulletin : settings.bulletins) {
     const size_t rows = static_cast<size_t>(
-        std::max(bulletin.kind == Bulletin::Kind::kTop ? bulletin.top : bulletin.count, 0));
+        std::max(bulletin.kind == Bulletin::Kind::kRecent ? bulletin.count : bulletin.top, 0));
     const BulletinScreen screen =
         bulletin.kind == Bulletin::Kind::kTop
             ? TopBulletinScreen(board, bulletin.title, bulletin.period,
                                 RankDoors(uses, bulletin.period, true), rows, today)
+        : bulletin.kind == Bulletin::Kind::kCallers
+            ? CallersBulletinScreen(bulletin.title, bulletin.period,
+                                    rankings[next_ranking++].Finish(), rows, today)
             : RecentBulletinScreen(uses, bulletin.title, plays, rows);
     for (const BulletinOutput& output : bulletin.outputs) {
       if (output.kind == BulletinOutput::Kind::kJson) {

@@ -129,6 +129,42 @@ BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Per
   return screen;
 }
 
+BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
+                                     const std::vector<RankedCaller>& ranked, size_t rows,
+                                     const Date& as_of) {
+  BulletinScreen screen;
+  screen.title = Title(title);
+  screen.columns.assign(kTopColumns.begin(), kTopColumns.end());
+  screen.heading = Heading({{" #", kTopColumns[0]},
+                            {"  Caller", kTopColumns[1]},
+                            {"  Plays", kTopColumns[2]},
+                            {" Relative plays", kTopColumns[3]},
+                            {" Share", kTopColumns[4]}});
+  const double total = static_cast<double>(TotalPlays(ranked));
+  const double most = ranked.empty() ? 0 : static_cast<double>(ranked.front().plays);
+  for (size_t r = 0; r < ranked.size() && r < rows; ++r) {
+    const double plays = static_cast<double>(ranked[r].plays);
+    char rank[16], share[16];
+    std::snprintf(rank, sizeof rank, "%2d. ", static_cast<int>(r + 1) % 100);
+    std::snprintf(share, sizeof share, "%5.1f%% ", total > 0 ? plays * 100 / total : 0.0);
+    const int halves = most > 0 ? static_cast<int>(std::lround(plays * 2 * kBarColumns / most)) : 0;
+    std::string bar = " ";
+    for (int i = 0; i < halves / 2; ++i) bar += '\xDB';
+    if (halves % 2 == 1) bar += '\xDD';
+    BulletinRow row;
+    row.cells = {Cell(rank, kTopColumns[0]), Cell("  " + Shown(ranked[r].caller), kTopColumns[1]),
+                 RightCell(std::to_string(ranked[r].plays), kTopColumns[2]),
+                 Cell(bar, kTopColumns[3]), Cell(share, kTopColumns[4])};
+    row.bar = 3;
+    screen.rows.push_back(std::move(row));
+  }
+  screen.empty = "  Nobody played a door in this period.";
+  std::string footer = PeriodText(period, as_of);
+  footer.replace(0, 4, "Plays");
+  screen.footer = footer + ", " + std::to_string(TotalPlays(ranked)) + " in all";
+  return screen;
+}
+
 BulletinScreen RecentBulletinScreen(const DoorUses& uses, std::string_view title,
                                     const std::vector<LoggedPlay>& plays, size_t rows) {
   BulletinScreen screen;

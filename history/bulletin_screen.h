@@ -25,6 +25,7 @@
 #include "board/board.h"
 #include "board/door_list.h"
 #include "display/display_tokens.h"
+#include "history/caller_ranking.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
 
@@ -101,6 +102,12 @@ void RenderBulletin(const BulletinScreen& screen, Out& out) {
 BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Period period,
                                  const std::vector<RankedDoor>& ranked, size_t rows,
                                  const Date& as_of);
+
+// The screen of a bulletin of the callers with the most plays in its period
+// (caller_ranking.h): the frame, bar and share of the doors' one.
+BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
+                                     const std::vector<RankedCaller>& ranked, size_t rows,
+                                     const Date& as_of);
 
 // The screen of a bulletin of the last plays, newest first.
 BulletinScreen RecentBulletinScreen(const DoorUses& uses, std::string_view title,

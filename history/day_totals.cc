@@ -136,7 +136,8 @@ std::uint64_t CountLines(ReadableFile& log, std::uint64_t offset, Totals& tail,
       whole += line.size() + 1;
       if (line.ends_with('\r')) line.remove_suffix(1);
       if (std::optional<LogEntry> entry = ParseLogRecord(line, fields)) {
-        if (entry->name.find_first_of("\r\n") == std::string_view::npos) {
+        // A door session's end is no use.
+        if (!entry->IsSessionEnd() && entry->name.find_first_of("\r\n") == std::string_view::npos) {
           tail[{entry->day, entry->door, std::string(entry->name)}] += 1;
         }
       }

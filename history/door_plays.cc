@@ -18,7 +18,9 @@ DoorPlaysCounter::DoorPlaysCounter(const DoorUses& uses, int door, Period period
 }
 
 void DoorPlaysCounter::Add(const LogEntry& entry) {
-  if (!window_.Contains(entry.day) || uses_.DoorOf(entry) != plays_.door) return;
+  if (entry.IsSessionEnd() || !window_.Contains(entry.day) || uses_.DoorOf(entry) != plays_.door) {
+    return;
+  }
   plays_.callers.Add(entry.caller, entry.time);
   LoggedPlay& play = ring_[kept_++ % ring_.size()];  // kept in place: no new strings
   play.time.assign(entry.time);

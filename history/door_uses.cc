@@ -17,6 +17,7 @@ DoorUses::DoorUses(const Board& board, const Date& as_of)
   const int last = LastDoor(board.doorCount);
   names_.resize(static_cast<size_t>(last) + 1);
   uses_.resize(static_cast<size_t>(last) + 1);
+  time_.resize(static_cast<size_t>(last) + 1);
   ForEachDoor(board.doorCount, [&](int door) { names_[door] = LogText(board.doors[door].name); });
 }
 
@@ -27,7 +28,22 @@ int DoorUses::DoorOf(const LogEntry& entry) const {
 }
 
 void DoorUses::Count(const LogEntry& entry, long times) {
-  if (entry.day > asOfDay_ || entry.day < firstDay_) return;
+  if (entry.day > asOfDay_) return;
+  if (entry.IsSessionEnd()) {
+    const int door = DoorOf(entry);
+    if (door == 0) return;
+    Time& time = time_[door];
+    for (int p = 0; p <= kLogPeriods; ++p) {
+      if (p == kLogPeriods || windows_[p].Contains(entry.day)) {
+        time.sessions[p] += 1;
+        time.seconds[p] += *entry.seconds;
+      }
+    }
+    time.last[static_cast<size_t>(time.ended++) % time.last.size()] = {*entry.seconds,
+                                                                       entry.status};
+    return;
+  }
+  if (entry.day < firstDay_) return;
   const int door = DoorOf(entry);
   if (door == 0) return;
   for (int p = 0; p < kLogPeriods; ++p)
@@ -37,6 +53,26 @@ void DoorUses::Count(const LogEntry& entry, long times) {
 double DoorUses::Uses(int door, Period period) const {
   if (period == Period::kAll) return board_.doors[door].uses;
   return static_cast<double>(uses_[door][static_cast<int>(period)]);
+}
+
+std::vector<SessionEnd> DoorUses::LastSessions(int door) const {
+  const Time& time = time_[door];
+  std::vector<SessionEnd> last;
+  const long ring = static_cast<long>(time.last.size());
+  for (long i = std::max(0L, time.ended - ring); i < time.ended; ++i) {
+    last.push_back(time.last[static_cast<size_t>(i % ring)]);
+  }
+  return last;
+}
+
+std::vector<RankedDoor> RankDoorsByTime(const DoorUses& uses, Period period) {
+  std::vector<RankedDoor> ranked;
+  ForEachDoor(uses.board().doorCount, [&](int door) {
+    ranked.push_back({door, static_cast<double>(uses.Seconds(door, period))});
+  });
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const RankedDoor& a, const RankedDoor& b) { return a.uses > b.uses; });
+  return ranked;
 }
 
 std::vector<RankedDoor> RankDoors(const DoorUses& uses, Period period, bool used_only) {

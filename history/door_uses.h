@@ -4,6 +4,7 @@
 #define QUORL_HISTORY_DOOR_USES_H_
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,19 @@ class DoorUses {
   // and its name the door's name byte for byte (a renamed door starts
   // afresh); 0 for none.
   int DoorOf(const LogEntry& entry) const;
-  // Counts `entry` (`times` times: the day totals' count) in every period
-  // that holds its day (none after as_of).
+  // Counts `entry` in every period that holds its day (none after as_of): a
+  // use as a use (`times` times: the day totals' count), a session's end as
+  // a timed session and its seconds.
   void Count(const LogEntry& entry, long times = 1);
 
   // Door `door`'s uses in `period`; for kAll the statistics file's count.
   double Uses(int door, Period period) const;
+  // Door `door`'s timed sessions in `period`, and the seconds played in
+  // them; for kAll the log's whole (as far as it was read).
+  long Sessions(int door, Period period) const { return time_[door].sessions[Index(period)]; }
+  long long Seconds(int door, Period period) const { return time_[door].seconds[Index(period)]; }
+  // The door's last timed sessions, oldest first (suspect_door.h).
+  std::vector<SessionEnd> LastSessions(int door) const;
   const Date& asOf() const { return asOf_; }
   int asOfDay() const { return asOfDay_; }
   const Board& board() const { return board_; }
@@ -41,6 +49,14 @@ class DoorUses {
   std::array<DayWindow, kLogPeriods> windows_;
   std::vector<std::string> names_;  // door names as the log writes them
   std::vector<std::array<long, kLogPeriods>> uses_;
+  static size_t Index(Period period) { return static_cast<size_t>(period); }
+  struct Time {
+    std::array<long, kLogPeriods + 1> sessions{};
+    std::array<long long, kLogPeriods + 1> seconds{};
+    std::array<SessionEnd, 3> last{};  // a ring of the last sessions
+    long ended = 0;                    // sessions seen, all days up to as_of
+  };
+  std::vector<Time> time_;
 };
 
 struct RankedDoor {
@@ -54,6 +70,10 @@ std::vector<RankedDoor> RankDoors(const DoorUses& uses, Period period, bool used
 
 // The uses of all ranked doors together.
 double TotalUses(const std::vector<RankedDoor>& ranked);
+
+// The board's doors by the seconds played in `period`, most first, ties by
+// door number; `uses` of each is its seconds.
+std::vector<RankedDoor> RankDoorsByTime(const DoorUses& uses, Period period);
 
 }  // namespace quorl
 

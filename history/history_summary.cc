@@ -27,7 +27,7 @@ HistorySummary ReadHistory(Host& host, const std::string& path, DoorUses& uses, 
     if (summary.entries++ == 0) summary.first = std::string(entry.time);
     uses.Count(entry);
     if (each) each(entry);
-    if (recent > 0 && entry.day <= uses.asOfDay()) {
+    if (recent > 0 && entry.day <= uses.asOfDay() && !entry.IsSessionEnd()) {
       LoggedPlay& play = ring[kept++ % recent];
       play.time.assign(entry.time);
       play.node = entry.node;

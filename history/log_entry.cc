@@ -24,17 +24,31 @@ std::optional<long> WholeNumber(std::string_view text) {
   return value;
 }
 
-// Splits a record into exactly five fields. A quoted field's doubled quotes
-// are undoubled into `fields`.
-bool SplitFields(std::string_view record, std::array<std::string_view, 5>& out, LogFields& fields) {
+// A whole number with an optional minus sign, of at most ten digits.
+std::optional<long long> Status(std::string_view text) {
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return negative ? -value : value;
+}
+
+// Splits a record into five or seven fields; gives their count, 0 for
+// another. A quoted field's doubled quotes are undoubled into `fields`.
+size_t SplitFields(std::string_view record, std::array<std::string_view, 7>& out,
+                   LogFields& fields) {
   size_t at = 0;
-  for (size_t f = 0; f < 5; ++f) {
+  for (size_t f = 0; f < out.size(); ++f) {
     if (at < record.size() && record[at] == '"') {
       size_t from = at + 1, to = from;
       bool doubled = false;
       for (;;) {
         to = record.find('"', to);
-        if (to == std::string_view::npos) return false;
+        if (to == std::string_view::npos) return 0;
         if (to + 1 < record.size() && record[to + 1] == '"') {
           doubled = true;
           to += 2;
@@ -57,15 +71,14 @@ bool SplitFields(std::string_view record, std::array<std::string_view, 5>& out, 
       size_t end = record.find(',', at);
       if (end == std::string_view::npos) end = record.size();
       out[f] = record.substr(at, end - at);
-      if (out[f].find('"') != std::string_view::npos) return false;
+      if (out[f].find('"') != std::string_view::npos) return 0;
       at = end;
     }
-    if (f < 4) {
-      if (at >= record.size() || record[at] != ',') return false;
-      ++at;
-    }
+    if (at == record.size()) return f == 4 || f == 6 ? f + 1 : 0;
+    if (record[at] != ',') return 0;
+    ++at;
   }
-  return at == record.size();
+  return 0;
 }
 
 }  // namespace
@@ -89,8 +102,9 @@ bool IsLogTime(std::string_view time) {
 }
 
 std::optional<LogEntry> ParseLogRecord(std::string_view record, LogFields& fields) {
-  std::array<std::string_view, 5> field;
-  if (!SplitFields(record, field, fields) || !IsLogTime(field[0])) return std::nullopt;
+  std::array<std::string_view, 7> field;
+  const size_t count = SplitFields(record, field, fields);
+  if (count == 0 || !IsLogTime(field[0])) return std::nullopt;
   LogEntry entry;
   entry.time = field[0];
   if (!field[1].empty()) {
@@ -102,6 +116,12 @@ std::optional<LogEntry> ParseLogRecord(std::string_view record, LogFields& field
   entry.door = *door;
   entry.name = field[3];
   entry.caller = field[4];
+  if (count == 7 && !(field[5].empty() && field[6].empty())) {
+    entry.seconds = WholeNumber(field[5]);
+    const std::optional<long long> status = Status(field[6]);
+    if (!entry.seconds || !status) return std::nullopt;
+    entry.status = *status;
+  }
   entry.day =
       DayNumber({Digits(entry.time, 0, 4), Digits(entry.time, 5, 2), Digits(entry.time, 8, 2)});
   return entry;

@@ -41,7 +41,7 @@ std::optional<LogEntry> EntryOfLine(const LogLine& line, LogFields& fields, long
     return std::nullopt;
   }
   const std::string_view record = WithoutCr(line.bytes);
-  if (record == kLogHeader) return std::nullopt;
+  if (IsLogHeader(record)) return std::nullopt;
   std::optional<LogEntry> entry = ParseLogRecord(record, fields);
   if (!entry) ++skipped;
   return entry;

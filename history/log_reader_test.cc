@@ -12,11 +12,15 @@ namespace {
 
 const std::string kHeader = "time,node,door,name,caller\r\n";
 
-// Each entry as "time|node|door|name|caller".
+// Each entry as "time|node|door|name|caller", and "|seconds|status" for a
+// session's end.
 std::string Show(const LogEntry& entry) {
   return std::string(entry.time) + "|" + (entry.node ? std::to_string(*entry.node) : "") + "|" +
          std::to_string(entry.door) + "|" + std::string(entry.name) + "|" +
-         std::string(entry.caller);
+         std::string(entry.caller) +
+         (entry.IsSessionEnd()
+              ? "|" + std::to_string(*entry.seconds) + "|" + std::to_string(entry.status)
+              : "");
 }
 
 struct Read {
@@ -77,6 +81,18 @@ TEST(LogReaderTest, ReadsEntriesAndSkipsWhatItCannotRead) {
       {"2026-12-14T21:07:33+01:00,1,3,\"Open\n2026-12-14T21:07:33+01:00,1,3,Name,X",
        "2026-12-14T21:07:33+01:00|1|3|Name|X", 1},
       {std::string(kMaxLogRecord + 1, 'x'), ""},  // too long, even within a block
+      // Seven fields: a use, or a session's end with its seconds and status.
+      {"2026-12-14T21:07:33+01:00,2,7,Legend,JANE DOE,,",
+       "2026-12-14T21:07:33+01:00|2|7|Legend|JANE DOE"},
+      {"2026-12-14T21:07:33+01:00,2,7,Legend,JANE DOE,754,3",
+       "2026-12-14T21:07:33+01:00|2|7|Legend|JANE DOE|754|3"},
+      {"2026-12-14T21:07:33+01:00,2,7,\"A,B\",\"C\",0,-1073741819",
+       "2026-12-14T21:07:33+01:00|2|7|A,B|C|0|-1073741819"},
+      {"time,node,door,name,caller,seconds,status", ""},     // the header: neither
+      {"2026-12-14T21:07:33+01:00,2,7,Legend,X,754,", ""},   // no status
+      {"2026-12-14T21:07:33+01:00,2,7,Legend,X,,0", ""},     // no seconds
+      {"2026-12-14T21:07:33+01:00,2,7,Legend,X,7.5,0", ""},  // not whole seconds
+      {"2026-12-14T21:07:33+01:00,2,7,Legend,X,1,0,", ""},   // eight fields
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line.substr(0, 100));
@@ -84,10 +100,11 @@ TEST(LogReaderTest, ReadsEntriesAndSkipsWhatItCannotRead) {
     // Between two good lines, so that a bad one spoils only itself.
     const std::string good = "2026-01-01T00:00:00+01:00,,1,A,B";
     host.AddFile("QUORL.LOG", kHeader + good + "\r\n" + c.line + "\r\n" + good + "\r\n");
+    const bool header = c.line.starts_with("time,");
     Read expected{{"2026-01-01T00:00:00+01:00||1|A|B"},
-                  c.skipped != 0    ? c.skipped
-                  : c.entry.empty() ? 1
-                                    : 0};
+                  c.skipped != 0                ? c.skipped
+                  : c.entry.empty() && !header ? 1
+                                                : 0};
     if (!c.entry.empty()) expected.entries.push_back(c.entry);
     expected.entries.push_back("2026-01-01T00:00:00+01:00||1|A|B");
     for (size_t piece : {size_t{3}, SIZE_MAX}) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -76,12 +77,16 @@ LogTail ReadLogTail(AppendableFile& log, std::uint64_t size, const std::string& 
   return tail;
 }
 
-// The first bytes of a log, as many as the header line has: the header,
-// ended by CR LF or by LF alone.
+// The first bytes of a log, as many as the header line has: the header of
+// seven columns or of five, ended by CR LF or by LF alone.
 bool StartsWithHeader(std::string_view head) {
-  const std::string_view header = kLogHeader;
-  return head.substr(0, header.size()) == header &&
-         (head.substr(header.size()) == "\r\n" || head.substr(header.size(), 1) == "\n");
+  for (const std::string_view header : {kLogHeader, kFiveColumnLogHeader}) {
+    if (head.substr(0, header.size()) == header &&
+        (head.substr(header.size(), 2) == "\r\n" || head.substr(header.size(), 1) == "\n")) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool IsDigit(char c) {
@@ -171,7 +176,15 @@ bool IsStartOfLogLine(std::string_view line) {
       if (at_end()) return true;
     }
   }
-  return false;  // more after the caller: no line of quorl's
+  // The seconds and the status of a session's end, or two empty fields,
+  // each as far as it goes.
+  for (int field = 0; field < 2; ++field) {
+    if (line[i++] != ',') return false;
+    if (field == 1 && !at_end() && line[i] == '-') ++i;
+    while (!at_end() && IsDigit(line[i])) ++i;
+    if (at_end()) return true;
+  }
+  return false;  // more after the status: no line of quorl's
 }
 
 // How a log's last line without its line end is repaired.
@@ -204,6 +217,56 @@ FatalError LogRefused(const std::string& path, std::string_view why) {
                                    kStatisticsFile + " but not logged"));
 }
 
+// True when the log's first line is the five-column header: a log begun
+// before sessions were logged keeps its columns.
+bool HasFiveColumns(AppendableFile& log, const std::string& path) {
+  constexpr std::string_view kOld = "time,node,door,name,caller\r\n";
+  char head[kOld.size()];
+  size_t have = 0;
+  while (have < sizeof head) {
+    size_t got = 0;
+    if (int err = log.ReadAt(have, head + have, sizeof head - have, &got)) {
+      FailOnFile(err, FileOp::kRead, site::kWriteFile, path, path);
+    }
+    if (got == 0) break;
+    have += got;
+  }
+  return std::string_view(head, have) == kOld;
+}
+
+// Appends the line `line_for(seven_columns)` gives, as AppendToLog says;
+// nothing when it gives an empty line.
+template <typename LineFor>
+bool AppendLine(Host& host, const std::string& path, LineFor line_for) {
+  const auto fail = [&](int err) { FailOnFile(err, FileOp::kWrite, site::kWriteFile, path, path); };
+  std::unique_ptr<AppendableFile> log;
+  bool created = false;
+  if (int err = host.OpenToAppend(path, &log, &created)) {
+    FailOnFile(err, FileOp::kWrite, site::kCreateForWriting, path, path);
+  }
+  std::uint64_t size = 0;
+  if (int err = log->Size(&size)) fail(err);
+  const std::uint64_t kept = WholeLinesLength(*log, size, path);
+  const bool five_columns = kept > 0 && HasFiveColumns(*log, path);
+  std::string line = line_for(!five_columns);
+  if (line.empty()) {
+    if (int err = log->Close()) fail(err);
+    return false;
+  }
+  if (kept < size) {
+    if (int err = log->Truncate(kept)) fail(err);
+  }
+  std::string bytes = kept == 0 ? std::string(kLogHeaderLine) : std::string();
+  bytes += line;
+  if (int err = log->Append(bytes)) fail(err);
+  if (int err = log->Sync()) fail(err);
+  if (int err = log->Close()) fail(err);
+  if (created) {
+    if (int err = host.SyncDirectory(DirectoryOf(path))) fail(err);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string LogTimeText(const LocalTime& time) {
@@ -229,8 +292,51 @@ std::string LogLine(const LoggedUse& use) {
   return line;
 }
 
+std::string SevenColumnLogLine(const LoggedUse& use) {
+  std::string line = LogLine(use);
+  line.insert(line.size() - 2, ",,");
+  return line;
+}
+
+std::string SessionEndLine(const LoggedUse& use, const SessionEnd& end) {
+  assert(end.seconds >= 0);
+  std::string line = LogLine(use);
+  line.insert(line.size() - 2,
+              "," + std::to_string(end.seconds) + "," + std::to_string(end.status));
+  return line;
+}
+
+bool LogHasSevenColumns(Host& host, const std::string& path) {
+  std::unique_ptr<ReadableFile> log;
+  if (host.OpenFile(path, &log) != 0) return true;  // a new log gets seven
+  const std::string_view five = kFiveColumnLogHeader;
+  char head[64];
+  size_t have = 0;
+  while (have < five.size() + 2) {
+    size_t got = 0;
+    if (log->Read(head + have, five.size() + 2 - have, &got) != 0 || got == 0) break;
+    have += got;
+  }
+  const std::string_view text(head, have);
+  return !(text.starts_with(five) && (text.substr(five.size(), 2) == "\r\n" ||
+                                      text.substr(five.size(), 1) == "\n"));
+}
+
+std::string UseLogLine(const LoggedUse& use, bool seven_columns) {
+  return seven_columns ? SevenColumnLogLine(use) : LogLine(use);
+}
+
 std::optional<FatalError> AppendToLog(Host& host, const std::string& path, const LoggedUse& use) {
-  return AppendLinesToLog(host, path, LogLine(use));
+  return AppendLinesToLog(host, path, UseLogLine(use, LogHasSevenColumns(host, path)));
+}
+
+bool AppendSessionToLog(Host& host, const std::string& path, const LoggedUse& use,
+                        const SessionEnd& end) {
+  if (!LogHasSevenColumns(host, path)) return false;
+  if (std::optional<FatalError> refused = AppendLinesToLog(host, path, SessionEndLine(use, end))) {
+    throw *refused;
+  }
+  return true;
 }
 
 std::optional<FatalError> AppendLinesToLog(Host& host, const std::string& path,

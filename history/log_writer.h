@@ -1,7 +1,9 @@
 // The history log: one CSV line for each counted use, appended under the
-// board lock once QUORL.STA holds the use. Its lines end CR LF; its texts
-// are UTF-8, the board's code page 437 converted; fields are quoted as
-// RFC 4180 says. The first line is the header.
+// board lock once QUORL.STA holds the use, and one for the end of each door
+// session that quorl ran. Its lines end CR LF; its texts are UTF-8, the
+// board's code page 437 converted; fields are quoted as RFC 4180 says. The
+// first line is the header (log_entry.h). A log keeps the columns its header
+// names: one begun with five gets five-column uses and no session ends.
 #ifndef QUORL_HISTORY_LOG_WRITER_H_
 #define QUORL_HISTORY_LOG_WRITER_H_
 
@@ -9,13 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "history/log_entry.h"
 #include "host/host.h"
 #include "util/fatal_error.h"
 
 namespace quorl {
 
 // The header line that opens a new log, its line end included.
-inline constexpr std::string_view kLogHeaderLine = "time,node,door,name,caller\r\n";
+inline constexpr std::string_view kLogHeaderLine = "time,node,door,name,caller,seconds,status\r\n";
 
 // One counted use.
 struct LoggedUse {
@@ -29,8 +32,12 @@ struct LoggedUse {
 // The local time with its offset from UTC: 2026-12-14T21:07:33+01:00.
 std::string LogTimeText(const LocalTime& time);
 
-// A use's line, its line end included.
+// A use's line in a log of five columns, its line end included.
 std::string LogLine(const LoggedUse& use);
+// A use's line in a log of seven columns: the same with two empty fields.
+std::string SevenColumnLogLine(const LoggedUse& use);
+// The line of a session's end: its use's fields, the seconds and the status.
+std::string SessionEndLine(const LoggedUse& use, const SessionEnd& end);
 
 // The most of the log's end that AppendToLog reads (its last line lies
 // within it), besides the header's bytes.
@@ -57,6 +64,18 @@ inline constexpr size_t kLogTailRead = 64 * 1024;
 // The same for whole lines (each ending CR LF), in one write.
 [[nodiscard]] std::optional<FatalError> AppendLinesToLog(Host& host, const std::string& path,
                                                          std::string_view lines);
+
+// A log keeps the columns its header names: false for one begun with five
+// (its uses get five columns and no session ends), true for one of seven or
+// one not there yet.
+bool LogHasSevenColumns(Host& host, const std::string& path);
+// A use's line for a log of seven columns or of five.
+std::string UseLogLine(const LoggedUse& use, bool seven_columns);
+// Appends the line of the session that began with `use`, the same way;
+// false, writing nothing, for a log of five columns. A log that is not one
+// quorl writes is the fatal error that AppendToLog returns.
+bool AppendSessionToLog(Host& host, const std::string& path, const LoggedUse& use,
+                        const SessionEnd& end);
 
 }  // namespace quorl
 

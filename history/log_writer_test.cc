@@ -57,7 +57,8 @@ TEST(LogWriterTest, Lines) {
 }
 
 const std::string kHeader(kLogHeaderLine);
-const std::string kLine = "2026-12-14T21:07:33+01:00,1,2,Two,Jane\r\n";
+const std::string kLine = "2026-12-14T21:07:33+01:00,1,2,Two,Jane,,\r\n";
+const std::string kFiveLine = "2026-12-14T21:07:33+01:00,1,2,Two,Jane\r\n";
 const LoggedUse kUse{kTime, 1, 2, "Two", "Jane"};
 
 TEST(LogWriterTest, CreatedWithItsHeaderThenAppended) {
@@ -85,7 +86,8 @@ TEST(LogWriterTest, RepairCutsOnlyWhatIsTorn) {
       {kHeader, kHeader + kLine, ""},
       {kHeader + kLine, kHeader + kLine + kLine, ""},
       {kHeader + "a line ended by LF alone\n", kHeader + "a line ended by LF alone\n" + kLine, ""},
-      {"time,node,door,name,caller\n", "time,node,door,name,caller\n" + kLine, ""},
+      // A log begun with five columns keeps them.
+      {"time,node,door,name,caller\n", "time,node,door,name,caller\n" + kFiveLine, ""},
       // A line cut short, anywhere in it: cut off.
       {kHeader + kLine + "2026-12-14T2", kHeader + kLine + kLine, ""},
       {kHeader + kLine + "2026-12-14T21:07:33+01:00,", kHeader + kLine + kLine, ""},
@@ -95,6 +97,10 @@ TEST(LogWriterTest, RepairCutsOnlyWhatIsTorn) {
        ""},
       {kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,J\xC3\xBCrgen,M\xC3",
        kHeader + kLine + kLine, ""},  // a character cut in two
+      // A session's end cut short, or ended by its CR alone.
+      {kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,Two,Jane,75", kHeader + kLine + kLine, ""},
+      {kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,Two,Jane,,\r", kHeader + kLine + kLine,
+       ""},
       // A header cut short: the log starts afresh.
       {"time,node,do", kHeader + kLine, ""},
       {"time,node,door,name,caller\r", kHeader + kLine, ""},
@@ -139,6 +145,27 @@ TEST(LogWriterTest, RepairCutsOnlyWhatIsTorn) {
   }
 }
 
+// A session's end repeats its use and adds the seconds and the status; a log
+// begun with five columns keeps them and gets no session ends.
+TEST(LogWriterTest, SessionEndsGoToSevenColumnLogsOnly) {
+  EXPECT_EQ(SessionEndLine(kUse, {754, 0}), "2026-12-14T21:07:33+01:00,1,2,Two,Jane,754,0\r\n");
+  EXPECT_EQ(SessionEndLine({kTime, std::nullopt, 1, "A,B", "C"}, {0, 131}),
+            "2026-12-14T21:07:33+01:00,,1,\"A,B\",C,0,131\r\n");
+
+  MemoryHost host;
+  ASSERT_FALSE(AppendToLog(host, "QUORL.LOG", kUse));
+  EXPECT_TRUE(AppendSessionToLog(host, "QUORL.LOG", kUse, {12, 3}));
+  EXPECT_EQ(host.FileAt("QUORL.LOG"),
+            kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,Two,Jane,12,3\r\n");
+
+  const std::string old =
+      "time,node,door,name,caller\r\n2026-12-13T10:00:00+01:00,1,2,Two,Jane\r\n";
+  host.AddFile("OLD.LOG", old);
+  ASSERT_FALSE(AppendToLog(host, "OLD.LOG", kUse));
+  EXPECT_FALSE(AppendSessionToLog(host, "OLD.LOG", kUse, {12, 3}));
+  EXPECT_EQ(host.FileAt("OLD.LOG"), old + "2026-12-14T21:07:33+01:00,1,2,Two,Jane\r\n");
+}
+
 // Only the log's head and its last line are read, however long the log is,
 // and never more than kLogTailRead of its end.
 TEST(LogWriterTest, OnlyTheTailIsRead) {
@@ -147,12 +174,12 @@ TEST(LogWriterTest, OnlyTheTailIsRead) {
   while (log.size() < (1 << 20)) log += kLine;
   host.AddFile("QUORL.LOG", log);
   EXPECT_FALSE(AppendToLog(host, "QUORL.LOG", kUse));
-  EXPECT_LE(host.bytesRead, size_t{4096 + 64});
+  EXPECT_LE(host.bytesRead, size_t{4096 + 128});
   host.AddFile("QUORL.LOG", log + "2026-12-14T21:07:33+01:00,1,2,T");
   host.bytesRead = 0;
   EXPECT_FALSE(AppendToLog(host, "QUORL.LOG", kUse));
   EXPECT_EQ(host.FileAt("QUORL.LOG"), log + kLine);
-  EXPECT_LE(host.bytesRead, size_t{8192 + 64});
+  EXPECT_LE(host.bytesRead, size_t{8192 + 128});
 }
 
 // A log of 2 GB without a LF (a fake file: its bytes are made as they are

@@ -7,6 +7,7 @@
 #include "board/door_table.h"
 #include "history/log_text.h"
 #include "history/periods.h"
+#include "history/suspect_door.h"
 
 namespace quorl {
 namespace {
@@ -37,12 +38,23 @@ std::string ReportJson(const DoorUses& uses, const HistorySummary& summary) {
       const auto period = static_cast<Period>(p);
       periods[std::string(PeriodName(period))] = CountValue(uses.Uses(door, period));
     }
+    Json seconds = Json::object(), sessions = Json::object();
+    for (int p = 0; p <= kLogPeriods; ++p) {
+      const auto period = static_cast<Period>(p);
+      seconds[std::string(PeriodName(period))] = uses.Seconds(door, period);
+      sessions[std::string(PeriodName(period))] = uses.Sessions(door, period);
+    }
+    const std::optional<std::string> suspect = SuspectReason(uses.LastSessions(door));
     doors.push_back(Json{{"door", door},
                          {"name", LogText(board.doors[door].name)},
                          {"uses", CountValue(uses.Uses(door, Period::kAll))},
                          {"last_user", LogText(board.LastUser(door))},
                          {"last_date", LogText(board.LastDate(door))},
-                         {"period_uses", std::move(periods)}});
+                         {"period_uses", std::move(periods)},
+                         {"period_seconds", std::move(seconds)},
+                         {"period_sessions", std::move(sessions)},
+                         {"suspect", suspect.has_value()},
+                         {"suspect_reason", Nullable(suspect)}});
   });
   Json recent = Json::array();
   for (const LoggedPlay& play : summary.recent) {

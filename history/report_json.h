@@ -4,15 +4,21 @@
 //   {"as_of": "2026-12-14",
 //    "doors": [{"door": 1, "name": "...", "uses": 12, "last_user": "...",
 //               "last_date": "12-14-2026", "period_uses": {"today": 1,
-//               "7d": 3, "30d": 9, "month": 5, "year": 12}}, ...],
+//               "7d": 3, "30d": 9, "month": 5, "year": 12},
+//               "period_seconds": {"today": 754, ..., "all": 9000},
+//               "period_sessions": {"today": 1, ..., "all": 12},
+//               "suspect": false, "suspect_reason": null}, ...],
 //    "history": {"entries": 1234, "first": "<time>", "last": "<time>",
 //                "skipped_lines": 0},
 //    "recent": [{"time": "...", "node": 2, "door": 7, "name": "...",
 //                "caller": "..."}, ...]}
 //
-// Texts are UTF-8, control characters escaped; every door of QUORL.CFG in door order; "recent"
-// newest first; "node" null where the log has none; "first" and "last" null for an empty or missing
-// log.
+// The seconds played and the timed sessions are the door sessions' ends that
+// the log holds (for "all", the whole log); "suspect" is true, its reason
+// given, for a door whose last three sessions look broken (suspect_door.h).
+// Texts are UTF-8, control characters escaped; every door of QUORL.CFG in
+// door order; "recent" newest first; "node" null where the log has none;
+// "first" and "last" null for an empty or missing log.
 #ifndef QUORL_HISTORY_REPORT_JSON_H_
 #define QUORL_HISTORY_REPORT_JSON_H_
 

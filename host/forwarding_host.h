@@ -64,6 +64,9 @@ class ForwardingHost : public Host {
   bool ConsoleAttached() override { return target_->ConsoleAttached(); }
   bool OutputIsTerminal() override { return target_->OutputIsTerminal(); }
   void WaitForKey() override { target_->WaitForKey(); }
+  int RunChild(const std::vector<std::string>& argv, ChildEnd* end) override {
+    return target_->RunChild(argv, end);
+  }
 
  protected:
   Host& target() { return *target_; }

@@ -94,6 +94,13 @@ class FileLock {
   virtual ~FileLock() = default;
 };
 
+// How a program that RunChild ran ended.
+struct ChildEnd {
+  int exitStatus = 0;  // its exit status (on Windows its exit code), when no signal ended it
+  int signal = 0;      // the signal that ended it; 0 when it exited
+  std::chrono::milliseconds elapsed{0};  // from its start to its end, on a steady clock
+};
+
 // The thin layer between the programs and the operating system: file system,
 // calendar, environment and console. Everything above it is plain code that
 // tests can drive with a host that fixes the date or injects faults.
@@ -166,6 +173,17 @@ class Host {
   // Pauses briefly, discards keys typed ahead, then waits for one key press
   // without echoing it.
   virtual void WaitForKey() = 0;
+
+  // Runs the program `argv[0]` with the arguments `argv` (found on PATH
+  // when its name holds no path separator; no shell in between), with this
+  // process's standard streams (every inheritable handle on Windows),
+  // environment and working directory, and waits for it to end. While it
+  // runs this process ignores the console's interrupt and quit (SIGINT and
+  // SIGQUIT, as system() does; Ctrl-C and Ctrl-Break on Windows) and passes
+  // a hang-up or termination request (SIGHUP, SIGTERM) on to it. Returns 0,
+  // or the errno value that kept it from starting: ENOENT for no such
+  // program, EACCES for one that cannot be run.
+  virtual int RunChild(const std::vector<std::string>& argv, ChildEnd* end) = 0;
 };
 
 // The character that separates the parts of a path in the operator's

@@ -89,6 +89,16 @@ class MemoryHost : public Host {
   bool ConsoleAttached() override { return false; }
   bool OutputIsTerminal() override { return false; }
   void WaitForKey() override {}
+  // Runs no program: records its arguments in `children` and gives
+  // `childError` or `childEnd`.
+  int RunChild(const std::vector<std::string>& argv, ChildEnd* end) override {
+    children.push_back(argv);
+    if (childError == 0) *end = childEnd;
+    return childError;
+  }
+  std::vector<std::vector<std::string>> children;
+  int childError = 0;
+  ChildEnd childEnd;
   // A file's last change is today.
 
   // The absolute key of a path, or "" when it cannot be resolved.

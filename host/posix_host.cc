@@ -1,19 +1,87 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
 #include "host/host.h"
 #include "host/lock_wait.h"
 
+extern char** environ;
+
 namespace quorl {
 namespace {
+
+// The program RunChild runs, while it runs; a request that comes before it
+// has started waits (blocked) until it has.
+volatile sig_atomic_t child_pid = 0;
+
+void PassSignalOn(int signal) {
+  if (child_pid > 0) ::kill(static_cast<pid_t>(child_pid), signal);
+}
+
+// The signal actions while a program runs, and the ones they replace.
+class ChildSignals {
+ public:
+  ChildSignals() {
+    sigemptyset(&passed_);
+    sigaddset(&passed_, SIGHUP);
+    sigaddset(&passed_, SIGTERM);
+    ::sigprocmask(SIG_BLOCK, &passed_, &mask_);
+    sigemptyset(&defaults_);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction pass {};
+    pass.sa_handler = PassSignalOn;
+    sigemptyset(&pass.sa_mask);
+    for (size_t i = 0; i < kSignals.size(); ++i) {
+      const bool passed = kSignals[i] == SIGHUP || kSignals[i] == SIGTERM;
+      ::sigaction(kSignals[i], passed ? &pass : &ignore, &saved_[i]);
+      // A signal ignored when this process started stays ignored in the
+      // program, as it would in a shell's.
+      if (saved_[i].sa_handler == SIG_IGN) {
+        ::sigaction(kSignals[i], &saved_[i], nullptr);
+      } else {
+        sigaddset(&defaults_, kSignals[i]);
+      }
+    }
+  }
+  ~ChildSignals() {
+    child_pid = 0;
+    for (size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &saved_[i], nullptr);
+    ::sigprocmask(SIG_SETMASK, &mask_, nullptr);
+  }
+  ChildSignals(const ChildSignals&) = delete;
+  ChildSignals& operator=(const ChildSignals&) = delete;
+
+  // The program's start: its signals as this process had them.
+  int SetUp(posix_spawnattr_t* attributes) const {
+    if (int err = posix_spawnattr_setsigmask(attributes, &mask_)) return err;
+    if (int err = posix_spawnattr_setsigdefault(attributes, &defaults_)) return err;
+    return posix_spawnattr_setflags(attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  }
+  // Lets the requests to pass on in, once the program runs.
+  void Started(pid_t pid) {
+    child_pid = pid;
+    ::sigprocmask(SIG_UNBLOCK, &passed_, nullptr);
+  }
+
+ private:
+  static constexpr std::array<int, 4> kSignals = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
+  sigset_t passed_, mask_, defaults_;
+  std::array<struct sigaction, 4> saved_{};
+};
 
 class PosixWritableFile : public WritableFile {
  public:
@@ -419,6 +487,33 @@ class PosixHost : public Host {
     while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
     }
     if (have_termios) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  }
+
+  int RunChild(const std::vector<std::string>& argv, ChildEnd* end) override {
+    if (argv.empty()) return ENOENT;
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    ChildSignals signals;
+    posix_spawnattr_t attributes;
+    if (int err = posix_spawnattr_init(&attributes)) return err;
+    pid_t pid = 0;
+    int err = signals.SetUp(&attributes);
+    if (err == 0) err = posix_spawnp(&pid, args[0], nullptr, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (err != 0) return err;
+    signals.Started(pid);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+      if (errno != EINTR) return errno;
+    }
+    child_pid = 0;
+    end->elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    end->signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    end->exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+    return 0;
   }
 
  private:

@@ -83,6 +83,53 @@ int LastErrno() {
   return ErrnoFor(GetLastError());
 }
 
+// One argument as the C runtime's command-line parser reads it back: in
+// quotes when it is empty or holds a blank, a tab or a quote; a quote
+// escaped with a backslash, and the backslashes before a quote (or before
+// the closing one) doubled.
+void AppendArgument(const std::wstring& arg, std::wstring& line) {
+  if (!line.empty()) line += L' ';
+  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+    line += arg;
+    return;
+  }
+  line += L'"';
+  for (size_t i = 0;; ++i) {
+    size_t backslashes = 0;
+    while (i < arg.size() && arg[i] == L'\\') {
+      ++i;
+      ++backslashes;
+    }
+    if (i == arg.size()) {
+      line.append(backslashes * 2, L'\\');
+      break;
+    }
+    if (arg[i] == L'"') {
+      line.append(backslashes * 2 + 1, L'\\');
+    } else {
+      line.append(backslashes, L'\\');
+    }
+    line += arg[i];
+  }
+  line += L'"';
+}
+
+// Ctrl-C and Ctrl-Break are the door's while it runs. (A handler, unlike
+// ignoring them outright, is not inherited by the door.)
+BOOL WINAPI LeaveKeysToTheDoor(DWORD event) {
+  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+}
+
+// The command's arguments reached main() in the ANSI code page.
+std::wstring WideArgument(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int size =
+      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
 bool IsAbsolute(const std::string& path) {
   return (!path.empty() && (path[0] == '/' || path[0] == '\\')) ||
          (path.size() >= 2 && path[1] == ':');
@@ -532,6 +579,42 @@ class WindowsHost : public Host {
       if (!ReadConsoleInputW(input, &record, 1, &count) || count == 0) return;
       if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
     }
+  }
+
+  // CreateProcessW searches the program's directory, the working directory,
+  // the system directories and PATH, adding ".exe" to a name without an
+  // extension. Every inheritable handle goes with it: a DOOR32.SYS door
+  // finds the caller's socket by its number.
+  int RunChild(const std::vector<std::string>& argv, ChildEnd* end) override {
+    if (argv.empty()) return ENOENT;
+    std::wstring line;
+    for (const std::string& arg : argv) AppendArgument(WideArgument(arg), line);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const auto start = std::chrono::steady_clock::now();
+    // Ctrl-C and Ctrl-Break reach the door, which shares the console; this
+    // process ignores them until it has ended.
+    SetConsoleCtrlHandler(LeaveKeysToTheDoor, TRUE);
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+      const DWORD error = GetLastError();
+      SetConsoleCtrlHandler(LeaveKeysToTheDoor, FALSE);
+      return error == ERROR_BAD_EXE_FORMAT || error == ERROR_EXE_MACHINE_TYPE_MISMATCH
+                 ? EACCES
+                 : ErrnoFor(error);
+    }
+    CloseHandle(process.hThread);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    SetConsoleCtrlHandler(LeaveKeysToTheDoor, FALSE);
+    end->elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    end->signal = 0;
+    end->exitStatus = static_cast<int>(code);
+    return 0;
   }
 
  private:

@@ -1,11 +1,13 @@
 // quorl: the board starts it with a door number each time a caller opens a
 // door; it records the use and rewrites the door lists.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
+#include "recorder/door_session.h"
 #include "recorder/recorder_run.h"
 #include "util/fatal_report.h"
 #include "util/program_info.h"
@@ -14,6 +16,7 @@ namespace {
 
 constexpr const char kUsage[] =
     "Usage: quorl DOOR\n"
+    "       quorl DOOR -- COMMAND [ARGUMENT...]\n"
     "\n"
     "Records one use of door number DOOR (1 is the first door named in QUORL.CFG)\n"
     "by the caller named in the board's DOOR.SYS drop file, then rewrites the\n"
@@ -23,6 +26,12 @@ constexpr const char kUsage[] =
     "\n"
     "  -h, --help, /?   show this text\n"
     "  --version        show the version\n"
+    "\n"
+    "With \"--\", quorl then runs the door COMMAND (found on PATH, no shell) with\n"
+    "its own standard input and output, waits for it and ends with its exit\n"
+    "status; with a history log, the session's seconds and status are logged.\n"
+    "The door always runs: an error of quorl's own is only a line on standard\n"
+    "error. 127 when COMMAND is not found, 126 when it cannot be run.\n"
     "\n"
     "DOOR is read as a number. An argument that starts with \"--\", or with \"-\"\n"
     "and a letter, is an unknown option: it is refused and nothing is done.\n"
@@ -37,6 +46,12 @@ constexpr const char kUsage[] =
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (auto dashes = std::find(args.begin(), args.end(), "--");
+      dashes != args.end() && dashes + 1 != args.end()) {
+    std::unique_ptr<quorl::Host> host = quorl::NewSystemHost();
+    return quorl::RunDoorSession(*host, std::vector<std::string>(args.begin(), dashes),
+                                 std::vector<std::string>(dashes + 1, args.end()));
+  }
   if (quorl::AnswerInfoRequest(args, "quorl", kUsage)) return quorl::kExitOk;
   for (const std::string& arg : args) {
     if (quorl::LooksLikeOption(arg)) {

@@ -77,11 +77,12 @@ void CountUse(Board& board, int door, std::string_view caller, std::string_view 
   board.doors[door].uses += 1;
 }
 
-RunOutcome RecordDoorUse(Host& host, std::string_view command_text, std::ostream& report) {
+RunOutcome RecordDoorUse(Host& host, std::string_view command_text, std::ostream& report,
+                         std::optional<LoggedStart>* logged) {
   // An unusable drop-file variable is refused before any file is read, the
   // settings file included.
   ChooseDropFile(host, Settings{});
-  return RecordDoorUse(host, command_text, ReadSettings(host), report);
+  return RecordDoorUse(host, command_text, ReadSettings(host), report, logged);
 }
 
 namespace {
@@ -105,7 +106,7 @@ RunOutcome QueueDoorUse(Host& host, Number door_number, const DropFileChoice& dr
 }  // namespace
 
 RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings,
-                         std::ostream& report) {
+                         std::ostream& report, std::optional<LoggedStart>* logged) {
   const Number door_number = ParseNumber(command_text);
   const DropFileChoice drop_file = ChooseDropFile(host, settings);
   const auto board_lock = TryLockBoard(host);  // held until the last file is replaced
@@ -122,6 +123,7 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   const int door = DoorToCount(board, door_number);
   const std::string log_path = settings.history ? LogPath(settings) : std::string();
   const std::string* log = settings.history ? &log_path : nullptr;
+  const bool seven_columns = log && LogHasSevenColumns(host, log_path);
 
   // What an earlier run left in flight is settled first, then the uses that
   // waited for the lock are counted, in the order they were made, before
@@ -139,8 +141,9 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
     CountUse(board, use.door, use.caller, DateText(use.time.date));
     changed.push_back(use.door);
     if (log) {
-      pending.logLines += LogLine(
-          {use.time, use.node, use.door, board.doors[use.door].name, board.LastUser(use.door)});
+      pending.logLines += UseLogLine(
+          {use.time, use.node, use.door, board.doors[use.door].name, board.LastUser(use.door)},
+          seven_columns);
     }
   }
   const bool excluded = IsExcludedCaller(settings, caller.name);  // counted nowhere
@@ -148,8 +151,8 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   if (!excluded && door != 0) {
     changed.push_back(door);
     if (log) {
-      pending.logLines +=
-          LogLine({now, caller.node, door, board.doors[door].name, board.LastUser(door)});
+      pending.logLines += UseLogLine(
+          {now, caller.node, door, board.doors[door].name, board.LastUser(door)}, seven_columns);
     }
   }
   FillInDefaults(today, board);
@@ -172,6 +175,15 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
       std::optional<FatalError> refused = AppendLinesToLog(host, log_path, lines);
       log_settled = true;
       if (refused) throw *refused;
+      if (logged != nullptr && !excluded && door != 0) {
+        // The use this run logged, for the line of its door session's end.
+        *logged = LoggedStart{log_path,
+                              now,
+                              caller.node,
+                              door,
+                              std::string(board.doors[door].name),
+                              std::string(board.LastUser(door))};
+      }
     });
   }
   RemoveQueuedUses(host, pending.queuedFiles);

@@ -8,6 +8,7 @@
 
 #include "board/board.h"
 #include "board/settings.h"
+#include "history/log_writer.h"
 #include "host/host.h"
 #include "util/number.h"
 
@@ -37,11 +38,23 @@ enum class RunOutcome {
   kQueued,      // the use waits in the queue
   kIncomplete,  // counted, but a file of the settings was not written
 };
+// The use the log holds, when it does, is kept in `logged` for the line of
+// its door session's end.
+struct LoggedStart {
+  std::string log;  // the log's path
+  LocalTime time;
+  std::optional<int> node;
+  int door = 0;
+  std::string doorName, caller;  // code page 437, as logged
+  LoggedUse Use() const { return {time, node, door, doorName, caller}; }
+};
 RunOutcome RecordDoorUse(Host& host, std::string_view command_text,
-                         std::ostream& report = std::cerr);
+                         std::ostream& report = std::cerr,
+                         std::optional<LoggedStart>* logged = nullptr);
 // The same with the settings already read.
 RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings,
-                         std::ostream& report = std::cerr);
+                         std::ostream& report = std::cerr,
+                         std::optional<LoggedStart>* logged = nullptr);
 
 // The steps of a use that are the recorder's own.
 // The door that `door_number` names, 0 to the last door, or "Subscript out

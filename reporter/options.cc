@@ -87,6 +87,17 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
         return std::nullopt;
       }
       (arg == "--top" ? options.top : options.door) = number;
+    } else if (arg == "--callers") {
+      if (!no_value()) return std::nullopt;
+      options.callers = true;
+    } else if (arg == "--by") {
+      const std::optional<std::string> text = take_value();
+      if (!text) return std::nullopt;
+      if (*text != "uses" && *text != "time") {
+        error = "--by is uses or time, not '" + *text + "'";
+        return std::nullopt;
+      }
+      options.byTime = *text == "time";
     } else if (arg == "--as-of") {
       const std::optional<std::string> text = take_value();
       if (!text) return std::nullopt;
@@ -106,11 +117,12 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
     return std::nullopt;
   }
   const bool html = !options.html.empty();
-  if (html && (json || csv || options.door)) {
-    error = "--html takes no --json, --csv or --door";
+  if (html && (json || csv || options.door || options.byTime || options.callers)) {
+    error = "--html takes no --json, --csv, --door, --by or --callers";
     return std::nullopt;
   }
-  if (bulletins && (json || csv || html || period_given || options.top || options.door)) {
+  if (bulletins && (json || csv || html || period_given || options.top || options.door ||
+                    options.byTime || options.callers)) {
     error = "--bulletins takes no other option than --as-of";
     return std::nullopt;
   }

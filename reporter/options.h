@@ -13,6 +13,8 @@ namespace quorl {
 
 inline constexpr const char kReporterUsage[] =
     "usage: quorlstat [--period PERIOD] [--top N] [--door N] [--json | --csv]\n"
+    "                 [--by uses|time] [--as-of YYYY-MM-DD]\n"
+    "       quorlstat --callers [--period PERIOD] [--door N] [--top N] [--json | --csv]\n"
     "                 [--as-of YYYY-MM-DD]\n"
     "       quorlstat --html FILE [--period PERIOD] [--top N] [--as-of YYYY-MM-DD]\n"
     "       quorlstat --bulletins [--as-of YYYY-MM-DD]\n"
@@ -27,6 +29,10 @@ inline constexpr const char kReporterUsage[] =
     "                   (the default: the counts in QUORL.STA)\n"
     "  --top N          show the first N rows only\n"
     "  --door N         door N's callers and last plays in the period\n"
+    "  --callers        the callers ranked by their plays in the period, of all\n"
+    "                   doors or of door N\n"
+    "  --by uses|time   rank the doors by their uses (the default) or by the\n"
+    "                   time played in the doors started through quorl\n"
     "  --json           the data as JSON, for programs\n"
     "  --csv            the table as CSV, for programs\n"
     "  --html FILE      the statistics as a web page with charts, into FILE\n"
@@ -52,6 +58,8 @@ struct ReporterOptions {
   std::optional<int> door;
   std::optional<Date> asOf;
   std::string html;  // kHtml: the page's path, "-" for standard output
+  bool byTime = false;   // --by time
+  bool callers = false;  // --callers
 };
 
 // The arguments after the program name. Returns nothing for bad usage and

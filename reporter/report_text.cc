@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "board/door_list.h"
+#include "board/door_table.h"
 #include "history/log_text.h"
 #include "history/periods.h"
+#include "history/suspect_door.h"
 #include "util/format_number.h"
 
 namespace quorl {
@@ -97,7 +99,30 @@ size_t Rows(size_t count, std::optional<int> top) {
   return top && static_cast<size_t>(*top) < count ? static_cast<size_t>(*top) : count;
 }
 
+// The doors in the table's order.
+std::vector<RankedDoor> Ranked(const DoorUses& uses, Period period, bool by_time) {
+  return by_time ? RankDoorsByTime(uses, period) : RankDoors(uses, period, false);
+}
+
+bool AnySession(const DoorUses& uses, Period period) {
+  bool any = false;
+  ForEachDoor(uses.board().doorCount, [&](int door) { any |= uses.Sessions(door, period) > 0; });
+  return any;
+}
+
 }  // namespace
+
+std::string HoursAndMinutes(long long seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 3600, seconds / 60 % 60);
+  return text;
+}
+
+std::string MinutesAndSeconds(long long seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
+  return text;
+}
 
 std::string CsvField(std::string_view text) {
   std::string field;
@@ -115,40 +140,59 @@ std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Perio
                       const TableStyle& style) {
   const Paint paint{style.colour};
   const Board& board = uses.board();
-  const std::vector<RankedDoor> ranked = RankDoors(uses, period, false);
+  const std::vector<RankedDoor> ranked = Ranked(uses, period, style.byTime);
   const double total = TotalUses(ranked);
   const double most = ranked.empty() ? 0 : ranked.front().uses;
-  std::string text = paint("1") + "Doors by uses " + PeriodWords(period) + " to " +
-                     IsoDateText(uses.asOf()) + paint("0") + "\n\n";
+  const bool timed = AnySession(uses, period);
+  std::string text = paint("1") + (style.byTime ? "Doors by time played " : "Doors by uses ") +
+                     PeriodWords(period) + " to " + IsoDateText(uses.asOf()) + paint("0") + "\n\n";
   text += paint("1") + "Rank   Door  " + BoardCell("Name", kNameColumns) + "     Uses   Share  " +
-          BoardCell("Bar", kBarWidth) + "  " + BoardCell("Last user", kLastUserColumns) + "  Date" +
-          paint("0") + "\n";
+          BoardCell("Bar", kBarWidth) + "  " + (timed ? "    Time  Session  " : "") +
+          BoardCell("Last user", kLastUserColumns) + "  Date" + paint("0") + "\n";
   for (size_t r = 0; r < Rows(ranked.size(), style.top); ++r) {
     const RankedDoor& door = ranked[r];
     text += RightAligned(std::to_string(r + 1), 4) + "  " +
             RightAligned(std::to_string(door.door), 5) + "  " +
             BoardCell(ShownName(board.doors[door.door].name), kNameColumns) + "  " +
-            RightAligned(CountText(door.uses), 7) + "  " +
+            RightAligned(CountText(uses.Uses(door.door, period)), 7) + "  " +
             RightAligned(Percent(door.uses, total) + "%", 6) + "  " + paint("32") +
-            Bar(door.uses, most) + paint("0") + "  " +
-            BoardCell(board.LastUser(door.door).substr(0, kLastUserColumns), kLastUserColumns) +
+            Bar(door.uses, most) + paint("0") + "  ";
+    if (timed) {
+      const long sessions = uses.Sessions(door.door, period);
+      const long long seconds = uses.Seconds(door.door, period);
+      text += RightAligned(sessions > 0 ? HoursAndMinutes(seconds) : "", 8) + "  " +
+              RightAligned(sessions > 0 ? MinutesAndSeconds(seconds / sessions) : "", 7) + "  ";
+    }
+    text += BoardCell(board.LastUser(door.door).substr(0, kLastUserColumns), kLastUserColumns) +
             "  " + LogText(board.LastDate(door.door)) + "\n";
+  }
+  std::string suspects;
+  ForEachDoor(board.doorCount, [&](int door) {
+    if (const std::optional<std::string> reason = SuspectReason(uses.LastSessions(door))) {
+      suspects += "  door " + std::to_string(door) + ", " +
+                  LogText(ShownName(board.doors[door].name)) + ": " + *reason + "\n";
+    }
+  });
+  if (!suspects.empty()) {
+    text += '\n' + paint("1;31") + "Doors that look broken:" + paint("0") + "\n" + suspects;
   }
   text += '\n';
   text += HistoryLine(summary, style);
   return text;
 }
 
-std::string DoorTableCsv(const DoorUses& uses, Period period, std::optional<int> top) {
+std::string DoorTableCsv(const DoorUses& uses, Period period, std::optional<int> top,
+                         bool by_time) {
   const Board& board = uses.board();
-  const std::vector<RankedDoor> ranked = RankDoors(uses, period, false);
+  const std::vector<RankedDoor> ranked = Ranked(uses, period, by_time);
   const double total = TotalUses(ranked);
   std::string text = "rank,door,name,uses,share,last_user,last_date\r\n";
   for (size_t r = 0; r < Rows(ranked.size(), top); ++r) {
     const RankedDoor& door = ranked[r];
     text += std::to_string(r + 1) + "," + std::to_string(door.door) + "," +
-            CsvField(LogText(board.doors[door.door].name)) + "," + CountText(door.uses) + "," +
-            Percent(door.uses, total) + "," + CsvField(LogText(board.LastUser(door.door))) + "," +
+            CsvField(LogText(board.doors[door.door].name)) + "," +
+            CountText(uses.Uses(door.door, period)) + "," + Percent(door.uses, total) + "," +
+            CsvField(LogText(board.LastUser(door.door))) + "," +
             CsvField(LogText(board.LastDate(door.door))) + "\r\n";
   }
   return text;
@@ -189,6 +233,45 @@ void WriteDoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
   text += '\n';
   text += HistoryLine(summary, style);
   out.Append(text);
+}
+
+std::string CallersTable(const DoorUses& uses, Period period, int door,
+                         const std::vector<RankedCaller>& ranked, const HistorySummary& summary,
+                         const TableStyle& style) {
+  const Paint paint{style.colour};
+  const long total = TotalPlays(ranked);
+  const double most = ranked.empty() ? 0 : static_cast<double>(ranked.front().plays);
+  std::string text = paint("1") + "Callers by plays " +
+                     (door != 0 ? "of door " + std::to_string(door) + ", " +
+                                      LogText(ShownName(uses.board().doors[door].name)) + ", "
+                                : std::string()) +
+                     PeriodWords(period) + " to " + IsoDateText(uses.asOf()) + paint("0") + "\n\n";
+  text += paint("1") + "Rank  " + LogCell("Caller", 25) + "  Plays   Share  " +
+          LogCell("Bar", kBarWidth) + paint("0") + "\n";
+  for (size_t r = 0; r < Rows(ranked.size(), style.top); ++r) {
+    const RankedCaller& caller = ranked[r];
+    text += RightAligned(std::to_string(r + 1), 4) + "  " +
+            LogCell(ShownCaller(caller.caller), 25) + "  " +
+            RightAligned(std::to_string(caller.plays), 5) + "  " +
+            RightAligned(
+                Percent(static_cast<double>(caller.plays), static_cast<double>(total)) + "%", 6) +
+            "  " + paint("32") + Bar(static_cast<double>(caller.plays), most) + paint("0") + "\n";
+  }
+  if (ranked.empty()) text += "(nobody played " + PeriodWords(period) + ")\n";
+  text += '\n';
+  text += HistoryLine(summary, style);
+  return text;
+}
+
+std::string CallersCsv(const std::vector<RankedCaller>& ranked, std::optional<int> top) {
+  const long total = TotalPlays(ranked);
+  std::string text = "rank,caller,plays,share\r\n";
+  for (size_t r = 0; r < Rows(ranked.size(), top); ++r) {
+    text += std::to_string(r + 1) + "," + CsvField(ranked[r].caller) + "," +
+            std::to_string(ranked[r].plays) + "," +
+            Percent(static_cast<double>(ranked[r].plays), static_cast<double>(total)) + "\r\n";
+  }
+  return text;
 }
 
 void WriteDoorPlaysCsv(const DoorPlays& plays, std::optional<int> top, ByteSink& out) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "history/caller_ranking.h"
 #include "history/door_plays.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
@@ -19,14 +20,22 @@ struct TableStyle {
   bool colour = false;
   std::optional<int> top;  // rows at most
   std::string logPath;     // named in the history line
+  bool byTime = false;     // doors ranked by the time played
 };
 
-// The doors ranked by their uses in `period`, with share, bar, last user and
-// date, and a line saying what the history covers.
+// The doors ranked by their uses in `period` (or the time played in it),
+// with share, bar, last user and date, the time played and the average
+// session when the period holds a timed session, the doors that look broken,
+// and a line saying what the history covers.
 std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Period period,
                       const TableStyle& style);
 // rank,door,name,uses,share,last_user,last_date
-std::string DoorTableCsv(const DoorUses& uses, Period period, std::optional<int> top);
+std::string DoorTableCsv(const DoorUses& uses, Period period, std::optional<int> top,
+                         bool by_time = false);
+
+// Seconds as hours and minutes, "12:05", and as minutes and seconds.
+std::string HoursAndMinutes(long long seconds);
+std::string MinutesAndSeconds(long long seconds);
 
 // One door's callers and last plays in the period, written into `out` a
 // piece at a time (a door may have a million callers).
@@ -34,6 +43,14 @@ void WriteDoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
                          const HistorySummary& summary, const TableStyle& style, ByteSink& out);
 // rank,caller,uses,last_play, the same way.
 void WriteDoorPlaysCsv(const DoorPlays& plays, std::optional<int> top, ByteSink& out);
+
+// The callers ranked by their plays, with share and bar (caller_ranking.h);
+// `door` 0 for all doors.
+std::string CallersTable(const DoorUses& uses, Period period, int door,
+                         const std::vector<RankedCaller>& ranked, const HistorySummary& summary,
+                         const TableStyle& style);
+// rank,caller,plays,share
+std::string CallersCsv(const std::vector<RankedCaller>& ranked, std::optional<int> top);
 
 // A text field of CSV: one that begins with "=", "+", "-", "@", TAB or CR,
 // which a spreadsheet would take for a formula, after a single quote; then

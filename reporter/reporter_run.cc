@@ -8,6 +8,7 @@
 #include "board/settings_outputs.h"
 #include "board/statistics.h"
 #include "history/bulletin.h"
+#include "history/caller_ranking.h"
 #include "history/door_plays.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
@@ -72,7 +73,24 @@ void Report(Host& host, const ReporterOptions& options, ByteSink& out) {
   DoorUses uses(board, as_of);
   const std::optional<std::string> no_color = host.GetEnv("NO_COLOR");
   const TableStyle style{host.OutputIsTerminal() && (!no_color || no_color->empty()), options.top,
-                         log_path};
+                         log_path, options.byTime};
+  if (options.door && *options.door > LastDoor(board.doorCount)) {
+    throw UsageStop{std::string(kProgram) + ": door " + std::to_string(*options.door) +
+                    " is not on this board (" + kConfigurationFile + " has doors 1 to " +
+                    std::to_string(LastDoor(board.doorCount)) + ")\n"};
+  }
+  if (options.callers) {
+    const int door = options.door.value_or(0);
+    CallerRanking ranking(uses, settings, options.period, door);
+    const HistorySummary summary =
+        ReadHistory(host, log_path, uses, 0, [&](const LogEntry& entry) { ranking.Add(entry); });
+    const std::vector<RankedCaller> ranked = ranking.Finish();
+    out.Append(options.action == Action::kJson ? CallersJson(uses, options.period, door, ranked)
+               : options.action == Action::kCsv
+                   ? CallersCsv(ranked, options.top)
+                   : CallersTable(uses, options.period, door, ranked, summary, style));
+    return;
+  }
   if (options.door) {
     const int last = LastDoor(board.doorCount);
     if (*options.door > last) {
@@ -94,9 +112,10 @@ void Report(Host& host, const ReporterOptions& options, ByteSink& out) {
     return;
   }
   const HistorySummary summary = ReadHistory(host, log_path, uses);
-  out.Append(options.action == Action::kJson  ? ReportJson(uses, summary)
-             : options.action == Action::kCsv ? DoorTableCsv(uses, options.period, options.top)
-                                              : DoorTable(uses, summary, options.period, style));
+  out.Append(options.action == Action::kJson ? ReportJson(uses, summary)
+             : options.action == Action::kCsv
+                 ? DoorTableCsv(uses, options.period, options.top, options.byTime)
+                 : DoorTable(uses, summary, options.period, style));
 }
 
 }  // namespace

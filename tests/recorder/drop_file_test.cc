@@ -196,8 +196,8 @@ TEST(DropFileTest, TheFormsOfTodaysBoards) {
       EXPECT_EQ(Records(board.Read("QUORL.STA")).at(0),
                 "One|" + std::string(c.outcome) + "|03-07-1994| 1 |");
       EXPECT_EQ(board.Read("QUORL.LOG"),
-                "time,node,door,name,caller\r\n1994-03-07T21:07:33+01:00," + std::string(c.node) +
-                    ",1,One," + c.outcome + "\r\n");
+                "time,node,door,name,caller,seconds,status\r\n1994-03-07T21:07:33+01:00," +
+                    std::string(c.node) + ",1,One," + c.outcome + ",,\r\n");
       continue;
     }
     EXPECT_EQ(error, c.outcome);

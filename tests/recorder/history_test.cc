@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kHeader[] = "time,node,door,name,caller\r\n";
+constexpr char kHeader[] = "time,node,door,name,caller,seconds,status\r\n";
 
 Settings WithHistory(const std::string& file) {
   Settings settings;
@@ -67,7 +67,7 @@ TEST(HistoryTest, ExcludedCallersAreNeitherCountedNorLogged) {
   const std::string statistics = board.Read("QUORL.STA");
   const std::string list = board.Read("BBS/DISP/DOORS.BBS");
   const std::string log = board.Read("QUORL.LOG");
-  EXPECT_EQ(log, std::string(kHeader) + "1994-03-07T21:07:33+01:00,1,2,Two,Jane Doe\r\n");
+  EXPECT_EQ(log, std::string(kHeader) + "1994-03-07T21:07:33+01:00,1,2,Two,Jane Doe,,\r\n");
 
   for (const char* caller : {"Sysop", "TEST USER   ", "test user"}) {
     SCOPED_TRACE(caller);
@@ -88,7 +88,7 @@ TEST(HistoryTest, ExcludedCallersAreNeitherCountedNorLogged) {
   board.SetCaller("Sysop Two");
   RecordDoorUse(host, "1", settings);
   EXPECT_EQ(Records(board.Read("QUORL.STA")).at(0), "One|Sysop Two|03-09-1994| 1 |");
-  EXPECT_EQ(board.Read("QUORL.LOG"), log + "1994-03-09T21:07:33+01:00,1,1,One,Sysop Two\r\n");
+  EXPECT_EQ(board.Read("QUORL.LOG"), log + "1994-03-09T21:07:33+01:00,1,1,One,Sysop Two,,\r\n");
 }
 
 // A use is dated by one reading of the clock: a use a moment before midnight
@@ -120,7 +120,7 @@ TEST(HistoryTest, ATornLastLineIsRepairedByTheNextAppend) {
   const Settings settings = WithHistory("logs/uses.csv");
   TestHost host(board.dir());
   RecordDoorUse(host, "1", settings);
-  const std::string line = "1994-03-07T21:07:33+01:00,1,1,One,Jane Doe\r\n";
+  const std::string line = "1994-03-07T21:07:33+01:00,1,1,One,Jane Doe,,\r\n";
   board.Write("logs/uses.csv", board.Read("logs/uses.csv") + "1994-03-07T21:07");
   RecordDoorUse(host, "1", settings);
   EXPECT_EQ(board.Read("logs/uses.csv"), kHeader + line + line);
@@ -218,7 +218,7 @@ TEST(HistoryTest, ConcurrentRunsLogEveryUse) {
   ASSERT_EQ(lines.size(), size_t{kProcesses * kRunsEach + 1});
   EXPECT_EQ(lines[0] + "\r\n", kHeader);
   for (size_t i = 1; i < lines.size(); ++i) {
-    EXPECT_TRUE(WellFormed(lines[i], "1,1,One,Jane Doe")) << lines[i];
+    EXPECT_TRUE(WellFormed(lines[i], "1,1,One,Jane Doe,,")) << lines[i];
   }
   EXPECT_NE(Records(board.Read("QUORL.STA")).at(0).find("| 20 |"), std::string::npos);
 }

@@ -80,6 +80,19 @@ TEST(BulletinTest, GoldenBulletins) {
   };
   WriteBoardBulletins(host, settings);
   EXPECT_EQ(board.Read("BBS/DISP/TOPMONTH2.BBS"), board.Read("BBS/DISP/TOPMONTH.BBS"));
+  // The callers with the most plays, of all doors in the year, of door 1 in
+  // all the log.
+  settings.bulletins = {
+      {Kind::kCallers, "Top callers", Period::kYear, 10, 10, {BoardCodes("BBS/DISP/CALLERS.BBS")}},
+      {Kind::kCallers,
+       "Lord's fans",
+       Period::kAll,
+       3,
+       10,
+       {BoardCodes("BBS/DISP/CALLERS1.BBS")},
+       1},
+  };
+  WriteBoardBulletins(host, settings);
   // A day without plays.
   settings.bulletins = {
       {Kind::kTop, "Nothing today?", Period::kToday, 10, 10, {BoardCodes("BBS/DISP/EMPTY.BBS")}}};

@@ -1,0 +1,59 @@
+// The callers ranked by their plays in a period, over all doors or one:
+// quorlstat --callers, and the data a page or bulletin of the board's most
+// active callers is made from.
+#ifndef QUORL_HISTORY_CALLER_RANKING_H_
+#define QUORL_HISTORY_CALLER_RANKING_H_
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "board/settings.h"
+#include "history/door_uses.h"
+#include "history/log_entry.h"
+#include "history/periods.h"
+
+namespace quorl {
+
+struct RankedCaller {
+  std::string caller;  // UTF-8, as logged
+  long plays = 0;
+};
+
+// Collects the plays of `period` (every day up to the as-of date for kAll,
+// from the log) of door `door`, or of every door for 0, from the entries it
+// is given in any order. Callers on the settings' list of callers not
+// counted never appear, also those logged before they were put on it.
+class CallerRanking {
+ public:
+  CallerRanking(const DoorUses& uses, const Settings& settings, Period period, int door);
+  void Add(const LogEntry& entry);
+  // The callers, most plays first, ties by name.
+  std::vector<RankedCaller> Finish();
+
+ private:
+  const DoorUses& uses_;
+  const Settings& settings_;
+  DayWindow window_;
+  int door_;
+  std::unordered_map<std::string, long> plays_;
+};
+
+// The plays of all ranked callers together.
+long TotalPlays(const std::vector<RankedCaller>& ranked);
+
+// A caller's name as a screen or terminal shows it: the characters of code
+// page 437, every one that could become a display code or terminal sequence
+// as "?" (board/shown_text.h), in UTF-8.
+std::string ShownCaller(std::string_view utf8);
+
+// The data of quorlstat --callers --json:
+//   {"as_of": "2026-12-14", "period": "7d", "door": null,
+//    "callers": [{"caller": "...", "plays": 3, "share": 42.9}, ...]}
+// "door" is the door counted, null for all.
+std::string CallersJson(const DoorUses& uses, Period period, int door,
+                        const std::vector<RankedCaller>& ranked);
+
+}  // namespace quorl
+
+#endif  // QUORL_HISTORY_CALLER_RANKING_H_

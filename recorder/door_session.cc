@@ -1,0 +1,88 @@
+#include "recorder/door_session.h"
+
+#include <cassert>
+#include <cerrno>
+#include <new>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "board/board_lock.h"
+#include "recorder/recorder_run.h"
+#include "util/fatal_error.h"
+#include "util/fatal_report.h"
+#include "util/operator_text.h"
+#include "util/program_info.h"
+
+namespace quorl {
+namespace {
+
+constexpr std::string_view kModule = "QUORL";
+
+void Say(std::FILE* err, const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), err);
+  std::fflush(err);
+}
+
+// Runs a step whose fatal error is only the operator's line: the door runs
+// whatever happens to the statistics.
+template <typename Step>
+void Try(std::FILE* err, Step step) {
+  try {
+    step();
+  } catch (const FatalError& error) {
+    Say(err, OperatorNote(error, kModule));
+  } catch (const std::bad_alloc&) {
+    Say(err, OperatorNote(FatalError(error_text::kOutOfMemory, site::kMemory,
+                                     "a memory request was refused"),
+                          kModule));
+  }
+}
+
+int ExitStatusOf(const ChildEnd& end) {
+  return end.signal != 0 ? 128 + end.signal : end.exitStatus;
+}
+
+}  // namespace
+
+SessionEnd EndOf(const ChildEnd& end) {
+  return {static_cast<long>(end.elapsed.count() / 1000), ExitStatusOf(end)};
+}
+
+int RunDoorSession(Host& host, const std::vector<std::string>& quorl_args,
+                   const std::vector<std::string>& door, std::FILE* err) {
+  assert(!door.empty());
+  std::optional<LoggedStart> logged;
+  const std::string* option = nullptr;
+  for (const std::string& arg : quorl_args) {
+    if (option == nullptr && LooksLikeOption(arg)) option = &arg;
+  }
+  if (option != nullptr) {
+    Say(err, "quorl: unknown option '" + *option + "': the use is not recorded\n");
+  } else {
+    std::ostringstream report;  // the settings' files not written, for the operator
+    Try(err, [&] {
+      if (RecordDoorUse(host, CommandText(quorl_args), report, &logged) == RunOutcome::kQueued) {
+        Say(err, "quorl: another run still held the board lock; this use is queued, and the "
+                 "next run counts it\n");
+      }
+    });
+    Say(err, report.str());
+  }
+  std::fflush(stdout);
+
+  ChildEnd end;
+  if (const int error = host.RunChild(door, &end)) {
+    Say(err, "quorl: cannot run " + Quoted(door[0]) + ": " + ErrnoReason(error) + "\n");
+    return error == ENOENT ? kExitDoorNotFound : kExitDoorNotRun;
+  }
+  if (logged) {
+    Try(err, [&] {
+      const auto board_lock = LockBoard(host);
+      AppendSessionToLog(host, logged->log, logged->Use(), EndOf(end));
+    });
+  }
+  return ExitStatusOf(end);
+}
+
+}  // namespace quorl
