@@ -1,8 +1,8 @@
 #include "history/log_writer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cassert>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -217,56 +217,6 @@ FatalError LogRefused(const std::string& path, std::string_view why) {
                                    kStatisticsFile + " but not logged"));
 }
 
-// True when the log's first line is the five-column header: a log begun
-// before sessions were logged keeps its columns.
-bool HasFiveColumns(AppendableFile& log, const std::string& path) {
-  constexpr std::string_view kOld = "time,node,door,name,caller\r\n";
-  char head[kOld.size()];
-  size_t have = 0;
-  while (have < sizeof head) {
-    size_t got = 0;
-    if (int err = log.ReadAt(have, head + have, sizeof head - have, &got)) {
-      FailOnFile(err, FileOp::kRead, site::kWriteFile, path, path);
-    }
-    if (got == 0) break;
-    have += got;
-  }
-  return std::string_view(head, have) == kOld;
-}
-
-// Appends the line `line_for(seven_columns)` gives, as AppendToLog says;
-// nothing when it gives an empty line.
-template <typename LineFor>
-bool AppendLine(Host& host, const std::string& path, LineFor line_for) {
-  const auto fail = [&](int err) { FailOnFile(err, FileOp::kWrite, site::kWriteFile, path, path); };
-  std::unique_ptr<AppendableFile> log;
-  bool created = false;
-  if (int err = host.OpenToAppend(path, &log, &created)) {
-    FailOnFile(err, FileOp::kWrite, site::kCreateForWriting, path, path);
-  }
-  std::uint64_t size = 0;
-  if (int err = log->Size(&size)) fail(err);
-  const std::uint64_t kept = WholeLinesLength(*log, size, path);
-  const bool five_columns = kept > 0 && HasFiveColumns(*log, path);
-  std::string line = line_for(!five_columns);
-  if (line.empty()) {
-    if (int err = log->Close()) fail(err);
-    return false;
-  }
-  if (kept < size) {
-    if (int err = log->Truncate(kept)) fail(err);
-  }
-  std::string bytes = kept == 0 ? std::string(kLogHeaderLine) : std::string();
-  bytes += line;
-  if (int err = log->Append(bytes)) fail(err);
-  if (int err = log->Sync()) fail(err);
-  if (int err = log->Close()) fail(err);
-  if (created) {
-    if (int err = host.SyncDirectory(DirectoryOf(path))) fail(err);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string LogTimeText(const LocalTime& time) {
@@ -318,8 +268,8 @@ bool LogHasSevenColumns(Host& host, const std::string& path) {
     have += got;
   }
   const std::string_view text(head, have);
-  return !(text.starts_with(five) && (text.substr(five.size(), 2) == "\r\n" ||
-                                      text.substr(five.size(), 1) == "\n"));
+  return !(text.starts_with(five) &&
+           (text.substr(five.size(), 2) == "\r\n" || text.substr(five.size(), 1) == "\n"));
 }
 
 std::string UseLogLine(const LoggedUse& use, bool seven_columns) {
@@ -355,8 +305,15 @@ std::optional<FatalError> AppendLinesToLog(Host& host, const std::string& path,
   if (int err = log->Size(&size)) fail(err);
   std::string bytes;
   const std::string_view header = kLogHeaderLine;
-  if (size < header.size() && ReadLogBytes(*log, 0, static_cast<size_t>(size), path) ==
-                                  header.substr(0, static_cast<size_t>(size))) {
+  // A header of either kind that a crash cut short.
+  const auto cut_header = [&](std::string_view head) {
+    for (const std::string_view whole :
+         {header, std::string_view("time,node,door,name,caller\r\n")}) {
+      if (head.size() < whole.size() && head == whole.substr(0, head.size())) return true;
+    }
+    return false;
+  };
+  if (size < header.size() && cut_header(ReadLogBytes(*log, 0, static_cast<size_t>(size), path))) {
     // Empty, or a header that a crash cut short: the log starts afresh.
     if (size > 0) {
       if (int err = log->Truncate(0)) fail(err);

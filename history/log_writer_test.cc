@@ -99,14 +99,14 @@ TEST(LogWriterTest, RepairCutsOnlyWhatIsTorn) {
        kHeader + kLine + kLine, ""},  // a character cut in two
       // A session's end cut short, or ended by its CR alone.
       {kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,Two,Jane,75", kHeader + kLine + kLine, ""},
-      {kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,Two,Jane,,\r", kHeader + kLine + kLine,
-       ""},
+      {kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,Two,Jane,,\r",
+       kHeader + kLine + kLine + kLine, ""},
       // A header cut short: the log starts afresh.
       {"time,node,do", kHeader + kLine, ""},
       {"time,node,door,name,caller\r", kHeader + kLine, ""},
       // A whole entry without its line end, or with its CR alone: completed.
       {kHeader + kEntry, kHeader + kEntry + "\r\n" + kLine, ""},
-      {kHeader + kLine + kEntry + "\r", kHeader + kLine + kLine + kLine, ""},
+      {kHeader + kLine + kEntry + "\r", kHeader + kLine + kEntry + "\r\n" + kLine, ""},
       {kHeader + "2026-12-14T21:07:33Z,,2,\"Two, \"\"2\"\"\",J\xC3\xBCrgen",
        kHeader + "2026-12-14T21:07:33Z,,2,\"Two, \"\"2\"\"\",J\xC3\xBCrgen\r\n" + kLine, ""},
       // Not a log as quorl writes it: left alone.

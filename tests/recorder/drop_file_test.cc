@@ -290,8 +290,9 @@ TEST(DropFileTest, TheFilesAsTheBoardsWriteThem) {
     EXPECT_EQ(FatalText([&] { RecordDoorUse(host, "1", settings); }), "(no error)");
     EXPECT_EQ(Records(board.Read("QUORL.STA")).at(0),
               "One|" + std::string(c.caller) + "|03-07-1994| 1 |");
-    EXPECT_EQ(board.Read("QUORL.LOG"), "time,node,door,name,caller\r\n1994-03-07T21:07:33+01:00," +
-                                           std::string(c.node) + ",1,One," + c.caller + "\r\n");
+    EXPECT_EQ(board.Read("QUORL.LOG"),
+              "time,node,door,name,caller,seconds,status\r\n1994-03-07T21:07:33+01:00," +
+                  std::string(c.node) + ",1,One," + c.caller + ",,\r\n");
   }
 }
 

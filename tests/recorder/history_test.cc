@@ -107,7 +107,7 @@ TEST(HistoryTest, OneClockReadingDatesTheUse) {
   RecordDoorUse(host, "1", WithHistory("QUORL.LOG"));
   EXPECT_EQ(Records(board.Read("QUORL.STA")).at(0), "One|Jane Doe|03-07-1994| 1 |");
   EXPECT_EQ(board.Read("QUORL.LOG"),
-            std::string(kHeader) + "1994-03-07T23:59:59+01:00,1,1,One,Jane Doe\r\n");
+            std::string(kHeader) + "1994-03-07T23:59:59+01:00,1,1,One,Jane Doe,,\r\n");
 }
 
 // A line that a crash cut short is cut off by the next run's append; a log
@@ -187,7 +187,7 @@ TEST(HistoryTest, TheLogsRepairCutsOnlyWhatIsTorn) {
       EXPECT_EQ(log.substr(0, c.kept.size()), c.kept);
       const std::vector<std::string> lines = LogLines(log.substr(c.kept.size()));
       ASSERT_EQ(lines.size(), 1u);
-      EXPECT_TRUE(WellFormed(lines[0], "1,1,One,Jane Doe")) << lines[0];
+      EXPECT_TRUE(WellFormed(lines[0], "1,1,One,Jane Doe,,")) << lines[0];
     }
   }
 }

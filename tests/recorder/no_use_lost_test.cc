@@ -17,7 +17,7 @@
 namespace quorl::testing {
 namespace {
 
-constexpr char kHeader[] = "time,node,door,name,caller\r\n";
+constexpr char kHeader[] = "time,node,door,name,caller,seconds,status\r\n";
 
 // The test host with a clock the test sets, and a kill at the removal of a
 // file whose name starts with `crashOnRemove`.
@@ -106,10 +106,10 @@ TEST(NoUseLostTest, AUseThatFindsTheBoardLockedIsCountedByTheNextRun) {
                                         "Three|Ann|03-07-1994| 1 |"}));
     if (history) {
       EXPECT_EQ(board.Read("QUORL.LOG"), std::string(kHeader) +
-                                             "1994-03-07T21:07:33+01:00,1,2,Two,Jane Doe\r\n"
-                                             "1994-03-07T22:07:33+01:00,1,3,Three,Ann\r\n"
-                                             "1994-03-07T22:08:33+01:00,1,2,Two,Bob\r\n"
-                                             "1994-03-07T23:07:33+01:00,1,1,One,Cy\r\n");
+                                             "1994-03-07T21:07:33+01:00,1,2,Two,Jane Doe,,\r\n"
+                                             "1994-03-07T22:07:33+01:00,1,3,Three,Ann,,\r\n"
+                                             "1994-03-07T22:08:33+01:00,1,2,Two,Bob,,\r\n"
+                                             "1994-03-07T23:07:33+01:00,1,1,One,Cy,,\r\n");
     } else {
       EXPECT_FALSE(Exists(board.Path("QUORL.LOG")));
     }
@@ -126,7 +126,9 @@ std::map<int, int> LoggedUses(const std::string& log, std::map<std::string, int>
     const std::string line = log.substr(start, end - start);
     const size_t door_at = line.find(',', line.find(',') + 1) + 1;
     doors[std::stoi(line.substr(door_at))] += 1;
-    (*callers)[line.substr(line.rfind(',') + 1)] += 1;
+    EXPECT_TRUE(line.ends_with(",,")) << line;  // a use: no seconds, no status
+    const std::string fields = line.substr(0, line.size() - 2);
+    (*callers)[fields.substr(fields.rfind(',') + 1)] += 1;
   }
   EXPECT_EQ(start, log.size()) << "the log does not end with a whole line";
   return doors;
@@ -212,8 +214,8 @@ TEST(NoUseLostTest, TheNextRunWritesAMissingLogLineOnce) {
   board.SetCaller("Bob");
   RecordDoorUse(next, "1", settings);
   EXPECT_EQ(board.Read("QUORL.LOG"), std::string(kHeader) +
-                                         "1994-03-07T21:07:33+01:00,1,2,Two,Jane Doe\r\n"
-                                         "1994-03-07T21:09:33+01:00,1,1,One,Bob\r\n");
+                                         "1994-03-07T21:07:33+01:00,1,2,Two,Jane Doe,,\r\n"
+                                         "1994-03-07T21:09:33+01:00,1,1,One,Bob,,\r\n");
   EXPECT_FALSE(Exists(board.Path("QUORL.PEN")));
 
   // Without settings a run leaves no record and reads none but the check.

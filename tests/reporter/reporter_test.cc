@@ -115,22 +115,6 @@ TEST(QuorlstatTest, HostileTextsReachNeitherTerminalNorSpreadsheet) {
       {"doors.csv", {"--csv", "--as-of", "2026-12-14"}},
       {"doors.json", {"--json", "--as-of", "2026-12-14"}},
       {"doors.txt", {"--as-of", "2026-12-14"}},
-// A log with door sessions: the time played and the timed sessions by door
-// and period, the doors by time, and a door whose last sessions failed. The
-// log holds a five-column line among the seven and a session after the
-// as-of date.
-TEST(QuorlstatTest, TimePlayedAndBrokenDoors) {
-  TempBoard board;
-  board.CopyFrom(Fixture("session_board"));
-  const std::map<std::string, std::vector<std::string>> runs = {
-      {"quorlstat.json", {"--json", "--as-of", "2026-12-14"}},
-      {"table-month.txt", {"--period", "month", "--as-of", "2026-12-14"}},
-      {"by-time-7d.txt", {"--by", "time", "--period", "7d", "--as-of", "2026-12-14"}},
-      {"by-time.csv", {"--csv", "--by", "time", "--period", "month", "--as-of", "2026-12-14"}},
-      {"table-today.txt", {"--period", "today", "--as-of", "2026-12-01"}},
-      {"callers-month.txt", {"--callers", "--period", "month", "--as-of", "2026-12-14"}},
-      {"callers-door5.json", {"--callers", "--door", "5", "--json", "--as-of", "2026-12-14"}},
-      {"callers.csv", {"--callers", "--csv", "--as-of", "2026-12-14"}},
   };
   for (const auto& [file, args] : runs) {
     SCOPED_TRACE(file);
@@ -152,17 +136,6 @@ TEST(QuorlstatTest, TimePlayedAndBrokenDoors) {
             std::string::npos);
   EXPECT_NE(board.Read("out/doors.csv").find(",'=1+2,12-14-2026\r\n"), std::string::npos);
   ExpectGoldenFiles(Fixture("hostile_log_board.report"), board.Path("out"));
-    board.Write("out/" + file, result.out);
-  }
-  ExpectGoldenFiles(Fixture("session_board.report"), board.Path("out"));
-
-  // A caller on the list of callers not counted never appears, also where
-  // the log holds plays from before.
-  board.Write("quorl.toml", "[count]\nexclude = ['alex chen']\n");
-  const ProcessResult result = RunProcess(QuorlstatProgram(), {"--callers", "--csv"}, board.dir());
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out.find("Alex"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("Jane Doe"), std::string::npos) << result.out;
 }
 
 TEST(QuorlstatTest, MissingLogIsAnEmptyHistory) {
@@ -245,6 +218,41 @@ TEST(QuorlstatTest, ColourOnATerminalUnlessNoColor) {
         << c.terminal << " " << (c.noColor ? c.noColor : "(unset)");
   }
 }
+
+// A log with door sessions: the time played and the timed sessions by door
+// and period, the doors by time, and a door whose last sessions failed. The
+// log holds a five-column line among the seven and a session after the
+// as-of date.
+TEST(QuorlstatTest, TimePlayedAndBrokenDoors) {
+  TempBoard board;
+  board.CopyFrom(Fixture("session_board"));
+  const std::map<std::string, std::vector<std::string>> runs = {
+      {"quorlstat.json", {"--json", "--as-of", "2026-12-14"}},
+      {"table-month.txt", {"--period", "month", "--as-of", "2026-12-14"}},
+      {"by-time-7d.txt", {"--by", "time", "--period", "7d", "--as-of", "2026-12-14"}},
+      {"by-time.csv", {"--csv", "--by", "time", "--period", "month", "--as-of", "2026-12-14"}},
+      {"table-today.txt", {"--period", "today", "--as-of", "2026-12-01"}},
+      {"callers-month.txt", {"--callers", "--period", "month", "--as-of", "2026-12-14"}},
+      {"callers-door5.json", {"--callers", "--door", "5", "--json", "--as-of", "2026-12-14"}},
+      {"callers.csv", {"--callers", "--csv", "--as-of", "2026-12-14"}},
+  };
+  for (const auto& [file, args] : runs) {
+    SCOPED_TRACE(file);
+    const ProcessResult result = RunProcess(QuorlstatProgram(), args, board.dir());
+    EXPECT_EQ(result.status, 0) << result.err;
+    board.Write("out/" + file, result.out);
+  }
+  ExpectGoldenFiles(Fixture("session_board.report"), board.Path("out"));
+
+  // A caller on the list of callers not counted never appears, also where
+  // the log holds plays from before.
+  board.Write("quorl.toml", "[count]\nexclude = ['alex chen']\n");
+  const ProcessResult result = RunProcess(QuorlstatProgram(), {"--callers", "--csv"}, board.dir());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.find("Alex"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Jane Doe"), std::string::npos) << result.out;
+}
+
 
 }  // namespace
 }  // namespace quorl::testing

@@ -86,8 +86,8 @@ TEST(WebPageTest, Errors) {
     int status;
     std::string err;  // found in standard error
   } cases[] = {
-      {"", {"--html", "-", "--json"}, 2, "--html takes no --json, --csv or --door"},
-      {"", {"--html", "-", "--door", "1"}, 2, "--html takes no --json, --csv or --door"},
+      {"", {"--html", "-", "--json"}, 2, "--html takes no --json, --csv, --door, --by or --callers"},
+      {"", {"--html", "-", "--door", "1"}, 2, "--html takes no --json, --csv, --door, --by or --callers"},
       {"", {"--html", "x.html", "--bulletins"}, 2, "--bulletins takes no other option"},
       {"", {"--html"}, 2, "--html needs a value"},
       {"", {"--html="}, 2, "--html takes a file name"},
