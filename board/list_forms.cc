@@ -1,7 +1,6 @@
 #include "board/list_forms.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "display/screen_survey.h"
 #include "util/files.h"
@@ -34,7 +33,7 @@ FormOptions ScreenOptions(const Settings& settings, Date today, const RenderScre
 // The name SAUCE and the web page fall back on: the file's own name.
 std::string FileNameOf(const std::string& path) {
   std::string name;
-  for (char c : std::filesystem::path(path).filename().string()) {
+  for (char c : LastPartOf(path)) {
     if (c >= ' ' && c < '\x7f') name.push_back(c);
   }
   return name;

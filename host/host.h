@@ -196,6 +196,10 @@ inline constexpr const char kReadOnlyFile[] = "read-only file (no write permissi
 // The directory part of a path: "." for a bare name, "/" for a file in the root.
 std::string DirectoryOf(const std::string& path);
 
+// The last part of a path, after its directory: "" for one ending in a
+// separator.
+std::string_view LastPartOf(std::string_view path);
+
 // The host of the running process (posix_host.cc on Linux, windows_host.cc
 // on Windows). Relative paths are taken from `base_dir`
 // when it is given, from the current directory otherwise.

@@ -453,6 +453,10 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string_view LastPartOf(std::string_view path) {
+  return path.substr(path.rfind('/') + 1);
+}
+
 std::unique_ptr<Host> NewSystemHost(std::string base_dir) {
   return std::make_unique<PosixHost>(std::move(base_dir));
 }

@@ -573,6 +573,12 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 2 && path[1] == ':' ? path.substr(0, 3) : path.substr(0, slash);
 }
 
+std::string_view LastPartOf(std::string_view path) {
+  // "C:NAME" is NAME.
+  if (path.size() >= 2 && path[1] == ':') path.remove_prefix(2);
+  return path.substr(path.find_last_of("/\\") + 1);
+}
+
 std::unique_ptr<Host> NewSystemHost(std::string base_dir) {
   return std::make_unique<WindowsHost>(std::move(base_dir));
 }
