@@ -127,8 +127,11 @@ class Host {
   // status check.
   virtual int FollowLinks(const std::string& path, std::string* target, EntryInfo* info) = 0;
   // Creates a new, empty file in `dir` whose name is `prefix` followed by six
-  // letters or digits. While it is open, RemoveScratchFile leaves it alone.
-  virtual int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
+  // letters or digits: `suffix` when it is given (EEXIST when that name is
+  // taken), else chosen afresh. While it is open, RemoveScratchFile leaves it
+  // alone.
+  virtual int CreateTempFile(const std::string& dir, const std::string& prefix,
+                             std::string_view suffix, std::string* path,
                              std::unique_ptr<WritableFile>* file) = 0;
   // Renames `from` over `to` in one step and makes the change durable: the
   // directory is synced too, and a failed sync is the result.

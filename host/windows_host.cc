@@ -378,8 +378,8 @@ class WindowsHost : public Host {
 
   // The scratch file is opened without sharing: while its writer lives,
   // deleting it is a sharing violation, which tells it from a crashed run's.
-  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
-                     std::unique_ptr<WritableFile>* file) override {
+  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string_view suffix,
+                     std::string* path, std::unique_ptr<WritableFile>* file) override {
     // Six letters and digits after the prefix, as on Linux, lower case only,
     // since names differing in case are one name here.
     static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -387,11 +387,18 @@ class WindowsHost : public Host {
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string name = dir + "/" + prefix;
       std::uint64_t x = seed + static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15u;
-      for (int i = 0; i < 6; ++i, x /= 36) name += kDigits[x % 36];
+      if (!suffix.empty()) {
+        name += suffix;
+      } else {
+        for (int i = 0; i < 6; ++i, x /= 36) name += kDigits[x % 36];
+      }
       HANDLE handle = CreateFileW(FromBase(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle == INVALID_HANDLE_VALUE) {
-        if (GetLastError() == ERROR_FILE_EXISTS) continue;
+        if (GetLastError() == ERROR_FILE_EXISTS) {
+          if (!suffix.empty()) return EEXIST;
+          continue;
+        }
         return LastErrno();
       }
       *path = name;

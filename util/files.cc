@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,12 +117,19 @@ void ReplaceFile(Host& host, std::string_view name, const ReplaceTarget& target,
   }
 
   std::string dir = DirectoryOf(path);
-  RemoveScratchFiles(host, dir);
   std::string temp;
   std::unique_ptr<WritableFile> file;
-  if (int err = host.CreateTempFile(dir, kScratchPrefix, &temp, &file)) {
-    FailOnFile(err, FileOp::kWrite, site::kCreateForWriting, name, path);
+  const std::string own = ScratchSuffixFor(LastPartOf(path));
+  int created = host.CreateTempFile(dir, kScratchPrefix, own, &temp, &file);
+  if (created == EEXIST) {
+    // The file's own scratch name is taken: a run that replaced it crashed
+    // (or one is replacing it now). The litter of every crashed run in the
+    // directory goes, and a name of its own, if it is still taken.
+    RemoveScratchFiles(host, dir);
+    created = host.CreateTempFile(dir, kScratchPrefix, own, &temp, &file);
+    if (created == EEXIST) created = host.CreateTempFile(dir, kScratchPrefix, "", &temp, &file);
   }
+  if (created != 0) FailOnFile(created, FileOp::kWrite, site::kCreateForWriting, name, path);
   unsigned mode = old.kind == EntryInfo::kFile ? old.mode : host.NewFileMode();
   int err = 0;
   try {
@@ -142,6 +150,20 @@ void ReplaceFile(Host& host, std::string_view name, const ReplaceTarget& target,
     host.Remove(temp);
     FailOnFile(err, FileOp::kWrite, site::kWriteFile, name, path);
   }
+}
+
+std::string ScratchSuffixFor(std::string_view file_name) {
+  // FNV-1a of the name as the board spells it in any case; in lower-case
+  // letters and digits, which are one name on every file system.
+  std::uint32_t hash = 2166136261u;
+  for (char c : file_name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix;
+  for (int i = 0; i < 6; ++i, hash /= 36) suffix += kDigits[hash % 36];
+  return suffix;
 }
 
 bool IsScratchName(std::string_view name) {

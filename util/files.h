@@ -65,10 +65,15 @@ ReplaceTarget FindReplaceTarget(Host& host, std::string_view name, const std::st
 void ReplaceFile(Host& host, std::string_view name, const ReplaceTarget& target,
                  const WriteBytes& write);
 
-// Scratch files are named ".quorl-" and six letters or digits. One that a
-// crashed run left behind is removed by the next replacement in its
-// directory; nothing else in a directory is ever touched.
+// Scratch files are named ".quorl-" and six letters or digits. A file is
+// written under a scratch name of its own (ScratchSuffixFor its name), so a
+// crashed run leaves at most one scratch file per file, and the next
+// replacement of that file finds its name taken and removes every crashed
+// run's scratch file in the directory (RemoveScratchFiles): a replacement
+// reads no directory unless a run crashed. Nothing else in a directory is
+// ever touched.
 inline constexpr char kScratchPrefix[] = ".quorl-";
+std::string ScratchSuffixFor(std::string_view file_name);
 bool IsScratchName(std::string_view name);
 void RemoveScratchFiles(Host& host, const std::string& dir);
 
