@@ -104,10 +104,14 @@ DropFileCaller ReadCaller(Host& host, const std::string& board_root,
   }
   const size_t most_bytes = MostBytes(last_line);
   const bool any_line_ends = drop_file.form != DropFileForm::kDoorSys;
+  // The first piece is as large as the file (and one byte to see its end),
+  // so that a small drop file costs no 64 KB of zeroed room.
+  size_t piece = std::clamp<size_t>(file->Size() + 1, 4096, 65536);
   std::string bytes;
   for (;;) {
     const size_t old_size = bytes.size();
-    bytes.resize(std::min(old_size + 65536, most_bytes));
+    bytes.resize(std::min(old_size + piece, most_bytes));
+    piece = 65536;
     size_t got = 0;
     if (int err = file->Read(bytes.data() + old_size, bytes.size() - old_size, &got)) {
       FailToRead(host, err, name, path);

@@ -155,6 +155,10 @@ std::string ResolvePath(Host& host, std::string_view name, const std::string& pa
   return walk.resolved;
 }
 
+std::string EntryIgnoringCase(Host& host, const std::string& dir, const std::string& name) {
+  return MatchIgnoringCase(host, dir, name, false);
+}
+
 bool IsDirectory(Host& host, const std::string& path) {
   return WalkPath(host, path + "/.").missing.empty();
 }

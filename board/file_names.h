@@ -49,6 +49,11 @@ std::string MapDrive(Host& host, std::string_view name, Location where);
 // was mapped from, for the operator's detail.
 std::string ResolvePath(Host& host, std::string_view name, const std::string& path, Location where);
 
+// The entry of directory `dir` whose name equals `name` ignoring case (the
+// first in byte order when several do), or "" when there is none: one read
+// of the directory.
+std::string EntryIgnoringCase(Host& host, const std::string& dir, const std::string& name);
+
 // Whether a mapped path names an existing directory, each part matched as
 // ResolvePath matches it.
 bool IsDirectory(Host& host, const std::string& path);

@@ -1,11 +1,12 @@
 #include "board/list_forms.h"
 
-#include <cstdio>
-#include <filesystem>
+#include <memory>
+#include <vector>
 
+#include "display/fan_out_writer.h"
 #include "display/screen_survey.h"
+#include "util/date_text.h"
 #include "util/files.h"
-#include "util/text_writer_sink.h"
 
 namespace quorl {
 namespace {
@@ -17,9 +18,7 @@ FormOptions ScreenOptions(const Settings& settings, Date today, const RenderScre
   FormOptions options;
   options.pipeClear = settings.pipeClear;
   options.sauce = settings.sauce;
-  char date[16];
-  std::snprintf(date, sizeof date, "%04d%02d%02d", today.year, today.month, today.day);
-  options.date = date;
+  options.date = SauceDateText(today);
   for (const ListForm& list : settings.lists) {
     if (list.form == DisplayForm::kHtml) {
       ScreenSurvey survey;
@@ -32,34 +31,32 @@ FormOptions ScreenOptions(const Settings& settings, Date today, const RenderScre
   return options;
 }
 
-// The name SAUCE and the web page fall back on: the file's own name.
-std::string FileNameOf(const std::string& path) {
-  std::string name;
-  for (char c : std::filesystem::path(path).filename().string()) {
-    if (c >= ' ' && c < '\x7f') name.push_back(c);
-  }
-  return name;
-}
-
 }  // namespace
 
-void WriteScreenForm(Host& host, DisplayForm form, const std::string& path,
-                     const FormOptions& options, const RenderScreen& render) {
-  ReplaceFile(host, path, path, [&](TextWriter& file) {
-    TextWriterSink sink(file);
+void WriteScreenForms(Host& host, const std::vector<ListForm>& forms, const FormOptions& options,
+                      const RenderScreen& render) {
+  if (forms.empty()) return;
+  // Every file is open before the screen is rendered, once, into all of
+  // them; each is put in place only when all are written.
+  std::vector<std::unique_ptr<ReplacementFile>> files;
+  std::vector<std::unique_ptr<DisplayWriter>> writers;
+  files.reserve(forms.size());
+  writers.reserve(forms.size());
+  for (const ListForm& list : forms) {
+    files.push_back(std::make_unique<ReplacementFile>(host, list.path, list.path));
     FormOptions own = options;
-    own.untitled = FileNameOf(path);
-    const auto writer = NewFormWriter(form, sink, own);
-    render(*writer);
-  });
+    own.untitled = UntitledName(list.path);
+    writers.push_back(NewFormWriter(list.form, *files.back(), own));
+  }
+  FanOutWriter all(writers);
+  render(all);
+  writers.clear();
+  for (const auto& file : files) file->Commit();
 }
 
 void WriteListForms(Host& host, const Settings& settings, Date today, const RenderScreen& render) {
   if (settings.lists.empty()) return;
-  const FormOptions options = ScreenOptions(settings, today, render);
-  for (const ListForm& list : settings.lists) {
-    WriteScreenForm(host, list.form, list.path, options, render);
-  }
+  WriteScreenForms(host, settings.lists, ScreenOptions(settings, today, render), render);
 }
 
 }  // namespace quorl

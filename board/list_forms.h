@@ -4,7 +4,9 @@
 #define QUORL_BOARD_LIST_FORMS_H_
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/settings.h"
 #include "display/display_writer.h"
@@ -20,9 +22,13 @@ using RenderScreen = std::function<void(DisplayWriter&)>;
 // `today` dates the forms that carry a date (SAUCE).
 void WriteListForms(Host& host, const Settings& settings, Date today, const RenderScreen& render);
 
-// The same for one form and path.
-void WriteScreenForm(Host& host, DisplayForm form, const std::string& path,
-                     const FormOptions& options, const RenderScreen& render);
+// Writes the screen that `render` makes in each of `forms`: the screen is
+// rendered once, its tokens handed to every form's writer, each streaming
+// into its own scratch file; the files are put in place once all are
+// written. Each form's untitled name is its file's (UntitledName).
+void WriteScreenForms(Host& host, const std::vector<ListForm>& forms, const FormOptions& options,
+                      const RenderScreen& render);
+
 
 }  // namespace quorl
 

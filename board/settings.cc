@@ -494,8 +494,10 @@ Settings ReadSettings(Host& host) {
   size_t size = 0;
   int err = ReadFileAtMost(host, path, kMaxSettingsSize, &text, &size);
   if (err == ENOENT) {
-    // Found in any case, as the board's own files are.
-    path = ResolvePath(host, kSettingsFile, path, site::kReadSettings);
+    // Found in any case, as the board's own files are: one look at the
+    // working directory, and none more when no spelling of it is there.
+    path = EntryIgnoringCase(host, ".", kSettingsFile);
+    if (path.empty()) return {};
     err = ReadFileAtMost(host, path, kMaxSettingsSize, &text, &size);
     if (err == ENOENT) return {};
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/list_forms.h"
 #include "display/board_code_writer.h"
 #include "display/display_form.h"
 #include "history/bulletin_screen.h"
@@ -17,9 +18,9 @@
 #include "history/history_summary.h"
 #include "history/log_reader.h"
 #include "history/report_json.h"
+#include "util/date_text.h"
 #include "util/files.h"
 #include "util/text_writer.h"
-#include "util/text_writer_sink.h"
 
 namespace quorl {
 namespace {
@@ -81,29 +82,25 @@ std::vector<LoggedPlay> ReadBackwards(Host& host, const std::string& path, const
   return plays;
 }
 
-std::string SauceDate(const Date& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", date.year, date.month, date.day);
-  return text;
+// A bulletin's screen in the board's own codes.
+void WriteBoardCodes(Host& host, const BulletinScreen& screen, const std::string& path) {
+  ReplaceFile(host, path, path, [&](TextWriter& file) {
+    BoardCodeOutput out(file);
+    RenderBulletin(screen, out);
+  });
 }
 
-void WriteScreen(Host& host, const Settings& settings, const BulletinScreen& screen,
-                 const BulletinOutput& output, const Date& today) {
-  ReplaceFile(host, output.path, output.path, [&](TextWriter& file) {
-    if (output.kind == BulletinOutput::Kind::kBoardCodes) {
-      BoardCodeOutput out(file);
-      RenderBulletin(screen, out);
-      return;
-    }
-    TextWriterSink sink(file);
-    FormOptions options;
-    options.pipeClear = settings.pipeClear;
-    options.sauce = settings.sauce;
-    options.title = screen.title;
-    options.date = SauceDate(today);
-    options.clearScreens = 1;
-    const std::unique_ptr<DisplayWriter> writer = NewFormWriter(output.form, sink, options);
-    TokenOutput out(*writer);
+// A bulletin's screen in the settings' forms, rendered once for all of them.
+void WriteForms(Host& host, const Settings& settings, const BulletinScreen& screen,
+                const std::vector<ListForm>& forms, const Date& today) {
+  FormOptions options;
+  options.pipeClear = settings.pipeClear;
+  options.sauce = settings.sauce;
+  options.title = screen.title;
+  options.date = SauceDateText(today);
+  options.clearScreens = 1;
+  WriteScreenForms(host, forms, options, [&](DisplayWriter& writer) {
+    TokenOutput out(writer);
     RenderBulletin(screen, out);
   });
 }
@@ -153,14 +150,22 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
             ? CallersBulletinScreen(bulletin.title, bulletin.period,
                                     rankings[next_ranking++].Finish(), rows, today)
             : RecentBulletinScreen(uses, bulletin.title, plays, rows);
+    std::vector<ListForm> forms;
     for (const BulletinOutput& output : bulletin.outputs) {
-      if (output.kind == BulletinOutput::Kind::kJson) {
-        ReplaceFile(host, output.path, output.path,
-                    [&](TextWriter& file) { file.Write(std::string_view(json)); });
-      } else {
-        WriteScreen(host, settings, screen, output, today);
+      switch (output.kind) {
+        case BulletinOutput::Kind::kJson:
+          ReplaceFile(host, output.path, output.path,
+                      [&](TextWriter& file) { file.Write(std::string_view(json)); });
+          break;
+        case BulletinOutput::Kind::kBoardCodes:
+          WriteBoardCodes(host, screen, output.path);
+          break;
+        case BulletinOutput::Kind::kForm:
+          forms.push_back({output.form, output.path});
+          break;
       }
     }
+    WriteForms(host, settings, screen, forms, today);
   }
 }
 

@@ -1,6 +1,5 @@
 #include "history/bulletin_screen.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "board/shown_text.h"
@@ -10,6 +9,13 @@
 
 namespace quorl {
 namespace {
+
+// `x` (0 or more) to the nearest whole number, halves upwards, as lround
+// rounds it; without the maths library, which a run would otherwise load.
+int RoundedHalfAway(double x) {
+  const int whole = static_cast<int>(x);
+  return x - whole >= 0.5 ? whole + 1 : whole;
+}
 
 // `text` cut or padded with blanks to `columns`.
 std::string Cell(std::string_view text, int columns) {
@@ -110,8 +116,7 @@ BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Per
     std::snprintf(rank, sizeof rank, "%2d. ", static_cast<int>(r + 1) % 100);
     std::snprintf(share, sizeof share, "%5.1f%% ", total > 0 ? door.uses * 100 / total : 0.0);
     // The bar in halves of a block: █ for two, ▌ for one.
-    const int halves =
-        most > 0 ? static_cast<int>(std::lround(door.uses * 2 * kBarColumns / most)) : 0;
+    const int halves = most > 0 ? RoundedHalfAway(door.uses * 2 * kBarColumns / most) : 0;
     std::string bar = " ";
     for (int i = 0; i < halves / 2; ++i) bar += '\xDB';
     if (halves % 2 == 1) bar += '\xDD';

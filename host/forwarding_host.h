@@ -35,9 +35,9 @@ class ForwardingHost : public Host {
   int FollowLinks(const std::string& path, std::string* target, EntryInfo* info) override {
     return target_->FollowLinks(path, target, info);
   }
-  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
-                     std::unique_ptr<WritableFile>* file) override {
-    return target_->CreateTempFile(dir, prefix, path, file);
+  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string_view suffix,
+                     std::string* path, std::unique_ptr<WritableFile>* file) override {
+    return target_->CreateTempFile(dir, prefix, suffix, path, file);
   }
   int Rename(const std::string& from, const std::string& to) override {
     return target_->Rename(from, to);

@@ -134,8 +134,11 @@ class Host {
   // status check.
   virtual int FollowLinks(const std::string& path, std::string* target, EntryInfo* info) = 0;
   // Creates a new, empty file in `dir` whose name is `prefix` followed by six
-  // letters or digits. While it is open, RemoveScratchFile leaves it alone.
-  virtual int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
+  // letters or digits: `suffix` when it is given (EEXIST when that name is
+  // taken), else chosen afresh. While it is open, RemoveScratchFile leaves it
+  // alone.
+  virtual int CreateTempFile(const std::string& dir, const std::string& prefix,
+                             std::string_view suffix, std::string* path,
                              std::unique_ptr<WritableFile>* file) = 0;
   // Renames `from` over `to` in one step and makes the change durable: the
   // directory is synced too, and a failed sync is the result.
@@ -213,6 +216,10 @@ inline constexpr const char kReadOnlyFile[] = "read-only file (no write permissi
 
 // The directory part of a path: "." for a bare name, "/" for a file in the root.
 std::string DirectoryOf(const std::string& path);
+
+// The last part of a path, after its directory: "" for one ending in a
+// separator.
+std::string_view LastPartOf(std::string_view path);
 
 // The host of the running process (posix_host.cc on Linux, windows_host.cc
 // on Windows). Relative paths are taken from `base_dir`

@@ -235,16 +235,22 @@ int MemoryHost::ListDirectory(const std::string& dir, std::vector<std::string>* 
   return 0;
 }
 
-int MemoryHost::CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
+int MemoryHost::CreateTempFile(const std::string& dir, const std::string& prefix,
+                               std::string_view suffix, std::string* path,
                                std::unique_ptr<WritableFile>* file) {
   std::string key;
   if (int err = Resolve(dir, &key)) return err;
   Entry* entry = Find(key);
   if (entry == nullptr) return ENOENT;
   if (!entry->directory) return ENOTDIR;
-  std::string number = std::to_string(++next_scratch_);
-  std::string name =
-      Join(key, prefix + std::string(6 - std::min<size_t>(6, number.size()), '0') + number);
+  std::string name;
+  if (!suffix.empty()) {
+    name = Join(key, prefix + std::string(suffix));
+    if (Find(name) != nullptr) return EEXIST;
+  } else {
+    std::string number = std::to_string(++next_scratch_);
+    name = Join(key, prefix + std::string(6 - std::min<size_t>(6, number.size()), '0') + number);
+  }
   Entry& created = tree_[name] = Entry{false, "", 0600};
   scratch_[name] = true;
   *path = name;

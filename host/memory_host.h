@@ -70,8 +70,8 @@ class MemoryHost : public Host {
     *info = Inspect(path);
     return 0;
   }
-  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
-                     std::unique_ptr<WritableFile>* file) override;
+  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string_view suffix,
+                     std::string* path, std::unique_ptr<WritableFile>* file) override;
   int OpenToAppend(const std::string& path, std::unique_ptr<AppendableFile>* file,
                    bool* created) override;
   // Every directory of memory is durable.

@@ -342,12 +342,13 @@ class PosixHost : public Host {
 
   // A scratch file carries an exclusive flock while its writer lives, so
   // that a clean-up in the same directory can tell it from a crashed run's.
-  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
-                     std::unique_ptr<WritableFile>* file) override {
+  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string_view suffix,
+                     std::string* path, std::unique_ptr<WritableFile>* file) override {
     for (;;) {
-      std::string pattern = dir + "/" + prefix + "XXXXXX";
+      std::string pattern = dir + "/" + prefix + (suffix.empty() ? "XXXXXX" : std::string(suffix));
       std::string full = FromBase(pattern);
-      int fd = ::mkostemp(full.data(), O_CLOEXEC);
+      int fd = suffix.empty() ? ::mkostemp(full.data(), O_CLOEXEC)
+                              : ::open(full.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
       if (fd < 0) return errno;
       struct stat st;
       if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &st) != 0) {
@@ -546,6 +547,10 @@ std::string DirectoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string_view LastPartOf(std::string_view path) {
+  return path.substr(path.rfind('/') + 1);
 }
 
 std::unique_ptr<Host> NewSystemHost(std::string base_dir) {

@@ -87,7 +87,7 @@ TEST(PosixHostTest, ScratchFilesLiveWhileOpen) {
   std::unique_ptr<Host> host = NewSystemHost(dir.dir());
   std::string path;
   std::unique_ptr<WritableFile> file;
-  ASSERT_EQ(host->CreateTempFile(".", ".quorl-", &path, &file), 0);
+  ASSERT_EQ(host->CreateTempFile(".", ".quorl-", "", &path, &file), 0);
   EXPECT_EQ(fs::path(path).filename().string().rfind(".quorl-", 0), 0u) << path;
   EXPECT_EQ(fs::path(path).filename().string().size(), 13u) << path;
   EXPECT_EQ(host->RemoveScratchFile(path), EBUSY);

@@ -425,8 +425,8 @@ class WindowsHost : public Host {
 
   // The scratch file is opened without sharing: while its writer lives,
   // deleting it is a sharing violation, which tells it from a crashed run's.
-  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
-                     std::unique_ptr<WritableFile>* file) override {
+  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string_view suffix,
+                     std::string* path, std::unique_ptr<WritableFile>* file) override {
     // Six letters and digits after the prefix, as on Linux, lower case only,
     // since names differing in case are one name here.
     static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -434,11 +434,18 @@ class WindowsHost : public Host {
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string name = dir + "/" + prefix;
       std::uint64_t x = seed + static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15u;
-      for (int i = 0; i < 6; ++i, x /= 36) name += kDigits[x % 36];
+      if (!suffix.empty()) {
+        name += suffix;
+      } else {
+        for (int i = 0; i < 6; ++i, x /= 36) name += kDigits[x % 36];
+      }
       HANDLE handle = CreateFileW(FromBase(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle == INVALID_HANDLE_VALUE) {
-        if (GetLastError() == ERROR_FILE_EXISTS) continue;
+        if (GetLastError() == ERROR_FILE_EXISTS) {
+          if (!suffix.empty()) return EEXIST;
+          continue;
+        }
         return LastErrno();
       }
       *path = name;
@@ -654,6 +661,12 @@ std::string DirectoryOf(const std::string& path) {
   if (slash == 0) return "/";
   // "C:/NAME" is NAME in the root of drive C.
   return slash == 2 && path[1] == ':' ? path.substr(0, 3) : path.substr(0, slash);
+}
+
+std::string_view LastPartOf(std::string_view path) {
+  // "C:NAME" is NAME.
+  if (path.size() >= 2 && path[1] == ':') path.remove_prefix(2);
+  return path.substr(path.find_last_of("/\\") + 1);
 }
 
 std::unique_ptr<Host> NewSystemHost(std::string base_dir) {

@@ -253,9 +253,10 @@ int TestHost::FollowLinks(const std::string& path, std::string* target, EntryInf
   }
   return err;
 }
-int TestHost::CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
+int TestHost::CreateTempFile(const std::string& dir, const std::string& prefix,
+                             std::string_view suffix, std::string* path,
                              std::unique_ptr<WritableFile>* file) {
-  int err = target().CreateTempFile(dir, prefix, path, file);
+  int err = target().CreateTempFile(dir, prefix, suffix, path, file);
   if (err == 0 && ++writes_ == failWrite) {
     *file = std::make_unique<FailingFile>(std::move(*file), fault);
   }

@@ -120,8 +120,8 @@ class TestHost : public ForwardingHost {
   int OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) override;
   EntryInfo Inspect(const std::string& path) override;
   int FollowLinks(const std::string& path, std::string* target, EntryInfo* info) override;
-  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string* path,
-                     std::unique_ptr<WritableFile>* file) override;
+  int CreateTempFile(const std::string& dir, const std::string& prefix, std::string_view suffix,
+                     std::string* path, std::unique_ptr<WritableFile>* file) override;
   int Rename(const std::string& from, const std::string& to) override;
   Date Today() override;
   // A fixed time of day on `today`, an hour ahead of UTC.

@@ -10,6 +10,10 @@ namespace quorl {
 // A date as ten characters, month-day-year: "03-07-1994".
 std::string DateText(const Date& date);
 
+// A date as SAUCE records it, CCYYMMDD: "19940307"; empty for a year it
+// cannot hold.
+std::string SauceDateText(const Date& date);
+
 }  // namespace quorl
 
 #endif  // QUORL_UTIL_DATE_TEXT_H_

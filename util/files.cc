@@ -1,7 +1,9 @@
 #include "util/files.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,16 +96,13 @@ ReplaceTarget FindReplaceTarget(Host& host, std::string_view name, const std::st
   return target;
 }
 
-void ReplaceFile(Host& host, std::string_view name, const std::string& path,
-                 const WriteBytes& write) {
-  ReplaceFile(host, name, FindReplaceTarget(host, name, path), write);
-}
+ReplacementFile::ReplacementFile(Host& host, std::string_view name, const std::string& path)
+    : ReplacementFile(host, name, FindReplaceTarget(host, name, path)) {}
 
-void ReplaceFile(Host& host, std::string_view name, const ReplaceTarget& target,
-                 const WriteBytes& write) {
-  const std::string& path = target.path;
-  const EntryInfo& old = target.old;
-  if (old.error != 0) FailOnFile(old.error, FileOp::kWrite, site::kCreateForWriting, name, path);
+ReplacementFile::ReplacementFile(Host& host, std::string_view name, const ReplaceTarget& target)
+    : host_(host), name_(name), path_(target.path), old_(target.old) {
+  const EntryInfo& old = old_;
+  if (old.error != 0) FailOnFile(old.error, FileOp::kWrite, site::kCreateForWriting, name, path_);
   // A directory, a device or a read-only file is not replaced.
   if (old.kind == EntryInfo::kDirectory || old.kind == EntryInfo::kOther ||
       (old.kind == EntryInfo::kFile && (old.mode & 0222) == 0)) {
@@ -112,36 +111,81 @@ void ReplaceFile(Host& host, std::string_view name, const ReplaceTarget& target,
                              ? "not a regular file"
                              : std::string(kReadOnlyFile) + "; it is never replaced";
     throw FatalError(error_text::kPathFileAccess, site::kCreateForWriting,
-                     FileDetail(name, path, reason));
+                     FileDetail(name, path_, reason));
   }
 
-  std::string dir = DirectoryOf(path);
-  RemoveScratchFiles(host, dir);
-  std::string temp;
-  std::unique_ptr<WritableFile> file;
-  if (int err = host.CreateTempFile(dir, kScratchPrefix, &temp, &file)) {
-    FailOnFile(err, FileOp::kWrite, site::kCreateForWriting, name, path);
+  const std::string dir = DirectoryOf(path_);
+  const std::string own = ScratchSuffixFor(LastPartOf(path_));
+  int created = host.CreateTempFile(dir, kScratchPrefix, own, &scratch_, &file_);
+  if (created == EEXIST) {
+    // The file's own scratch name is taken: a run that replaced it crashed
+    // (or one is replacing it now). The litter of every crashed run in the
+    // directory goes, and a name of its own, if it is still taken.
+    RemoveScratchFiles(host, dir);
+    created = host.CreateTempFile(dir, kScratchPrefix, own, &scratch_, &file_);
+    if (created == EEXIST)
+      created = host.CreateTempFile(dir, kScratchPrefix, "", &scratch_, &file_);
   }
-  unsigned mode = old.kind == EntryInfo::kFile ? old.mode : host.NewFileMode();
-  int err = 0;
-  try {
-    TextWriter out(*file);
-    write(out);
-    err = out.Flush();
-  } catch (...) {
-    file->Close();
-    host.Remove(temp);
-    throw;
-  }
-  if (err == 0 && old.kind == EntryInfo::kFile) err = KeepOwner(*file, old);
-  if (err == 0) err = file->SetMode(mode);
-  if (err == 0) err = file->Sync();
-  if (int close_err = file->Close(); err == 0) err = close_err;
-  if (err == 0) err = host.Rename(temp, path);
+  if (created != 0) FailOnFile(created, FileOp::kWrite, site::kCreateForWriting, name, path_);
+  writer_.emplace(*file_);
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (file_ == nullptr) return;  // committed, or never created
+  writer_.reset();
+  file_->Close();
+  host_.Remove(scratch_);
+}
+
+void ReplacementFile::Commit() {
+  assert(file_ != nullptr);
+  const EntryInfo& old = old_;
+  int err = writer_->Flush();
+  writer_.reset();
+  if (err == 0 && old.kind == EntryInfo::kFile) err = KeepOwner(*file_, old);
+  if (err == 0) err = file_->SetMode(old.kind == EntryInfo::kFile ? old.mode : host_.NewFileMode());
+  if (err == 0) err = file_->Sync();
+  if (int close_err = file_->Close(); err == 0) err = close_err;
+  file_.reset();
+  if (err == 0) err = host_.Rename(scratch_, path_);
   if (err != 0) {
-    host.Remove(temp);
-    FailOnFile(err, FileOp::kWrite, site::kWriteFile, name, path);
+    host_.Remove(scratch_);
+    FailOnFile(err, FileOp::kWrite, site::kWriteFile, name_, path_);
   }
+}
+
+void ReplaceFile(Host& host, std::string_view name, const std::string& path,
+                 const WriteBytes& write) {
+  ReplaceFile(host, name, FindReplaceTarget(host, name, path), write);
+}
+
+void ReplaceFile(Host& host, std::string_view name, const ReplaceTarget& target,
+                 const WriteBytes& write) {
+  ReplacementFile file(host, name, target);
+  write(file.writer());
+  file.Commit();
+}
+
+std::string UntitledName(const std::string& path) {
+  std::string name;
+  for (char c : LastPartOf(path)) {
+    if (c >= ' ' && c < '\x7f') name.push_back(c);
+  }
+  return name;
+}
+
+std::string ScratchSuffixFor(std::string_view file_name) {
+  // FNV-1a of the name as the board spells it in any case; in lower-case
+  // letters and digits, which are one name on every file system.
+  std::uint32_t hash = 2166136261u;
+  for (char c : file_name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix;
+  for (int i = 0; i < 6; ++i, hash /= 36) suffix += kDigits[hash % 36];
+  return suffix;
 }
 
 bool IsScratchName(std::string_view name) {

@@ -2,10 +2,13 @@
 #define QUORL_UTIL_FILES_H_
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/host.h"
+#include "util/byte_sink.h"
 #include "util/text_reader.h"
 #include "util/text_writer.h"
 
@@ -44,13 +47,12 @@ TextReader OpenForReading(Host& host, std::string_view name, const std::string& 
 using WriteBytes = std::function<void(TextWriter& file)>;
 
 // Replaces the file at `path` with the bytes that `write` writes, or creates
-// it. The bytes go to a scratch file in the same directory, which is synced
-// and then renamed over the old one, keeping its permissions and, as far as
-// the running user may set them, its owner and group: a reader sees either
-// the old file or the new one, never a part of either. A symbolic link stays;
-// the file it names is replaced, in that file's own directory. When anything
-// fails the old file stays whole, the scratch file is removed, and the
-// failure is fatal.
+// it (a ReplacementFile, written and committed). The bytes go to a scratch file in the same
+// directory, which is synced and then renamed over the old one, keeping its permissions and, as far
+// as the running user may set them, its owner and group: a reader sees either the old file or the
+// new one, never a part of either. A symbolic link stays; the file it names is replaced, in that
+// file's own directory. When anything fails the old file stays whole, the scratch file is removed,
+// and the failure is fatal.
 void ReplaceFile(Host& host, std::string_view name, const std::string& path,
                  const WriteBytes& write);
 
@@ -65,10 +67,46 @@ ReplaceTarget FindReplaceTarget(Host& host, std::string_view name, const std::st
 void ReplaceFile(Host& host, std::string_view name, const ReplaceTarget& target,
                  const WriteBytes& write);
 
-// Scratch files are named ".quorl-" and six letters or digits. One that a
-// crashed run left behind is removed by the next replacement in its
-// directory; nothing else in a directory is ever touched.
+// A file being replaced as ReplaceFile replaces it, for a writer that
+// streams into several files at once: the bytes go through writer() (or
+// Append, as a sink) into the scratch file, and Commit puts it in place.
+// Destroyed without Commit (a failure on the way) it removes the scratch
+// file, and the old file stays whole.
+class ReplacementFile final : public ByteSink {
+ public:
+  ReplacementFile(Host& host, std::string_view name, const std::string& path);
+  ReplacementFile(Host& host, std::string_view name, const ReplaceTarget& target);
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  ~ReplacementFile() override;
+
+  TextWriter& writer() { return *writer_; }
+  void Append(std::string_view bytes) override { writer_->Write(bytes); }
+  void Commit();
+
+ private:
+  Host& host_;
+  std::string name_;
+  std::string path_;
+  EntryInfo old_;
+  std::string scratch_;
+  std::unique_ptr<WritableFile> file_;
+  std::optional<TextWriter> writer_;
+};
+
+// The name a screen without a title goes by (SAUCE's title, the web page's
+// <title>): its file's own name, in printable ASCII.
+std::string UntitledName(const std::string& path);
+
+// Scratch files are named ".quorl-" and six letters or digits. A file is
+// written under a scratch name of its own (ScratchSuffixFor its name), so a
+// crashed run leaves at most one scratch file per file, and the next
+// replacement of that file finds its name taken and removes every crashed
+// run's scratch file in the directory (RemoveScratchFiles): a replacement
+// reads no directory unless a run crashed. Nothing else in a directory is
+// ever touched.
 inline constexpr char kScratchPrefix[] = ".quorl-";
+std::string ScratchSuffixFor(std::string_view file_name);
 bool IsScratchName(std::string_view name);
 void RemoveScratchFiles(Host& host, const std::string& dir);
 

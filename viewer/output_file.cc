@@ -22,7 +22,7 @@ OutputFile::OutputFile(Host& host, std::string path) : host_(host), path_(std::m
   if (old.kind == EntryInfo::kOther) Fail(EACCES, "not a regular file");
   if (old.kind == EntryInfo::kFile && (old.mode & 0222) == 0) Fail(EACCES);
   mode_ = old.kind == EntryInfo::kFile ? old.mode : host_.NewFileMode();
-  if (int err = host_.CreateTempFile(DirectoryOf(target_), kScratchPrefix, &scratch_, &file_)) {
+  if (int err = host_.CreateTempFile(DirectoryOf(target_), kScratchPrefix, "", &scratch_, &file_)) {
     scratch_.clear();
     Fail(err);
   }

@@ -1,7 +1,6 @@
 #include "viewer/run.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
@@ -14,8 +13,10 @@
 #include "display/png_writer.h"
 #include "display/screen_survey.h"
 #include "display/terminal_writer.h"
+#include "util/date_text.h"
 #include "util/fatal_error.h"
 #include "util/fatal_report.h"
+#include "util/files.h"
 #include "viewer/options.h"
 #include "viewer/output_file.h"
 
@@ -56,22 +57,9 @@ void ReadDisplayFile(ReadableFile& input, const std::string& file, DisplayWriter
   parser.Finish();
 }
 
-// The name that stands for a screen without a title: the file's name (its
-// printable ASCII).
-std::string UntitledName(const std::string& file) {
-  std::string name;
-  for (char c : std::filesystem::path(file).filename().string()) {
-    if (c >= ' ' && c < '\x7f') name.push_back(c);
-  }
-  return name;
-}
-
 // The SAUCE record's date, CCYYMMDD; empty when it cannot be told.
 std::string SauceDate(std::optional<Date> date) {
-  if (!date || date->year < 0 || date->year > 9999) return "";
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", date->year, date->month, date->day);
-  return text;
+  return date ? SauceDateText(*date) : "";
 }
 
 void ShowOnTerminal(ReadableFile& input, const std::string& file, Output& out) {

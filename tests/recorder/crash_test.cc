@@ -68,7 +68,7 @@ TEST(CrashTest, ACrashBetweenScratchWriteAndRenameLeavesOldOrNewFiles) {
   TestHost live_writer(board.dir());
   std::string live;
   std::unique_ptr<WritableFile> live_file;
-  ASSERT_EQ(live_writer.CreateTempFile("BBS/DISP", kScratchPrefix, &live, &live_file), 0);
+  ASSERT_EQ(live_writer.CreateTempFile("BBS/DISP", kScratchPrefix, "", &live, &live_file), 0);
   expected.insert(live);
 
   for (const char* name : kWrittenFiles) board.Write(name, old_files[name]);
