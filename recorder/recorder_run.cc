@@ -1,6 +1,7 @@
 #include "recorder/recorder_run.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "board/board.h"
 #include "board/board_lock.h"
@@ -18,8 +19,8 @@
 #include "history/history_summary.h"
 #include "history/log_writer.h"
 #include "recorder/door_screen.h"
-#include "recorder/pending_record.h"
 #include "recorder/optional_outputs.h"
+#include "recorder/pending_record.h"
 #include "recorder/rip_list.h"
 #include "recorder/use_queue.h"
 #include "util/date_text.h"
@@ -63,9 +64,25 @@ Settings OnlyList(const Settings& settings, size_t i) {
   only.lists = {settings.lists[i]};
   return only;
 }
-Settings OnlyBulletin(const Settings& settings, size_t i) {
+// The bulletins' outputs one by one: the settings with only the bulletin
+// of the i-th output of them all, that output its only one.
+size_t BulletinOutputs(const Settings& settings) {
+  size_t outputs = 0;
+  for (const Bulletin& bulletin : settings.bulletins) outputs += bulletin.outputs.size();
+  return outputs;
+}
+
+Settings OnlyBulletinOutput(const Settings& settings, size_t i) {
   Settings only = settings;
-  only.bulletins = {settings.bulletins[i]};
+  for (const Bulletin& bulletin : settings.bulletins) {
+    if (i < bulletin.outputs.size()) {
+      only.bulletins = {bulletin};
+      only.bulletins[0].outputs = {bulletin.outputs[i]};
+      return only;
+    }
+    i -= bulletin.outputs.size();
+  }
+  assert(false && "no such output");
   return only;
 }
 
@@ -202,8 +219,8 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
       [&](size_t i) { write_lists(OnlyList(settings, i)); });
   if (!changed.empty()) {
     optional.TryEach(
-        settings.bulletins.size(), [&] { WriteBulletins(host, settings, board, date); },
-        [&](size_t i) { WriteBulletins(host, OnlyBulletin(settings, i), board, date); });
+        BulletinOutputs(settings), [&] { WriteBulletins(host, settings, board, date); },
+        [&](size_t i) { WriteBulletins(host, OnlyBulletinOutput(settings, i), board, date); });
   }
   return optional.failed() ? RunOutcome::kIncomplete : RunOutcome::kRecorded;
 }

@@ -91,7 +91,7 @@ void QueueUse(Host& host, const QueuedUse& use) {
   const std::string text = QueuedUseText(use);
   std::string scratch;
   std::unique_ptr<WritableFile> file;
-  if (int err = host.CreateTempFile(".", kQueueScratchPrefix, &scratch, &file)) {
+  if (int err = host.CreateTempFile(".", kQueueScratchPrefix, "", &scratch, &file)) {
     FailOnFile(err, FileOp::kWrite, site::kCreateForWriting, kQueueFlagFile, kQueueFlagFile);
   }
   const auto fail = [&](int err) {

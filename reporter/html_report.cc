@@ -8,7 +8,6 @@
 #include "history/stats_page.h"
 #include "history/uses_over_time.h"
 #include "util/files.h"
-#include "util/text_writer_sink.h"
 
 namespace quorl {
 namespace {
@@ -27,10 +26,9 @@ void WritePage(Host& host, const Settings& settings, const Board& board, const D
 
 void ReplacePage(Host& host, const Settings& settings, const Board& board, const Date& as_of,
                  Period period, size_t rows, const std::string& path) {
-  ReplaceFile(host, path, path, [&](TextWriter& file) {
-    TextWriterSink sink(file);
-    WritePage(host, settings, board, as_of, period, rows, sink);
-  });
+  ReplacementFile page(host, path, path);
+  WritePage(host, settings, board, as_of, period, rows, page);
+  page.Commit();
 }
 
 }  // namespace
