@@ -56,7 +56,8 @@ UsesOverTime::UsesOverTime(const DoorUses& uses, Period period)
 }
 
 void UsesOverTime::Add(const LogEntry& entry) {
-  if (!window_.Contains(entry.day) || uses_.DoorOf(entry) == 0) return;
+  // A door session's end is no use.
+  if (entry.IsSessionEnd() || !window_.Contains(entry.day) || uses_.DoorOf(entry) == 0) return;
   int column = 0;
   switch (step_) {
     case TimeStep::kHour:

@@ -1,10 +1,13 @@
 #include "reporter/html_report.h"
 
+#include <algorithm>
 #include <cassert>
 #include <string>
 
+#include "history/caller_ranking.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
+#include "history/log_text.h"
 #include "history/stats_page.h"
 #include "history/uses_over_time.h"
 #include "util/files.h"
@@ -12,15 +15,36 @@
 namespace quorl {
 namespace {
 
+// The callers the page ranks at most.
+constexpr size_t kPageCallers = 10;
+
 void WritePage(Host& host, const Settings& settings, const Board& board, const Date& as_of,
                Period period, size_t rows, ByteSink& out) {
   DoorUses uses(board, as_of);
   UsesOverTime over_time(uses, period);
-  HistorySummary summary = ReadHistory(host, LogPath(settings), uses, kRecentPlays,
-                                       [&](const LogEntry& entry) { over_time.Add(entry); });
+  CallerRanking callers(uses, settings, period, 0);
+  HistorySummary summary =
+      ReadHistory(host, LogPath(settings), uses, kRecentPlays, [&](const LogEntry& entry) {
+        over_time.Add(entry);
+        callers.Add(entry);
+      });
   const std::string title = settings.web ? settings.web->title : std::string();
-  const StatsPage page = MakeStatsPage(uses, over_time, std::move(summary), period, title, rows);
-  // page.doorTime and page.callers stay empty: the log counts no sessions yet.
+  StatsPage page = MakeStatsPage(uses, over_time, std::move(summary), period, title, rows);
+  // The time played per door, from the doors started through quorl.
+  for (int door = 1; door < static_cast<int>(board.doors.size()); ++door) {
+    if (const long long seconds = uses.Seconds(door, period); seconds > 0) {
+      page.doorTime.push_back(
+          {door, LogText(board.doors[door].name), static_cast<double>(seconds)});
+    }
+  }
+  std::stable_sort(
+      page.doorTime.begin(), page.doorTime.end(),
+      [](const PageDoorTime& a, const PageDoorTime& b) { return a.seconds > b.seconds; });
+  if (page.doorTime.size() > rows) page.doorTime.resize(rows);
+  for (const RankedCaller& caller : callers.Finish()) {
+    if (page.callers.size() == kPageCallers) break;
+    page.callers.push_back({caller.caller, caller.plays});
+  }
   WriteStatsPage(page, out);
 }
 

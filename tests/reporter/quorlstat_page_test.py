@@ -345,6 +345,7 @@ class Browser(unittest.TestCase):
 
         dom = read_page(self, self.chromium_run("--dump-dom", "file://" + path), True)
         self.assertEqual(dom.bars["uses"], len(used))
+        self.assertEqual(dom.bars["top-callers"], len(HOSTILE_CALLERS[:3]))
         text = "".join(dom.text)
         for name, uses in used:
             self.assertIn(name, text)
@@ -370,7 +371,8 @@ class Browser(unittest.TestCase):
                                   "file://" + path)
                 if os.environ.get("QUORLSTAT_KEEP_SCREENSHOTS"):
                     shutil.copy(shot, os.environ["QUORLSTAT_KEEP_SCREENSHOTS"])
-                self.assertEqual(self.bar_rows(shot), len(used))
+                # The doors' bars and, in a chart of their own, the callers'.
+                self.assertEqual(self.bar_rows(shot), len(used) + dom.bars["top-callers"])
 
 
 def main():

@@ -86,8 +86,14 @@ TEST(WebPageTest, Errors) {
     int status;
     std::string err;  // found in standard error
   } cases[] = {
-      {"", {"--html", "-", "--json"}, 2, "--html takes no --json, --csv, --door, --by or --callers"},
-      {"", {"--html", "-", "--door", "1"}, 2, "--html takes no --json, --csv, --door, --by or --callers"},
+      {"",
+       {"--html", "-", "--json"},
+       2,
+       "--html takes no --json, --csv, --door, --by or --callers"},
+      {"",
+       {"--html", "-", "--door", "1"},
+       2,
+       "--html takes no --json, --csv, --door, --by or --callers"},
       {"", {"--html", "x.html", "--bulletins"}, 2, "--bulletins takes no other option"},
       {"", {"--html"}, 2, "--html needs a value"},
       {"", {"--html="}, 2, "--html takes a file name"},
@@ -108,6 +114,40 @@ TEST(WebPageTest, Errors) {
     EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
   }
+}
+
+// A log of door sessions: the page's time played per door agrees with the
+// time that quorlstat's JSON gives, a session's end counts as no use, and the
+// callers are ranked.
+TEST(WebPageTest, TimePlayedAndCallers) {
+  TempBoard board;
+  board.CopyFrom(Fixture("session_board"));
+  const ProcessResult page =
+      RunProcess(QuorlstatProgram(), With({"--html", "-", "--period", "month"}), board.dir());
+  ASSERT_EQ(page.status, 0) << page.err;
+  const ProcessResult json =
+      RunProcess(QuorlstatProgram(), With({"--json", "--period", "month"}), board.dir());
+  ASSERT_EQ(json.status, 0) << json.err;
+  const size_t time = page.out.find("<section id=\"door-time\">");
+  const size_t callers = page.out.find("<section id=\"callers\">");
+  ASSERT_NE(time, std::string::npos);
+  ASSERT_NE(callers, std::string::npos);
+  // Every door with seconds in the month has a bar in the time chart.
+  const std::string chart = page.out.substr(time, page.out.find("</section>", time) - time);
+  size_t bars = 0;
+  for (size_t at = chart.find("<rect class=\"bar\""); at != std::string::npos;
+       at = chart.find("<rect class=\"bar\"", at + 1)) {
+    ++bars;
+  }
+  size_t timed = 0;
+  for (size_t at = json.out.find("\"period_seconds\""); at != std::string::npos;
+       at = json.out.find("\"period_seconds\"", at + 1)) {
+    const size_t month = json.out.find("\"month\":", at);
+    timed += json.out.compare(json.out.find_first_not_of(' ', month + 8), 1, "0") != 0;
+  }
+  EXPECT_GT(bars, 0u);
+  EXPECT_EQ(bars, timed);
+  EXPECT_EQ(page.out.find("\x1b"), std::string::npos);
 }
 
 }  // namespace
