@@ -10,6 +10,16 @@
 namespace quorl {
 namespace {
 
+// A share in its 7-character cell: " 75.0% ", and " 100%  " so that the
+// figure keeps a blank from the cell's left border.
+void ShareCell(char* cell, size_t size, double share) {
+  if (share >= 99.95) {
+    std::snprintf(cell, size, " 100%%  ");
+  } else {
+    std::snprintf(cell, size, "%5.1f%% ", share);
+  }
+}
+
 // `x` (0 or more) to the nearest whole number, halves upwards, as lround
 // rounds it; without the maths library, which a run would otherwise load.
 int RoundedHalfAway(double x) {
@@ -114,7 +124,7 @@ BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Per
     const RankedDoor& door = ranked[r];
     char rank[16], share[16];
     std::snprintf(rank, sizeof rank, "%2d. ", static_cast<int>(r + 1) % 100);
-    std::snprintf(share, sizeof share, "%5.1f%% ", total > 0 ? door.uses * 100 / total : 0.0);
+    ShareCell(share, sizeof share, total > 0 ? door.uses * 100 / total : 0.0);
     // The bar in halves of a block: █ for two, ▌ for one.
     const int halves = most > 0 ? RoundedHalfAway(door.uses * 2 * kBarColumns / most) : 0;
     std::string bar = " ";
@@ -151,7 +161,7 @@ BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
     const double plays = static_cast<double>(ranked[r].plays);
     char rank[16], share[16];
     std::snprintf(rank, sizeof rank, "%2d. ", static_cast<int>(r + 1) % 100);
-    std::snprintf(share, sizeof share, "%5.1f%% ", total > 0 ? plays * 100 / total : 0.0);
+    ShareCell(share, sizeof share, total > 0 ? plays * 100 / total : 0.0);
     const int halves = most > 0 ? static_cast<int>(std::lround(plays * 2 * kBarColumns / most)) : 0;
     std::string bar = " ";
     for (int i = 0; i < halves / 2; ++i) bar += '\xDB';

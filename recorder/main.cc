@@ -59,10 +59,17 @@ int main(int argc, char** argv) {
       return quorl::kExitUsage;
     }
   }
+  const std::string command_text = quorl::CommandText(args);
+  if (command_text.find_first_of("0123456789") == std::string::npos) {
+    // Door 0 is the board's contract for no door: nothing is counted, the
+    // lists are rewritten. A door script that lost its number is told here.
+    std::fprintf(stderr, "quorl: %s is no door number: door 0, no use counted\n",
+                 command_text.empty() ? "no argument" : ("'" + command_text + "'").c_str());
+  }
   std::unique_ptr<quorl::Host> host = quorl::NewSystemHost();
   quorl::RunOutcome outcome = quorl::RunOutcome::kRecorded;
   const int status = quorl::RunProgram("QUORL", *host, [&] {
-    outcome = quorl::RecordDoorUse(*host, quorl::CommandText(args));
+    outcome = quorl::RecordDoorUse(*host, command_text);
     if (outcome == quorl::RunOutcome::kQueued) {
       // The caller's screen is standard output: the operator's note goes to
       // standard error alone.

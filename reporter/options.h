@@ -57,7 +57,7 @@ struct ReporterOptions {
   std::optional<int> top;
   std::optional<int> door;
   std::optional<Date> asOf;
-  std::string html;  // kHtml: the page's path, "-" for standard output
+  std::string html;      // kHtml: the page's path, "-" for standard output
   bool byTime = false;   // --by time
   bool callers = false;  // --callers
 };

@@ -82,10 +82,19 @@ std::string PeriodWords(Period period) {
   return "in all (QUORL.STA)";
 }
 
+// The period and the day it ends with: "in the 7 days to 2026-12-14", "on
+// 2026-12-14".
+std::string PeriodUpTo(Period period, const Date& as_of) {
+  if (period == Period::kToday) return "on " + IsoDateText(as_of);
+  return PeriodWords(period) + " to " + IsoDateText(as_of);
+}
+
 std::string HistoryLine(const HistorySummary& summary, const TableStyle& style) {
   std::string line = "History (" + style.logPath + "): ";
   if (summary.entries == 0) {
-    line += "no entries";
+    line += style.historyOn ? "no entries"
+                            : "no entries (the history is off: with [history] in quorl.toml, "
+                              "quorl logs every use)";
   } else {
     line += std::to_string(summary.entries) + (summary.entries == 1 ? " entry" : " entries") +
             " from " + *summary.first + " to " + *summary.last;
@@ -145,7 +154,7 @@ std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Perio
   const double most = ranked.empty() ? 0 : ranked.front().uses;
   const bool timed = AnySession(uses, period);
   std::string text = paint("1") + (style.byTime ? "Doors by time played " : "Doors by uses ") +
-                     PeriodWords(period) + " to " + IsoDateText(uses.asOf()) + paint("0") + "\n\n";
+                     PeriodUpTo(period, uses.asOf()) + paint("0") + "\n\n";
   text += paint("1") + "Rank   Door  " + BoardCell("Name", kNameColumns) + "     Uses   Share  " +
           BoardCell("Bar", kBarWidth) + "  " + (timed ? "    Time  Session  " : "") +
           BoardCell("Last user", kLastUserColumns) + "  Date" + paint("0") + "\n";
@@ -205,8 +214,7 @@ void WriteDoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
   std::string text = paint("1") + "Door " + std::to_string(plays.door) + ", " +
                      LogText(ShownName(board.doors[plays.door].name)) + ": " +
                      CountText(uses.Uses(plays.door, plays.period)) + " uses " +
-                     PeriodWords(plays.period) + " to " + IsoDateText(uses.asOf()) + paint("0") +
-                     "\n\n";
+                     PeriodUpTo(plays.period, uses.asOf()) + paint("0") + "\n\n";
   const CallerTally& callers = plays.callers;
   const long most = callers.size() == 0 ? 0 : callers.Uses(0);
   text += paint("1") + "Rank  " + LogCell("Caller", 25) + "   Uses  " + LogCell("Bar", kBarWidth) +
@@ -245,7 +253,7 @@ std::string CallersTable(const DoorUses& uses, Period period, int door,
                      (door != 0 ? "of door " + std::to_string(door) + ", " +
                                       LogText(ShownName(uses.board().doors[door].name)) + ", "
                                 : std::string()) +
-                     PeriodWords(period) + " to " + IsoDateText(uses.asOf()) + paint("0") + "\n\n";
+                     PeriodUpTo(period, uses.asOf()) + paint("0") + "\n\n";
   text += paint("1") + "Rank  " + LogCell("Caller", 25) + "  Plays   Share  " +
           LogCell("Bar", kBarWidth) + paint("0") + "\n";
   for (size_t r = 0; r < Rows(ranked.size(), style.top); ++r) {

@@ -21,6 +21,7 @@ struct TableStyle {
   std::optional<int> top;  // rows at most
   std::string logPath;     // named in the history line
   bool byTime = false;     // doors ranked by the time played
+  bool historyOn = true;   // quorl.toml has [history]: quorl logs the uses
 };
 
 // The doors ranked by their uses in `period` (or the time played in it),

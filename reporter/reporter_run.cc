@@ -73,7 +73,7 @@ void Report(Host& host, const ReporterOptions& options, ByteSink& out) {
   DoorUses uses(board, as_of);
   const std::optional<std::string> no_color = host.GetEnv("NO_COLOR");
   const TableStyle style{host.OutputIsTerminal() && (!no_color || no_color->empty()), options.top,
-                         log_path, options.byTime};
+                         log_path, options.byTime, settings.history.has_value()};
   if (options.door && *options.door > LastDoor(board.doorCount)) {
     throw UsageStop{std::string(kProgram) + ": door " + std::to_string(*options.door) +
                     " is not on this board (" + kConfigurationFile + " has doors 1 to " +

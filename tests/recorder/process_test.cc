@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "tests/test_support.h"
 #include "util/operator_text.h"
@@ -37,6 +39,27 @@ TEST(ProcessTest, RecordsAUseSilently) {
   for (const char* file : {"QUORL.STA", "BBS/DISP/DOORS.BBS", "BBS/DISP/DOORS.RIP"}) {
     std::string expected = ReadBytes(DataDir() + "/small_board.expected/" + file);
     EXPECT_TRUE(board.Read(file) == Replace(expected, "03-07-1994", TodayText())) << file;
+  }
+}
+
+// No door number is door 0: nothing counted, exit 0, the caller's screen
+// untouched, and the operator told which door was taken.
+TEST(ProcessTest, NoDoorNumberIsDoorZeroAndSaysSo) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{}, "quorl: no argument is no door number: door 0, no use counted\n"},
+      {{"abc"}, "quorl: 'ABC' is no door number: door 0, no use counted\n"},
+      {{"2"}, ""},
+  };
+  for (const auto& c : cases) {
+    TempBoard board;
+    board.CopyFrom(DataDir() + "/small_board");
+    ProcessResult run = RunProcess(QuorlProgram(), c.args, board.dir());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
   }
 }
 
