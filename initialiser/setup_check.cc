@@ -13,6 +13,10 @@
 #include "board/settings.h"
 #include "board/settings_outputs.h"
 #include "board/statistics.h"
+#include "history/door_uses.h"
+#include "history/history_summary.h"
+#include "history/log_text.h"
+#include "history/suspect_door.h"
 #include "initialiser/setup_warnings.h"
 #include "util/date_text.h"
 #include "util/fatal_error.h"
@@ -87,6 +91,7 @@ class Checker {
       LoadStatistics(host_, texts, today, loaded);
     });
     CheckDropFiles(settings, *board);
+    if (settings.history) NoteSuspectDoors(settings, *board);
 
     // What quorl replaces, and the directories its scratch files go to.
     CheckOwner("the quorl directory's", ".");
@@ -140,6 +145,22 @@ class Checker {
             Quoted(ShownPath(first)) +
             "): quorl reads the drop file that the board writes there for each caller; set "
             "[dropfile] path in the settings to where the board writes it");
+  }
+
+  // A door whose last sessions through quorl look broken stops no quorl
+  // run, but the sysop should see it before the callers do.
+  void NoteSuspectDoors(const Settings& settings, const Board& board) {
+    Step([&] {
+      DoorUses uses(board, host_.Today());
+      ReadHistory(host_, LogPath(settings), uses, 0);
+      for (int door = 1; door < static_cast<int>(board.doors.size()); ++door) {
+        if (const std::optional<std::string> reason = SuspectReason(uses.LastSessions(door))) {
+          out_ << kPrefix << "note: door " << door << " ("
+               << ShownLogText(LogText(board.doors[door].name)) << ") looks broken: " << *reason
+               << " (quorlstat shows its sessions)\n";
+        }
+      }
+    });
   }
 
   bool Verdict() {

@@ -126,5 +126,19 @@ TEST(SetupCheckTest, Program) {
   EXPECT_EQ(RunProcess(QuorlsetProgram(), {"--check", "x"}, board.dir()).status, 2);
 }
 
+// A door whose last sessions through quorl failed is named, as a note: it
+// stops no quorl run, so it makes no check fail.
+TEST(SetupCheckTest, NamesADoorThatLooksBroken) {
+  TempBoard board;
+  board.CopyFrom(DataDir() + "/session_board");
+  board.Write("quorl.toml", "[history]\n");
+  const ProcessResult run = RunProcess(QuorlsetProgram(), {"--check"}, board.dir());
+  EXPECT_NE(run.out.find("quorlset --check: note: door 5 (Usurper) looks broken: the last 3 "
+                         "sessions ended within 10 seconds or with a non-zero status"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("note: door 1 "), std::string::npos) << run.out;
+}
+
 }  // namespace
 }  // namespace quorl::testing
