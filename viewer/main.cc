@@ -47,7 +47,7 @@ class StandardError final : public quorl::ByteSink {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (quorl::AnswerInfoRequest(args, "quorlview", quorl::kViewerUsage)) return quorl::kExitOk;
+  if (quorl::AnswerInfoRequest(args, "quorlview", quorl::ViewerUsage())) return quorl::kExitOk;
   std::unique_ptr<quorl::Host> host = quorl::NewSystemHost();
   StandardOutput out;
   StandardError err;

@@ -1,6 +1,19 @@
 #include "viewer/options.h"
 
+#include "display/png_writer.h"
+
 namespace quorl {
+
+std::string ViewerUsage() {
+  std::string usage = kViewerUsage;
+  if (PngBuiltIn()) return usage;
+  const auto drop = [&](std::string_view text) {
+    if (const size_t at = usage.find(text); at != std::string::npos) usage.erase(at, text.size());
+  };
+  drop(" | --png OUT.png");
+  drop("  --png OUT.png  draw FILE as an 80-column VGA screen into OUT.png\n");
+  return usage;
+}
 
 std::optional<ViewerOptions> ParseViewerOptions(const std::vector<std::string>& args,
                                                 std::string& error) {

@@ -45,6 +45,10 @@ inline constexpr const char* kViewerUsage =
     "or a form not made or written (the reason on standard error), 2 for bad\n"
     "usage.\n";
 
+// The usage text as this build has it: without --png when PNG output was
+// not built in.
+std::string ViewerUsage();
+
 struct ViewerOptions {
   enum class Action { kShow, kAnsi, kPng, kHtml, kTo, kHelp, kVersion };
   Action action = Action::kShow;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "display/png_writer.h"
+
 namespace quorl {
 namespace {
 
@@ -78,4 +80,14 @@ TEST(ViewerOptions, Refused) {
 }
 
 }  // namespace
+// The help names only what this build can do: --png only with PNG output.
+TEST(ViewerOptionsTest, UsageNamesPngOnlyWhenBuiltIn) {
+  if (PngBuiltIn()) {
+    EXPECT_EQ(ViewerUsage(), kViewerUsage);
+  } else {
+    EXPECT_EQ(ViewerUsage().find("--png"), std::string::npos) << ViewerUsage();
+    EXPECT_NE(ViewerUsage().find("--html OUT.html"), std::string::npos);
+  }
+}
+
 }  // namespace quorl

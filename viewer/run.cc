@@ -138,7 +138,7 @@ void WritePicture(Host& host, ReadableFile& input, const ViewerOptions& options)
 int Show(Host& host, const ViewerOptions& options, Output& out, ByteSink& err) {
   switch (options.action) {
     case Action::kHelp:
-      out.Append(kViewerUsage);
+      out.Append(ViewerUsage());
       return kExitOk;
     case Action::kVersion:
       out.Append("quorlview " QUORL_VERSION "\n");
@@ -199,7 +199,7 @@ int Run(Host& host, const std::vector<std::string>& args, Output& out, ByteSink&
   std::string error;
   const std::optional<ViewerOptions> options = ParseViewerOptions(args, error);
   if (!options) {
-    err.Append("quorlview: " + error + "\n" + kViewerUsage);
+    err.Append("quorlview: " + error + "\n" + ViewerUsage());
     return kExitUsage;
   }
   try {
