@@ -63,6 +63,7 @@ class ForwardingHost : public Host {
   }
   bool ConsoleAttached() override { return target_->ConsoleAttached(); }
   bool OutputIsTerminal() override { return target_->OutputIsTerminal(); }
+  std::string_view ConsoleLineEnd() override { return target_->ConsoleLineEnd(); }
   void WaitForKey() override { target_->WaitForKey(); }
   int RunChild(const std::vector<std::string>& argv, ChildEnd* end) override {
     return target_->RunChild(argv, end);

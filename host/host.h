@@ -173,6 +173,10 @@ class Host {
   virtual bool ConsoleAttached() = 0;
   // True when standard output alone is a terminal (a report may use colour).
   virtual bool OutputIsTerminal() = 0;
+  // The line end that text for a person should have on standard output:
+  // CR LF where standard output is a console that wants it (Windows), LF
+  // everywhere else (a file or a pipe gets the bytes as written).
+  virtual std::string_view ConsoleLineEnd() { return "\n"; }
   // Pauses briefly, discards keys typed ahead, then waits for one key press
   // without echoing it.
   virtual void WaitForKey() = 0;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -430,7 +431,14 @@ class WindowsHost : public Host {
     // Six letters and digits after the prefix, as on Linux, lower case only,
     // since names differing in case are one name here.
     static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::uint64_t seed = GetTickCount64() * 2654435761u ^ GetCurrentProcessId();
+    // The clock alone repeats within a tick: a counter and the performance
+    // counter make each call's names its own.
+    static std::atomic<std::uint64_t> calls{0};
+    LARGE_INTEGER ticks;
+    QueryPerformanceCounter(&ticks);
+    std::uint64_t seed = (static_cast<std::uint64_t>(ticks.QuadPart) * 2654435761u) ^
+                         (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^
+                         (calls.fetch_add(1) * 0xBF58476D1CE4E5B9u);
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string name = dir + "/" + prefix;
       std::uint64_t x = seed + static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15u;
@@ -574,6 +582,11 @@ class WindowsHost : public Host {
     if (!GetConsoleMode(output, &mode)) return false;
     return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
            SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  }
+
+  std::string_view ConsoleLineEnd() override {
+    DWORD mode;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) ? "\r\n" : "\n";
   }
 
   void WaitForKey() override {

@@ -103,9 +103,15 @@ void QueueUse(Host& host, const QueuedUse& use) {
   if (int err = file->Sync()) fail(err);
   if (int err = file->Close()) fail(err);
   file.reset();
-  // The scratch name ends in the six characters the queued use keeps.
+  // The scratch name ends in the six characters the queued use keeps; a
+  // rename never replaces a queued use that is there already under that name.
   const std::string name = scratch.substr(scratch.size() - 6);
   const std::string queued = std::string(kQueuedUsePrefix) + name;
+  if (host.Inspect(queued).kind != EntryInfo::kNone) {
+    host.Remove(scratch);
+    QueueUse(host, use);  // under a name of its own
+    return;
+  }
   if (int err = host.Rename(scratch, queued)) fail(err);  // durable: the directory is synced
   // The flag, made after the use is there (see the file's head).
   std::unique_ptr<AppendableFile> flag;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "reporter/line_ends.h"
 #include "reporter/reporter_run.h"
 #include "util/fatal_error.h"
 #include "util/fatal_report.h"
@@ -40,7 +41,8 @@ class StandardError final : public quorl::ByteSink {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::unique_ptr<quorl::Host> host = quorl::NewSystemHost();
-  StandardOutput out;
+  StandardOutput standard_output;
+  quorl::ConsoleLineEnds out(standard_output, host->ConsoleLineEnd());
   StandardError err;
   return quorl::RunReporter(*host, args, out, err);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/test_support.h"
+#include "util/operator_text.h"
 
 namespace quorl::testing {
 namespace {
@@ -73,12 +74,14 @@ TEST(SetupCheckTest, OneLineForEachThingWrong) {
        "File not found: 'QUORL.STA'"},
       {"no node's drop file directory",
        [](TempBoard& board, OwnersHost&) { std::filesystem::remove_all(board.Path("BBS/WCWORK")); },
-       "no node's drop file directory exists (node 1's drop file is 'BBS/WCWORK/NODE1/DOOR.SYS')"},
+       "no node's drop file directory exists (node 1's drop file is '" +
+           ShownPath("BBS/WCWORK/NODE1/DOOR.SYS") + "')"},
       {"a drop file path of the settings in no directory",
        [](TempBoard& board, OwnersHost&) {
          board.Write("quorl.toml", "[dropfile]\npath = 'NODES/{node}/DOOR32.SYS'\n");
        },
-       "no node's drop file directory exists (node 1's drop file is 'NODES/1/DOOR32.SYS')"},
+       "no node's drop file directory exists (node 1's drop file is '" +
+           ShownPath("NODES/1/DOOR32.SYS") + "')"},
       {"the statistics set up as root",
        [](TempBoard&, OwnersHost& host) { host.owners["QUORL.STA"] = 0; },
        "the statistics 'QUORL.STA' belongs to user 0 (root), the quorl directory to user 1000: "
