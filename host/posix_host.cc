@@ -492,6 +492,9 @@ class PosixHost : public Host {
 
   int RunChild(const std::vector<std::string>& argv, ChildEnd* end) override {
     if (argv.empty()) return ENOENT;
+    // posix_spawnp tells a program it cannot start only where its child can
+    // report back (not under qemu-user, say): the program is looked for first.
+    if (int err = CheckRunnable(argv[0])) return err;
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -518,6 +521,31 @@ class PosixHost : public Host {
   }
 
  private:
+  // What execvp would find for `name`: `name` itself when it holds a slash,
+  // else the first directory of PATH (unset: /bin and /usr/bin) that holds
+  // it. ENOENT when there is none, EACCES when what was found cannot be run.
+  static int CheckRunnable(const std::string& name) {
+    const auto runnable = [](const std::string& path) {
+      struct stat st;
+      if (::stat(path.c_str(), &st) != 0) return errno;
+      return S_ISDIR(st.st_mode) || ::access(path.c_str(), X_OK) != 0 ? EACCES : 0;
+    };
+    if (name.find('/') != std::string::npos) return runnable(name);
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path != nullptr ? path : "/bin:/usr/bin";
+    int found = ENOENT;
+    for (size_t start = 0;;) {
+      const size_t colon = dirs.find(':', start);
+      std::string dir = dirs.substr(start, colon == std::string::npos ? colon : colon - start);
+      if (dir.empty()) dir = ".";
+      const int err = runnable(dir + "/" + name);
+      if (err == 0) return 0;
+      if (err == EACCES) found = EACCES;
+      if (colon == std::string::npos) return found;
+      start = colon + 1;
+    }
+  }
+
   // Opens a regular file for reading; anything else is refused before a
   // byte is read. O_NONBLOCK: opening a FIFO or a device must not wait for
   // a writer.
