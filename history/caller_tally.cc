@@ -22,7 +22,7 @@ int Number(std::string_view text, size_t at, size_t count) {
 }
 
 std::uint32_t HashOf(std::string_view name) {
-  const size_t hash = std::hash<std::string_view>{}(name);
+  const std::uint64_t hash = std::hash<std::string_view>{}(name);
   return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
