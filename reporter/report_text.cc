@@ -133,7 +133,8 @@ std::string MinutesAndSeconds(long long seconds) {
   return text;
 }
 
-std::string CsvField(std::string_view text) {
+std::string CsvField(std::string_view utf8) {
+  const std::string text = ShownLogText(utf8);  // no control byte reaches a terminal
   std::string field;
   if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos) {
     field += '\'';
@@ -286,7 +287,7 @@ void WriteDoorPlaysCsv(const DoorPlays& plays, std::optional<int> top, ByteSink&
   std::string text = "rank,caller,uses,last_play\r\n";
   const CallerTally& callers = plays.callers;
   for (size_t r = 0; r < Rows(callers.size(), top); ++r) {
-    text += std::to_string(r + 1) + "," + CsvField(ShownLogText(callers.Caller(r))) + "," +
+    text += std::to_string(r + 1) + "," + CsvField(callers.Caller(r)) + "," +
             std::to_string(callers.Uses(r)) + "," + callers.LastPlay(r) + "\r\n";
     if (text.size() >= kPiece) {
       out.Append(text);

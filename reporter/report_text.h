@@ -53,10 +53,10 @@ std::string CallersTable(const DoorUses& uses, Period period, int door,
 // rank,caller,plays,share
 std::string CallersCsv(const std::vector<RankedCaller>& ranked, std::optional<int> top);
 
-// A text field of CSV: one that begins with "=", "+", "-", "@", TAB or CR,
-// which a spreadsheet would take for a formula, after a single quote; then
-// quoted when it holds a comma, quote or line end. Texts from the log are
-// shown (ShownLogText) first.
+// A text field of CSV, its UTF-8 text shown (ShownLogText: no control byte)
+// first; one that then begins with "=", "+", "-" or "@", which a spreadsheet
+// would take for a formula, after a single quote; then quoted when it holds a
+// comma, quote or line end.
 std::string CsvField(std::string_view text);
 
 }  // namespace quorl

@@ -240,6 +240,7 @@ TEST(QuorlstatTest, TimePlayedAndBrokenDoors) {
     SCOPED_TRACE(file);
     const ProcessResult result = RunProcess(QuorlstatProgram(), args, board.dir());
     EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(TerminalFault(result.out, file.ends_with(".csv")), "");  // the hostile caller
     board.Write("out/" + file, result.out);
   }
   ExpectGoldenFiles(Fixture("session_board.report"), board.Path("out"));
@@ -252,7 +253,6 @@ TEST(QuorlstatTest, TimePlayedAndBrokenDoors) {
   EXPECT_EQ(result.out.find("Alex"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("Jane Doe"), std::string::npos) << result.out;
 }
-
 
 }  // namespace
 }  // namespace quorl::testing
