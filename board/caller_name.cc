@@ -60,12 +60,12 @@ std::string AnyLineEnds(const std::string& bytes) {
 }
 
 // Whether `bytes` hold the first `count` lines, the last ended before the end.
-bool HoldsLines(const std::string& bytes, int count) {
-  TextReader reader(bytes);
-  try {
-    for (int line = 1; line <= count; ++line) reader.ReadLine();
-  } catch (const FatalError&) {
-    return false;
+// A line too long to read fails as the drop file's (`name` and `path`).
+bool HoldsLines(const std::string& bytes, int count, const std::string& name,
+                const std::string& path) {
+  TextReader reader(bytes, name, path);
+  for (int line = 1; line <= count; ++line) {
+    if (!reader.NextLine()) return false;
   }
   return !reader.AtEnd();
 }
@@ -118,7 +118,7 @@ DropFileCaller ReadCaller(Host& host, const std::string& board_root,
     }
     bytes.resize(old_size + got);
     if (got == 0 || bytes.size() == most_bytes ||
-        HoldsLines(any_line_ends ? AnyLineEnds(bytes) : bytes, last_line)) {
+        HoldsLines(any_line_ends ? AnyLineEnds(bytes) : bytes, last_line, name, path)) {
       break;
     }
   }
@@ -133,12 +133,10 @@ DropFileCaller ReadCaller(Host& host, const std::string& board_root,
     if (line == node_line) caller.node = NodeOnLine(text);
   }
   // A node line past the name is read only when it is there.
-  try {
-    for (int line = name_end + 1; line <= node_line; ++line) {
-      const std::string_view text = reader.ReadLine();
-      if (line == node_line) caller.node = NodeOnLine(text);
-    }
-  } catch (const FatalError&) {
+  for (int line = name_end + 1; line <= node_line; ++line) {
+    const std::optional<std::string_view> text = reader.NextLine();
+    if (!text) break;
+    if (line == node_line) caller.node = NodeOnLine(*text);
   }
   caller.name = ShownCallerName(std::move(caller_name));
   return caller;

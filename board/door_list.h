@@ -11,12 +11,9 @@
 #include "display/board_code_parser.h"
 #include "display/display_tokens.h"
 #include "display/display_writer.h"
+#include "util/byte_scan.h"
 #include "util/format_number.h"
 #include "util/text_writer.h"
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace quorl {
 
@@ -145,27 +142,6 @@ inline std::string_view DoorNumberDigits(int door) {
   return DoorNumberCell(door).substr(door < 10 ? 1 : 0);
 }
 
-// False when no byte of `text` is below 0x0E, and so none is a CR or LF;
-// true for a text that may hold one. Every name is checked in every list of
-// every run: where the processor has SSE2, sixteen bytes at a time.
-inline bool MayHoldLineEnd(std::string_view text) {
-#ifdef __SSE2__
-  if (text.size() >= 16) {
-    // Two loads, overlapping for a text shorter than 32 bytes, cover it.
-    assert(text.size() <= 32);
-    const __m128i floor = _mm_set1_epi8(0x0E);
-    const auto not_low = [&](size_t at) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-      return _mm_cmpeq_epi8(_mm_max_epu8(bytes, floor), bytes);
-    };
-    return _mm_movemask_epi8(_mm_and_si128(not_low(0), not_low(text.size() - 16))) != 0xFFFF;
-  }
-#endif
-  bool low = false;
-  for (char c : text) low |= static_cast<unsigned char>(c) < 0x0E;
-  return low;
-}
-
 // A name cut to its first 25 characters with each CR and LF in them as a
 // blank, kept in a buffer of the calling thread that the next call reuses.
 std::string_view NameWithBlanks(std::string_view name);
@@ -177,7 +153,9 @@ std::string_view NameWithBlanks(std::string_view name);
 // itself, or for such a name a copy that lasts until the next call.
 inline std::string_view ShownName(std::string_view name) {
   const std::string_view shown = name.substr(0, kNameColumns);
-  return MayHoldLineEnd(shown) ? NameWithBlanks(shown) : shown;
+  // A byte below 0x0E may be a CR (0x0D) or a LF (0x0A); every name is
+  // checked in every list of every run, so the scan is the quick one.
+  return HasByteBelow(shown, 0x0E) ? NameWithBlanks(shown) : shown;
 }
 
 }  // namespace quorl

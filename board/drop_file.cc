@@ -120,8 +120,20 @@ std::optional<NamedDropFile> DropFileNamed(std::string_view file_name) {
   return std::nullopt;
 }
 
-DropFileChoice ChooseDropFile(Host& host, const Settings& settings) {
-  std::optional<std::string> node_text = host.GetEnv(kNodeVariable);
+namespace {
+
+// What the drop-file variables say, refused as ChooseDropFile tells.
+struct DropFileVariables {
+  std::optional<DropFileChoice> path;  // QUORL_DROPFILE's file
+  std::optional<int> node;             // QUORL_NODE's number, when set and usable
+  bool nodeSet = false;
+};
+
+DropFileVariables ReadDropFileVariables(Host& host) {
+  DropFileVariables variables;
+  const std::optional<std::string> node_text = host.GetEnv(kNodeVariable);
+  variables.nodeSet = node_text.has_value();
+  if (node_text) variables.node = NodeNumber(*node_text);
   if (std::optional<std::string> path = host.GetEnv(kDropFileVariable)) {
     if (path->empty()) {
       throw FatalError(error_text::kBadFileName, site::kDropFileChoice,
@@ -129,28 +141,41 @@ DropFileChoice ChooseDropFile(Host& host, const Settings& settings) {
                            " names no file: set it to the drop file's path, or unset it");
     }
     // QUORL_NODE chooses no file then: an unusable one is passed over.
-    DropFileChoice choice = ChosenPath(*path, std::string(kDropFileVariable) + "=" + Quoted(*path));
-    if (std::optional<int> node = node_text ? NodeNumber(*node_text) : std::nullopt) {
-      choice.node = node;
-    }
-    choice.field = settings.dropFile.name;
-    return choice;
+    variables.path = ChosenPath(*path, std::string(kDropFileVariable) + "=" + Quoted(*path));
+    return variables;
   }
-  std::optional<int> node = node_text ? NodeNumber(*node_text) : 1;
-  if (!node) {
+  if (node_text && !variables.node) {
     throw FatalError(error_text::kBadFileName, site::kDropFileChoice,
                      std::string(kNodeVariable) + "=" + Quoted(*node_text) +
                          " is not a node number: write 1 to " + std::to_string(kLastNode) +
                          " in digits alone, without a blank or a leading zero");
   }
+  return variables;
+}
+
+}  // namespace
+
+void CheckDropFileVariables(Host& host) {
+  ReadDropFileVariables(host);
+}
+
+DropFileChoice ChooseDropFile(Host& host, const Settings& settings) {
+  const DropFileVariables variables = ReadDropFileVariables(host);
+  if (variables.path) {
+    DropFileChoice choice = *variables.path;
+    if (variables.node) choice.node = variables.node;
+    choice.field = settings.dropFile.name;
+    return choice;
+  }
+  const int node = variables.node.value_or(1);
   DropFileChoice choice;
   if (!settings.dropFile.path.empty()) {
-    const std::string path = WithNode(settings.dropFile.path, *node);
+    const std::string path = WithNode(settings.dropFile.path, node);
     choice = ChosenPath(path, Quoted(settings.path) + ": the drop file path " + Quoted(path));
   } else {
-    choice.boardPath = DropFilePath(*node);
+    choice.boardPath = DropFilePath(node);
   }
-  if (node_text) choice.node = node;
+  if (variables.nodeSet) choice.node = node;
   choice.field = settings.dropFile.name;
   return choice;
 }

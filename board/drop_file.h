@@ -59,6 +59,11 @@ struct DropFileChoice {
 };
 DropFileChoice ChooseDropFile(Host& host, const Settings& settings);
 
+// Refuses the drop-file variables as ChooseDropFile does, before the
+// settings are read: an empty QUORL_DROPFILE or one whose file name is of no
+// form that DropFileNamed knows, or an unusable QUORL_NODE.
+void CheckDropFileVariables(Host& host);
+
 }  // namespace quorl
 
 #endif  // QUORL_BOARD_DROP_FILE_H_

@@ -369,13 +369,11 @@ class SettingsReader {
         web.html = Path(key, node);
         web.place = Place(node);
       } else if (key.str() == "period") {
-        const std::string period = String(key, node);
-        size_t i = 0;
-        while (i < kPeriodNames.size() && kPeriodNames[i] != period) ++i;
-        if (i == kPeriodNames.size()) {
-          Fail(node.source(), "'period' must be one of today, 7d, 30d, month, year, all");
+        const std::optional<Period> period = PeriodNamed(String(key, node));
+        if (!period) {
+          Fail(node.source(), "'period' must be one of " + std::string(kPeriodChoices));
         }
-        web.period = static_cast<Period>(i);
+        web.period = *period;
       } else if (key.str() == "title") {
         web.title = String(key, node);
       } else {
@@ -414,13 +412,11 @@ class SettingsReader {
         kind_key = &key;
         kind_given = true;
       } else if (name == "period") {
-        const std::string period = String(key, node);
-        size_t i = 0;
-        while (i < kPeriodNames.size() && kPeriodNames[i] != period) ++i;
-        if (i == kPeriodNames.size()) {
-          Fail(node.source(), "'period' must be one of today, 7d, 30d, month, year, all");
+        const std::optional<Period> period = PeriodNamed(String(key, node));
+        if (!period) {
+          Fail(node.source(), "'period' must be one of " + std::string(kPeriodChoices));
         }
-        bulletin.period = static_cast<Period>(i);
+        bulletin.period = *period;
         period_key = &key;
       } else if (name == "top") {
         bulletin.top = Integer(key, node, 1, 1000);

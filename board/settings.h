@@ -13,6 +13,7 @@
 
 #include "display/display_form.h"
 #include "host/host.h"
+#include "util/period.h"
 
 namespace quorl {
 
@@ -48,11 +49,6 @@ struct HistorySettings {
   std::string file = "QUORL.LOG";
   SettingPlace place = {};  // of 'file', or of [history] for the default
 };
-
-// The days a report or bulletin counts, ending with the day it is made for.
-enum class Period { kToday, kSevenDays, kThirtyDays, kMonth, kYear, kAll };
-inline constexpr std::array<std::string_view, 6> kPeriodNames = {"today", "7d",   "30d",
-                                                                 "month", "year", "all"};
 
 struct BulletinOutput {
   enum class Kind { kBoardCodes, kForm, kJson } kind;

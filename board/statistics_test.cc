@@ -8,7 +8,7 @@
 
 #include "board/configuration.h"
 #include "host/memory_host.h"
-#include "tests/fatal_text.h"
+#include "testing/fatal_text.h"
 
 namespace quorl {
 namespace {

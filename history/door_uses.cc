@@ -4,6 +4,7 @@
 
 #include "board/door_table.h"
 #include "history/log_text.h"
+#include "util/date_text.h"
 
 namespace quorl {
 
@@ -18,7 +19,12 @@ DoorUses::DoorUses(const Board& board, const Date& as_of)
   names_.resize(static_cast<size_t>(last) + 1);
   uses_.resize(static_cast<size_t>(last) + 1);
   time_.resize(static_cast<size_t>(last) + 1);
-  ForEachDoor(board.doorCount, [&](int door) { names_[door] = LogText(board.doors[door].name); });
+  lastUses_.resize(static_cast<size_t>(last) + 1);
+  ForEachDoor(board.doorCount, [&](int door) {
+    names_[door] = LogText(board.doors[door].name);
+    const std::optional<Date> last_date = ParseDateText(board.LastDate(door));
+    lastUses_[door].wanted = last_date && DayNumber(*last_date) > asOfDay_;
+  });
 }
 
 int DoorUses::DoorOf(const LogEntry& entry) const {
@@ -43,9 +49,15 @@ void DoorUses::Count(const LogEntry& entry, long times) {
                                                                        entry.status};
     return;
   }
-  if (entry.day < firstDay_) return;
   const int door = DoorOf(entry);
   if (door == 0) return;
+  // A day's total (day_totals.h) has no time and no caller.
+  if (lastUses_[door].wanted && !entry.time.empty() && (!lastUses_[door].seen || entry.day >= lastUses_[door].day)) {
+    lastUses_[door].seen = true;
+    lastUses_[door].day = entry.day;
+    lastUses_[door].caller.assign(entry.caller);
+  }
+  if (entry.day < firstDay_) return;
   for (int p = 0; p < kLogPeriods; ++p)
     uses_[door][p] += windows_[p].Contains(entry.day) ? times : 0;
 }
@@ -53,6 +65,18 @@ void DoorUses::Count(const LogEntry& entry, long times) {
 double DoorUses::Uses(int door, Period period) const {
   if (period == Period::kAll) return board_.doors[door].uses;
   return static_cast<double>(uses_[door][static_cast<int>(period)]);
+}
+
+std::string DoorUses::LastUser(int door) const {
+  const LastUse& last = lastUses_[door];
+  if (!last.wanted) return std::string(board_.LastUser(door));
+  return last.seen ? BoardText(last.caller) : std::string();
+}
+
+std::string DoorUses::LastDate(int door) const {
+  const LastUse& last = lastUses_[door];
+  if (!last.wanted) return std::string(board_.LastDate(door));
+  return last.seen ? DateText(DateOfDay(last.day)) : std::string();
 }
 
 std::vector<SessionEnd> DoorUses::LastSessions(int door) const {

@@ -35,6 +35,12 @@ class DoorUses {
   // them; for kAll the log's whole (as far as it was read).
   long Sessions(int door, Period period) const { return time_[door].sessions[Index(period)]; }
   long long Seconds(int door, Period period) const { return time_[door].seconds[Index(period)]; }
+  // The door's last user and the date of that use, board texts, as of the
+  // end of as_of: the statistics file's when it is dated on or before as_of
+  // (or its date is no date quorl wrote), else the last use of the door in
+  // the log up to as_of, else empty.
+  std::string LastUser(int door) const;
+  std::string LastDate(int door) const;
   // The door's last timed sessions, oldest first (suspect_door.h).
   std::vector<SessionEnd> LastSessions(int door) const;
   const Date& asOf() const { return asOf_; }
@@ -57,6 +63,15 @@ class DoorUses {
     long ended = 0;                    // sessions seen, all days up to as_of
   };
   std::vector<Time> time_;
+  // The last use up to as_of, from the log, of a door whose last use in the
+  // statistics file came after as_of.
+  struct LastUse {
+    bool wanted = false;
+    bool seen = false;
+    int day = 0;
+    std::string caller;  // UTF-8, as logged
+  };
+  std::vector<LastUse> lastUses_;
 };
 
 struct RankedDoor {

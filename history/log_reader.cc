@@ -33,6 +33,19 @@ std::string_view WithoutCr(std::string_view record) {
   return record;
 }
 
+// The next entry of the lines that `next_line` gives, in its direction.
+template <typename NextLine>
+bool NextEntry(const NextLine& next_line, LogFields& fields, long& skipped, LogEntry* entry) {
+  LogLine line;
+  while (next_line(&line)) {
+    if (std::optional<LogEntry> read = EntryOfLine(line, fields, skipped)) {
+      *entry = *read;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<LogEntry> EntryOfLine(const LogLine& line, LogFields& fields, long& skipped) {
@@ -111,14 +124,7 @@ bool LogReader::NextLine(LogLine* line) {
 }
 
 bool LogReader::Next(LogEntry* entry) {
-  LogLine line;
-  while (NextLine(&line)) {
-    if (std::optional<LogEntry> read = EntryOfLine(line, fields_, skipped_)) {
-      *entry = *read;
-      return true;
-    }
-  }
-  return false;
+  return NextEntry([&](LogLine* line) { return NextLine(line); }, fields_, skipped_, entry);
 }
 
 BackwardLogReader::BackwardLogReader(Host& host, std::string path)
@@ -184,14 +190,7 @@ bool BackwardLogReader::PreviousLine(LogLine* line) {
 }
 
 bool BackwardLogReader::Previous(LogEntry* entry) {
-  LogLine line;
-  while (PreviousLine(&line)) {
-    if (std::optional<LogEntry> read = EntryOfLine(line, fields_, skipped_)) {
-      *entry = *read;
-      return true;
-    }
-  }
-  return false;
+  return NextEntry([&](LogLine* line) { return PreviousLine(line); }, fields_, skipped_, entry);
 }
 
 }  // namespace quorl

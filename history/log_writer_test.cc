@@ -10,7 +10,7 @@
 
 #include "history/log_entry.h"
 #include "host/memory_host.h"
-#include "tests/fatal_text.h"
+#include "testing/fatal_text.h"
 
 namespace quorl {
 namespace {

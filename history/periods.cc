@@ -55,13 +55,6 @@ std::string IsoDateText(const Date& date) {
   return text;
 }
 
-std::optional<Period> PeriodNamed(std::string_view name) {
-  for (size_t i = 0; i < kPeriodNames.size(); ++i) {
-    if (kPeriodNames[i] == name) return static_cast<Period>(i);
-  }
-  return std::nullopt;
-}
-
 DayWindow PeriodWindow(Period period, const Date& as_of) {
   const int last = DayNumber(as_of);
   switch (period) {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "board/settings.h"
+#include "util/period.h"
 #include "host/host.h"
 
 namespace quorl {
@@ -21,12 +21,6 @@ bool IsCalendarDate(const Date& date);
 // "2026-12-14", the calendar date it names, or nothing.
 std::optional<Date> ParseIsoDate(std::string_view text);
 std::string IsoDateText(const Date& date);
-
-// The period named in the settings and on the command line ("7d").
-std::optional<Period> PeriodNamed(std::string_view name);
-inline std::string_view PeriodName(Period period) {
-  return kPeriodNames[static_cast<size_t>(period)];
-}
 
 // The periods a log counts; kAll is the statistics file's count.
 inline constexpr int kLogPeriods = 5;

@@ -544,8 +544,8 @@ StatsPage MakeStatsPage(const DoorUses& uses, const UsesOverTime& over_time, His
     }
     // The last user and date as the door lists show them.
     page.doors.push_back({ranked.door, LogText(board.doors[ranked.door].name), ranked.uses,
-                          LogText(board.LastUser(ranked.door).substr(0, kLastUserColumns)),
-                          LogText(board.LastDate(ranked.door).substr(0, kDateColumns))});
+                          LogText(uses.LastUser(ranked.door).substr(0, kLastUserColumns)),
+                          LogText(uses.LastDate(ranked.door).substr(0, kDateColumns))});
   }
   page.step = over_time.step();
   page.columns = over_time.Columns();

@@ -83,6 +83,19 @@ class ChildSignals {
   std::array<struct sigaction, 4> saved_{};
 };
 
+// Writes all of `bytes` to `fd`, as many calls as it takes; 0 or errno.
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
+
 class PosixWritableFile : public WritableFile {
  public:
   explicit PosixWritableFile(int fd) : fd_(fd) {}
@@ -90,17 +103,7 @@ class PosixWritableFile : public WritableFile {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  int Append(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return 0;
-  }
+  int Append(std::string_view bytes) override { return WriteAll(fd_, bytes); }
   int SetMode(unsigned mode) override { return ::fchmod(fd_, mode) == 0 ? 0 : errno; }
   int SetOwner(long owner, long group) override {
     return ::fchown(fd_, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0 ? 0 : errno;
@@ -192,17 +195,7 @@ class PosixAppendableFile : public AppendableFile {
   int Truncate(std::uint64_t size) override {
     return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
   }
-  int Append(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return 0;
-  }
+  int Append(std::string_view bytes) override { return WriteAll(fd_, bytes); }
   int Sync() override { return ::fsync(fd_) == 0 ? 0 : errno; }
   int Close() override {
     int fd = fd_;

@@ -98,7 +98,7 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, std::ostream
                          std::optional<LoggedStart>* logged) {
   // An unusable drop-file variable is refused before any file is read, the
   // settings file included.
-  ChooseDropFile(host, Settings{});
+  CheckDropFileVariables(host);
   return RecordDoorUse(host, command_text, ReadSettings(host), report, logged);
 }
 

@@ -173,8 +173,8 @@ std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Perio
       text += RightAligned(sessions > 0 ? HoursAndMinutes(seconds) : "", 8) + "  " +
               RightAligned(sessions > 0 ? MinutesAndSeconds(seconds / sessions) : "", 7) + "  ";
     }
-    text += BoardCell(board.LastUser(door.door).substr(0, kLastUserColumns), kLastUserColumns) +
-            "  " + LogText(board.LastDate(door.door)) + "\n";
+    text += BoardCell(uses.LastUser(door.door).substr(0, kLastUserColumns), kLastUserColumns) +
+            "  " + LogText(uses.LastDate(door.door)) + "\n";
   }
   std::string suspects;
   ForEachDoor(board.doorCount, [&](int door) {
@@ -202,8 +202,8 @@ std::string DoorTableCsv(const DoorUses& uses, Period period, std::optional<int>
     text += std::to_string(r + 1) + "," + std::to_string(door.door) + "," +
             CsvField(LogText(board.doors[door.door].name)) + "," +
             CountText(uses.Uses(door.door, period)) + "," + Percent(door.uses, total) + "," +
-            CsvField(LogText(board.LastUser(door.door))) + "," +
-            CsvField(LogText(board.LastDate(door.door))) + "\r\n";
+            CsvField(LogText(uses.LastUser(door.door))) + "," +
+            CsvField(LogText(uses.LastDate(door.door))) + "\r\n";
   }
   return text;
 }

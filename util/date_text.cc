@@ -10,6 +10,21 @@ std::string DateText(const Date& date) {
   return text;
 }
 
+std::optional<Date> ParseDateText(std::string_view text) {
+  if (text.size() != 10 || text[2] != '-' || text[5] != '-') return std::nullopt;
+  const auto part = [&](size_t at, size_t length) -> std::optional<int> {
+    int value = 0;
+    for (size_t i = at; i < at + length; ++i) {
+      if (text[i] < '0' || text[i] > '9') return std::nullopt;
+      value = value * 10 + (text[i] - '0');
+    }
+    return value;
+  };
+  const std::optional<int> month = part(0, 2), day = part(3, 2), year = part(6, 4);
+  if (!month || !day || !year) return std::nullopt;
+  return Date{*year, *month, *day};
+}
+
 std::string SauceDateText(const Date& date) {
   if (date.year < 0 || date.year > 9999) return "";
   char text[32];

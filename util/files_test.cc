@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/memory_host.h"
-#include "tests/fatal_text.h"
+#include "testing/fatal_text.h"
 
 namespace quorl {
 namespace {

@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <string>
 
-#include "tests/fatal_text.h"
+#include "testing/fatal_text.h"
 
 namespace quorl {
 namespace {

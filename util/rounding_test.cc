@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fatal_text.h"
+#include "testing/fatal_text.h"
 
 namespace quorl {
 namespace {

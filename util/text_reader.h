@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,11 @@ class TextReader {
     return ReadLineByteByByte();
   }
 
+  // The next line as ReadLine reads it, or nothing at the end of the file.
+  std::optional<std::string_view> NextLine() {
+    if (AtEnd()) return std::nullopt;
+    return ReadLine();
+  }
   // The next number item: blanks skipped, then the bytes up to a blank, a
   // comma or a line end turned into a number. Fails with "Input past end of
   // file" when only blanks are left.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fatal_text.h"
+#include "testing/fatal_text.h"
 #include "util/text_writer.h"
 
 namespace quorl {

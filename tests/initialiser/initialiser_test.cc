@@ -10,7 +10,7 @@
 #include "board/door_list.h"
 #include "initialiser/initialiser_run.h"
 #include "recorder/recorder_run.h"
-#include "tests/fatal_text.h"
+#include "testing/fatal_text.h"
 #include "tests/test_support.h"
 #include "util/text_reader.h"
 

@@ -16,7 +16,7 @@
 
 #include "initialiser/initialiser_run.h"
 #include "recorder/recorder_run.h"
-#include "tests/fatal_text.h"
+#include "testing/fatal_text.h"
 #include "tests/test_support.h"
 #include "util/fatal_report.h"
 #include "util/files.h"

@@ -11,7 +11,7 @@
 
 #include "board/settings.h"
 #include "recorder/recorder_run.h"
-#include "tests/fatal_text.h"
+#include "testing/fatal_text.h"
 #include "tests/test_support.h"
 
 namespace quorl::testing {

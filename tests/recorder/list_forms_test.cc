@@ -11,7 +11,7 @@
 #include "display/testing/screen_grid.h"
 #include "initialiser/initialiser_run.h"
 #include "recorder/recorder_run.h"
-#include "tests/fatal_text.h"
+#include "testing/fatal_text.h"
 #include "tests/test_support.h"
 #include "util/byte_sink.h"
 

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "recorder/recorder_run.h"
-#include "tests/fatal_text.h"
+#include "testing/fatal_text.h"
 #include "tests/test_support.h"
 
 namespace quorl::testing {

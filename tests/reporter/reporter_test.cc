@@ -138,6 +138,43 @@ TEST(QuorlstatTest, HostileTextsReachNeitherTerminalNorSpreadsheet) {
   ExpectGoldenFiles(Fixture("hostile_log_board.report"), board.Path("out"));
 }
 
+// As of a day before the statistics file's last uses, a door's last user and
+// date are the log's last use up to that day (nothing when it has none); a
+// door last used on or before that day keeps the statistics file's.
+TEST(QuorlstatTest, LastUserAsOfAnEarlierDay) {
+  TempBoard board;
+  board.CopyFrom(Fixture("history_board"));
+  struct Case {
+    std::string as_of;
+    std::vector<std::string> last;  // door 1 to 5: user, date
+  } cases[] = {
+      {"2026-11-30",
+       {"Jane Doe", "11-14-2026", "Bob \"B\" Smith", "11-30-2026", "Ren\u00e9e", "11-15-2026",
+        "Alex Chen", "01-02-2026", "MIRROWEN SOFTWARE", "11-02-2026"}},
+      {"2026-11-01",
+       {"Kim Walker", "12-31-2025", "", "", "", "", "Alex Chen", "01-02-2026", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.as_of);
+    const ProcessResult result =
+        RunProcess(QuorlstatProgram(), {"--csv", "--as-of", c.as_of}, board.dir());
+    ASSERT_EQ(result.status, 0) << result.err;
+    // rank,door,name,uses,share,last_user,last_date: by door number.
+    const std::vector<std::string> fields = CsvFields(result.out);
+    std::vector<std::string> last(10);
+    for (size_t row = 7; row + 7 <= fields.size(); row += 7) {
+      const size_t door = std::stoul(fields[row + 1]);
+      ASSERT_TRUE(door >= 1 && door <= 5) << fields[row + 1];
+      last[2 * (door - 1)] = fields[row + 5];
+      last[2 * (door - 1) + 1] = fields[row + 6];
+    }
+    EXPECT_EQ(last, c.last);
+    const std::string json =
+        RunProcess(QuorlstatProgram(), {"--json", "--as-of", c.as_of}, board.dir()).out;
+    EXPECT_NE(json.find("\"last_date\": \"" + c.last[1] + "\""), std::string::npos) << json;
+  }
+}
+
 TEST(QuorlstatTest, MissingLogIsAnEmptyHistory) {
   TempBoard board;
   board.CopyFrom(Fixture("history_board"));

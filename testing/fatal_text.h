@@ -1,5 +1,6 @@
-#ifndef QUORL_TESTS_FATAL_TEXT_H_
-#define QUORL_TESTS_FATAL_TEXT_H_
+// The fatal error an operation ends with, for the tests of every layer.
+#ifndef QUORL_TESTING_FATAL_TEXT_H_
+#define QUORL_TESTING_FATAL_TEXT_H_
 
 #include <optional>
 #include <string>
@@ -36,4 +37,4 @@ std::string FatalDetail(Operation&& operation) {
 
 }  // namespace quorl::testing
 
-#endif  // QUORL_TESTS_FATAL_TEXT_H_
+#endif  // QUORL_TESTING_FATAL_TEXT_H_
