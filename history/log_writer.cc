@@ -77,16 +77,29 @@ LogTail ReadLogTail(AppendableFile& log, std::uint64_t size, const std::string& 
   return tail;
 }
 
-// The first bytes of a log, as many as the header line has: the header of
-// seven columns or of five, ended by CR LF or by LF alone.
-bool StartsWithHeader(std::string_view head) {
-  for (const std::string_view header : {kLogHeader, kFiveColumnLogHeader}) {
-    if (head.substr(0, header.size()) == header &&
+// What the first bytes of a log hold: as many bytes as the header line has,
+// or the whole log when it is shorter.
+enum class LogHead {
+  kSevenColumns,  // the header of seven columns, ended by CR LF or by LF alone
+  kFiveColumns,   // the header of five, so ended
+  kCut,           // nothing, or the start of either header: a crash cut it short
+  kNoHeader,
+};
+
+LogHead HeadOf(std::string_view head) {
+  const std::pair<std::string_view, LogHead> headers[] = {{kLogHeader, LogHead::kSevenColumns},
+                                                          {kFiveColumnLogHeader, LogHead::kFiveColumns}};
+  for (const auto& [header, kind] : headers) {
+    if (head.starts_with(header) &&
         (head.substr(header.size(), 2) == "\r\n" || head.substr(header.size(), 1) == "\n")) {
-      return true;
+      return kind;
     }
   }
-  return false;
+  for (const auto& [header, kind] : headers) {
+    const std::string whole = std::string(header) + "\r\n";
+    if (head.size() < whole.size() && std::string_view(whole).starts_with(head)) return LogHead::kCut;
+  }
+  return LogHead::kNoHeader;
 }
 
 bool IsDigit(char c) {
@@ -259,17 +272,14 @@ std::string SessionEndLine(const LoggedUse& use, const SessionEnd& end) {
 bool LogHasSevenColumns(Host& host, const std::string& path) {
   std::unique_ptr<ReadableFile> log;
   if (host.OpenFile(path, &log) != 0) return true;  // a new log gets seven
-  const std::string_view five = kFiveColumnLogHeader;
-  char head[64];
+  char head[kLogHeaderLine.size()];
   size_t have = 0;
-  while (have < five.size() + 2) {
+  while (have < sizeof head) {
     size_t got = 0;
-    if (log->Read(head + have, five.size() + 2 - have, &got) != 0 || got == 0) break;
+    if (log->Read(head + have, sizeof head - have, &got) != 0 || got == 0) break;
     have += got;
   }
-  const std::string_view text(head, have);
-  return !(text.starts_with(five) &&
-           (text.substr(five.size(), 2) == "\r\n" || text.substr(five.size(), 1) == "\n"));
+  return HeadOf(std::string_view(head, have)) != LogHead::kFiveColumns;
 }
 
 std::string UseLogLine(const LoggedUse& use, bool seven_columns) {
@@ -305,24 +315,16 @@ std::optional<FatalError> AppendLinesToLog(Host& host, const std::string& path,
   if (int err = log->Size(&size)) fail(err);
   std::string bytes;
   const std::string_view header = kLogHeaderLine;
-  // A header of either kind that a crash cut short.
-  const auto cut_header = [&](std::string_view head) {
-    for (const std::string_view whole :
-         {header, std::string_view("time,node,door,name,caller\r\n")}) {
-      if (head.size() < whole.size() && head == whole.substr(0, head.size())) return true;
-    }
-    return false;
-  };
-  if (size < header.size() && cut_header(ReadLogBytes(*log, 0, static_cast<size_t>(size), path))) {
+  const LogHead head = HeadOf(ReadLogBytes(
+      *log, 0, static_cast<size_t>(std::min<std::uint64_t>(size, header.size())), path));
+  if (head == LogHead::kCut) {
     // Empty, or a header that a crash cut short: the log starts afresh.
     if (size > 0) {
       if (int err = log->Truncate(0)) fail(err);
     }
     bytes = header;
   } else {
-    const std::string head = ReadLogBytes(
-        *log, 0, static_cast<size_t>(std::min<std::uint64_t>(size, header.size())), path);
-    if (!StartsWithHeader(head)) {
+    if (head == LogHead::kNoHeader) {
       return refuse("its first line is not the header " + std::string(kLogHeader));
     }
     const LogTail tail = ReadLogTail(*log, size, path);
