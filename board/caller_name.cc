@@ -16,13 +16,13 @@ namespace {
 
 // Where a form keeps the caller's name (one line, or two joined by a blank)
 // and its node number (0 for a form without one).
-struct NameLines {
+struct CallerLines {
   int first;
   int second = 0;
   int node = 0;
 };
 
-NameLines LinesOf(DropFileForm form, CallerNameField field) {
+CallerLines LinesOf(DropFileForm form, CallerNameField field) {
   const bool real = field == CallerNameField::kReal;
   switch (form) {
     case DropFileForm::kDoorSys:
@@ -87,7 +87,7 @@ std::optional<int> NodeOnLine(std::string_view line) {
 
 DropFileCaller ReadCaller(Host& host, const std::string& board_root,
                           const DropFileChoice& drop_file) {
-  const NameLines lines = LinesOf(drop_file.form, drop_file.field);
+  const CallerLines lines = LinesOf(drop_file.form, drop_file.field);
   const int name_end = std::max(lines.first, lines.second);
   const int node_line = drop_file.node ? 0 : lines.node;
   const int last_line = std::max(name_end, node_line);

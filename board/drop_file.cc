@@ -8,6 +8,7 @@
 #include "board/error_sites.h"
 #include "util/fatal_error.h"
 #include "util/operator_text.h"
+#include "util/ascii.h"
 
 namespace quorl {
 namespace {
@@ -24,13 +25,9 @@ std::optional<int> NodeNumber(std::string_view text) {
   return node;
 }
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string UpperCase(std::string_view text) {
   std::string upper(text);
-  for (char& c : upper) c = Upper(c);
+  for (char& c : upper) c = AsciiUpper(c);
   return upper;
 }
 

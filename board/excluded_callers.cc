@@ -4,13 +4,10 @@
 #include <string>
 
 #include "display/cp437.h"
+#include "util/ascii.h"
 
 namespace quorl {
 namespace {
-
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 std::string_view WithoutTrailingBlanks(std::string_view text) {
   const size_t last = text.find_last_not_of(' ');
@@ -21,7 +18,7 @@ bool SameName(std::string_view a, std::string_view b) {
   a = WithoutTrailingBlanks(a);
   b = WithoutTrailingBlanks(b);
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Upper(x) == Upper(y); });
+                                            [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "util/operator_text.h"
+#include "util/ascii.h"
 
 namespace quorl {
 namespace {
@@ -14,16 +15,13 @@ constexpr std::string_view kForbidden = "\"+,:;<=>[]|";
 bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 bool HasDrive(std::string_view name) {
   return name.size() >= 2 && IsLetter(name[0]) && name[1] == ':';
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Upper(x) == Upper(y); });
+                                            [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
 }
 
 // The entry of `dir` named `part` ignoring case, or "" when there is none.
@@ -112,13 +110,13 @@ void CheckFileName(std::string_view name, Location where) {
 }
 
 std::optional<std::string> DriveRoot(Host& host, char letter) {
-  letter = Upper(letter);
+  letter = AsciiUpper(letter);
   if (std::optional<std::string> drive = host.SystemDrive(letter)) return drive;
   return host.GetEnv(std::string(kDriveVariablePrefix) + letter);
 }
 
 std::string DriveVariable(std::string_view name) {
-  return HasDrive(name) ? std::string(kDriveVariablePrefix) + Upper(name[0]) : "";
+  return HasDrive(name) ? std::string(kDriveVariablePrefix) + AsciiUpper(name[0]) : "";
 }
 
 std::string MapDrive(Host& host, std::string_view name, Location where) {
@@ -129,7 +127,7 @@ std::string MapDrive(Host& host, std::string_view name, Location where) {
       throw FatalError(
           error_text::kPathNotFound, where,
           FileDetail(name, "",
-                     std::string("drive ") + Upper(name[0]) + ": has no directory; set " +
+                     std::string("drive ") + AsciiUpper(name[0]) + ": has no directory; set " +
                          DriveVariable(name) + " to the directory that stands for it"));
     }
     path = *drive;

@@ -12,14 +12,14 @@
 namespace quorl {
 namespace {
 
-constexpr std::size_t kColumns = kPngColumns;
-constexpr std::size_t kRowBytes = 2 * kColumns;  // a character and an attribute a cell
+constexpr std::size_t kPngCellColumns = kPngColumns;
+constexpr std::size_t kRowBytes = 2 * kPngCellColumns;  // a character and an attribute a cell
 constexpr std::uint8_t kBlankAttribute = 0x07;   // grey on black, as before any colour code
 
 const std::string& BlankRow() {
   static const std::string row = [] {
     std::string cells;
-    for (std::size_t i = 0; i < kColumns; ++i) {
+    for (std::size_t i = 0; i < kPngCellColumns; ++i) {
       cells.push_back(' ');
       cells.push_back(static_cast<char>(kBlankAttribute));
     }
@@ -58,9 +58,9 @@ PngWriter::PngWriter(ByteSink& out, std::string name) : out_(out), name_(std::mo
 
 void PngWriter::Text(std::string_view cp437) {
   for (char c : cp437) {
-    if (column_ == kColumns) NextRow();
+    if (column_ == kPngCellColumns) NextRow();
     while (cells_.size() < (row_ + 1) * kRowBytes) cells_ += BlankRow();
-    const std::size_t at = (row_ * kColumns + column_) * 2;
+    const std::size_t at = (row_ * kPngCellColumns + column_) * 2;
     cells_[at] = c;
     cells_[at + 1] = static_cast<char>(attribute_);
     ++column_;
@@ -83,7 +83,7 @@ void PngWriter::ClearScreen() {
 void PngWriter::LineEnd() {
   // A full row has wrapped already, as on a DOS screen: the line end starts
   // the row after the next.
-  if (column_ == kColumns) NextRow();
+  if (column_ == kPngCellColumns) NextRow();
   NextRow();
 }
 

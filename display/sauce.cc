@@ -7,7 +7,7 @@
 namespace quorl {
 namespace {
 
-constexpr int kColumns = 80;
+constexpr int kSauceColumns = 80;
 constexpr char kDataTypeCharacter = 1;
 constexpr char kFileTypeAnsi = 1;
 constexpr unsigned char kFlagIceColours = 0x01;
@@ -38,7 +38,7 @@ std::string SauceTail(const SauceFields& fields) {
                4);
   out.push_back(kDataTypeCharacter);
   out.push_back(kFileTypeAnsi);
-  LittleEndian(out, kColumns, 2);
+  LittleEndian(out, kSauceColumns, 2);
   LittleEndian(out, static_cast<std::uint32_t>(std::min<std::size_t>(fields.lines, UINT16_MAX)), 2);
   LittleEndian(out, 0, 4);  // TInfo3, TInfo4
   out.push_back(0);         // no comment block

@@ -1,4 +1,5 @@
 #include "history/caller_tally.h"
+#include "util/ascii.h"
 
 #include <algorithm>
 #include <cassert>
@@ -15,12 +16,6 @@ constexpr size_t kBlockBits = 20;
 constexpr size_t kBlock = size_t{1} << kBlockBits;  // 1 MB of names
 constexpr size_t kMaxBlocks = size_t{1} << (32 - kBlockBits);
 
-int Number(std::string_view text, size_t at, size_t count) {
-  int value = 0;
-  for (size_t i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
-  return value;
-}
-
 std::uint32_t HashOf(std::string_view name) {
   const std::uint64_t hash = std::hash<std::string_view>{}(name);
   return static_cast<std::uint32_t>(hash ^ (hash >> 32));
@@ -36,7 +31,7 @@ std::uint64_t Slot(std::uint32_t hash, size_t record) {
 std::uint64_t PackLogTime(std::string_view time) {
   assert(time.size() == 20 || time.size() == 25);
   const auto field = [&](size_t at, size_t count, int shift) {
-    return static_cast<std::uint64_t>(Number(time, at, count)) << shift;
+    return static_cast<std::uint64_t>(DigitsAt(time, at, count)) << shift;
   };
   std::uint64_t packed = field(0, 4, 40) | field(5, 2, 36) | field(8, 2, 31) | field(11, 2, 26) |
                          field(14, 2, 20) | field(17, 2, 14);

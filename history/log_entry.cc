@@ -1,25 +1,15 @@
 #include "history/log_entry.h"
 
 #include "history/periods.h"
+#include "util/ascii.h"
 
 namespace quorl {
 namespace {
 
-// The digits of `text` from `at` on, `count` of them, as a number; -1 when one
-// is not a digit.
-int Digits(std::string_view text, size_t at, size_t count) {
-  int value = 0;
-  for (size_t i = at; i < at + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return -1;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
-}
-
 // A whole number of at most nine digits.
 std::optional<long> WholeNumber(std::string_view text) {
   if (text.empty() || text.size() > 9) return std::nullopt;
-  const int value = Digits(text, 0, text.size());
+  const int value = DigitsAt(text, 0, text.size());
   if (value < 0) return std::nullopt;
   return value;
 }
@@ -89,14 +79,14 @@ bool IsLogTime(std::string_view time) {
   if (time[4] != '-' || time[7] != '-' || time[10] != 'T' || time[13] != ':' || time[16] != ':') {
     return false;
   }
-  const Date date{Digits(time, 0, 4), Digits(time, 5, 2), Digits(time, 8, 2)};
+  const Date date{DigitsAt(time, 0, 4), DigitsAt(time, 5, 2), DigitsAt(time, 8, 2)};
   if (date.year < 0 || !IsCalendarDate(date)) return false;
-  const int hour = Digits(time, 11, 2), minute = Digits(time, 14, 2), second = Digits(time, 17, 2);
+  const int hour = DigitsAt(time, 11, 2), minute = DigitsAt(time, 14, 2), second = DigitsAt(time, 17, 2);
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60) {
     return false;
   }
   if (zulu) return true;
-  const int offset_hours = Digits(time, 20, 2), offset_minutes = Digits(time, 23, 2);
+  const int offset_hours = DigitsAt(time, 20, 2), offset_minutes = DigitsAt(time, 23, 2);
   return (time[19] == '+' || time[19] == '-') && time[22] == ':' && offset_hours >= 0 &&
          offset_hours <= 23 && offset_minutes >= 0 && offset_minutes <= 59;
 }
@@ -123,7 +113,7 @@ std::optional<LogEntry> ParseLogRecord(std::string_view record, LogFields& field
     entry.status = *status;
   }
   entry.day =
-      DayNumber({Digits(entry.time, 0, 4), Digits(entry.time, 5, 2), Digits(entry.time, 8, 2)});
+      DayNumber({DigitsAt(entry.time, 0, 4), DigitsAt(entry.time, 5, 2), DigitsAt(entry.time, 8, 2)});
   return entry;
 }
 

@@ -11,7 +11,7 @@
 namespace quorl {
 namespace {
 
-constexpr size_t kBlock = 64 * 1024;
+constexpr size_t kReadBlock = 64 * 1024;
 
 // The log, or nothing when there is none.
 std::unique_ptr<ReadableFile> OpenLog(Host& host, const std::string& path) {
@@ -65,7 +65,7 @@ LogReader::LogReader(Host& host, std::string path)
   if (file_ == nullptr) {
     end_ = true;
   } else {
-    buffer_ = std::make_unique<char[]>(kBlock);
+    buffer_ = std::make_unique<char[]>(kReadBlock);
   }
 }
 
@@ -73,7 +73,7 @@ LogReader::~LogReader() = default;
 
 void LogReader::Fill() {
   size_t count = 0;
-  if (const int err = file_->Read(buffer_.get(), kBlock, &count); err != 0) {
+  if (const int err = file_->Read(buffer_.get(), kReadBlock, &count); err != 0) {
     FailToReadLog(err, path_);
   }
   at_ = 0;
@@ -133,7 +133,7 @@ BackwardLogReader::BackwardLogReader(Host& host, std::string path)
 BackwardLogReader::~BackwardLogReader() = default;
 
 void BackwardLogReader::ReadBlock() {
-  const size_t count = std::min(kBlock, start_);
+  const size_t count = std::min(kReadBlock, start_);
   start_ -= count;
   std::string block(count, '\0');
   if (const int err = file_->Seek(start_); err != 0) FailToReadLog(err, path_);

@@ -14,6 +14,7 @@
 #include "history/log_entry.h"
 #include "util/fatal_error.h"
 #include "util/files.h"
+#include "util/ascii.h"
 
 namespace quorl {
 namespace {
@@ -102,10 +103,6 @@ LogHead HeadOf(std::string_view head) {
   return LogHead::kNoHeader;
 }
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // What a last line without its line end is made of.
 struct LineText {
   bool crInside = false;      // a CR before its last byte
@@ -162,14 +159,14 @@ bool IsStartOfLogLine(std::string_view line) {
   const auto at_end = [&] { return i == line.size(); };
   for (; !at_end() && i < kTime.size(); ++i) {
     const char t = kTime[i], c = line[i];
-    if (t == '0' ? !IsDigit(c) : t == '+' ? c != '+' && c != '-' : c != t) return false;
+    if (t == '0' ? !IsAsciiDigit(c) : t == '+' ? c != '+' && c != '-' : c != t) return false;
   }
   if (at_end()) return true;
   // The node (digits or none), then the door (digits).
   for (int number = 0; number < 2; ++number) {
     if (line[i++] != ',') return false;
     const size_t first = i;
-    while (!at_end() && IsDigit(line[i])) ++i;
+    while (!at_end() && IsAsciiDigit(line[i])) ++i;
     if (at_end()) return true;
     if (number == 1 && i == first) return false;
   }
@@ -194,7 +191,7 @@ bool IsStartOfLogLine(std::string_view line) {
   for (int field = 0; field < 2; ++field) {
     if (line[i++] != ',') return false;
     if (field == 1 && !at_end() && line[i] == '-') ++i;
-    while (!at_end() && IsDigit(line[i])) ++i;
+    while (!at_end() && IsAsciiDigit(line[i])) ++i;
     if (at_end()) return true;
   }
   return false;  // more after the status: no line of quorl's

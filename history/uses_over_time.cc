@@ -5,17 +5,10 @@
 #include <cstdio>
 
 #include "util/format_number.h"
+#include "util/ascii.h"
 
 namespace quorl {
 namespace {
-
-// The number written in `time` at `at`, `length` digits (the log's time
-// fields are checked to have them when read).
-int Digits(std::string_view time, size_t at, size_t length) {
-  int value = 0;
-  for (size_t i = at; i < at + length && i < time.size(); ++i) value = value * 10 + (time[i] - '0');
-  return value;
-}
 
 int MonthIndex(const Date& date) {
   return date.year * 12 + date.month - 1;
@@ -61,13 +54,13 @@ void UsesOverTime::Add(const LogEntry& entry) {
   int column = 0;
   switch (step_) {
     case TimeStep::kHour:
-      column = Digits(entry.time, 11, 2);
+      column = DigitsAt(entry.time, 11, 2);
       break;
     case TimeStep::kDay:
       column = entry.day - window_.first;
       break;
     case TimeStep::kMonth:
-      column = Digits(entry.time, 0, 4) * 12 + Digits(entry.time, 5, 2) - 1 - firstMonth_;
+      column = DigitsAt(entry.time, 0, 4) * 12 + DigitsAt(entry.time, 5, 2) - 1 - firstMonth_;
       if (column < 0) {
         ++earlier_;
         return;

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "util/fatal_error.h"
+#include "util/ascii.h"
 
 namespace quorl {
 namespace {
 
 constexpr size_t kExaminedCharacters = 255;
-constexpr size_t kSignificantDigits = 18;
+constexpr size_t kDigitsRead = 18;
 
 // "the number "1E39" is too large", the text cut short when it is long.
 std::string TooLarge(std::string_view text) {
@@ -24,12 +25,8 @@ std::string TooLarge(std::string_view text) {
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 int DigitValue(char c) {
-  if (IsDigit(c)) return c - '0';
+  if (IsAsciiDigit(c)) return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return 99;
@@ -72,11 +69,11 @@ bool StartsWithNumber(std::string_view text) {
   }
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   if (i < text.size() && text[i] == '.') ++i;
-  return i < text.size() && IsDigit(text[i]);
+  return i < text.size() && IsAsciiDigit(text[i]);
 }
 
 Number ParseNumber(std::string_view text, InnerBlanks blanks) {
-  if (!text.empty() && text.size() <= 7 && std::all_of(text.begin(), text.end(), IsDigit)) {
+  if (!text.empty() && text.size() <= 7 && std::all_of(text.begin(), text.end(), IsAsciiDigit)) {
     // The common text, a count: a whole number of at most seven digits is exact.
     long whole = 0;
     for (char digit : text) whole = whole * 10 + (digit - '0');
@@ -106,8 +103,8 @@ Number ParseNumber(std::string_view text, InnerBlanks blanks) {
   bool point = false;
   for (; next(); ++i) {
     char c = text[i];
-    if (IsDigit(c)) {
-      if (significant.size() < kSignificantDigits) {
+    if (IsAsciiDigit(c)) {
+      if (significant.size() < kDigitsRead) {
         if (c != '0' || !significant.empty()) significant += c;
         if (point) --scale;
       } else if (!point) {
@@ -125,7 +122,7 @@ Number ParseNumber(std::string_view text, InnerBlanks blanks) {
     bool negative_exponent = false;
     if (next() && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
     long exponent = 0;
-    for (; next() && IsDigit(text[i]); ++i) {
+    for (; next() && IsAsciiDigit(text[i]); ++i) {
       if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
     }
     scale += negative_exponent ? -exponent : exponent;

@@ -5,13 +5,10 @@
 
 #include "util/fatal_error.h"
 #include "util/parse_number.h"
+#include "util/ascii.h"
 
 namespace quorl {
 namespace {
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 bool EndsItem(char c) {
   return c == ' ' || c == ',' || c == '\r' || c == '\n';
@@ -132,7 +129,7 @@ Number TextReader::ReadNumberItem() {
   const char* const limit = file_end - start > 8 ? start + 8 : file_end;  // 8 digits are too many
   const char* p = start;
   unsigned whole = 0;
-  for (; p != limit && IsDigit(*p); ++p) whole = whole * 10 + (*p - '0');
+  for (; p != limit && IsAsciiDigit(*p); ++p) whole = whole * 10 + (*p - '0');
   if (p - start <= 7 && (p == file_end || *p == ' ' || *p == ',' || *p == '\r')) {
     pos_ = static_cast<size_t>(p - bytes_.data());
     PassItemEnd();
