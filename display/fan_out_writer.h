@@ -2,10 +2,12 @@
 #ifndef QUORL_DISPLAY_FAN_OUT_WRITER_H_
 #define QUORL_DISPLAY_FAN_OUT_WRITER_H_
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "display/byte_runs.h"
 #include "display/display_writer.h"
 
 namespace quorl {
@@ -17,8 +19,9 @@ class FanOutWriter final : public DisplayWriter {
   explicit FanOutWriter(const std::vector<std::unique_ptr<DisplayWriter>>& writers)
       : writers_(writers) {}
 
-  void Text(std::string_view cp437) override {
-    for (const auto& writer : writers_) writer->Text(cp437);
+  void Text(std::string_view cp437) override { TextOfKinds(cp437, KindsOf(cp437)); }
+  void TextOfKinds(std::string_view cp437, std::uint8_t kinds) override {
+    for (const auto& writer : writers_) writer->TextOfKinds(cp437, kinds);
   }
   void SetColour(Colour colour) override {
     for (const auto& writer : writers_) writer->SetColour(colour);
