@@ -1,5 +1,6 @@
 #include "display/ans_file_writer.h"
 
+#include <cstring>
 #include <utility>
 
 #include "display/inert_text.h"
@@ -7,35 +8,35 @@
 
 namespace quorl {
 
-void AppendAnsSgr(Colour colour, std::string& out) {
-  char sequence[16] = {'\x1b', '[', '0', ';'};
-  char* end = sequence + 4;
-  if (colour.foreground >= 8) *end++ = '1', *end++ = ';';
-  if (colour.background >= 8) *end++ = '5', *end++ = ';';
-  *end++ = '3';
-  *end++ = static_cast<char>('0' + kAnsiColour[colour.foreground % 8]);
-  *end++ = ';';
-  *end++ = '4';
-  *end++ = static_cast<char>('0' + kAnsiColour[colour.background % 8]);
-  *end++ = 'm';
-  out.append(sequence, end);
+char* PutAnsSgr(Colour colour, char* out) {
+  const char start[] = {'\x1b', '[', '0', ';'};
+  std::memcpy(out, start, sizeof start);
+  out += sizeof start;
+  if (colour.foreground >= 8) *out++ = '1', *out++ = ';';
+  if (colour.background >= 8) *out++ = '5', *out++ = ';';
+  *out++ = '3';
+  *out++ = static_cast<char>('0' + kAnsiColour[colour.foreground % 8]);
+  *out++ = ';';
+  *out++ = '4';
+  *out++ = static_cast<char>('0' + kAnsiColour[colour.background % 8]);
+  *out++ = 'm';
+  return out;
 }
 
 AnsFileWriter::AnsFileWriter(ByteSink& out, std::string untitled, std::string date,
                              std::string title, bool sauce)
     : out_(out),
-      counted_(out),
-      lines_(counted_, AppendAnsSgr, "\r\n"),
+      lines_(out_, PutAnsSgr, "\r\n"),
       untitled_(std::move(untitled)),
       date_(std::move(date)),
       title_(std::move(title)),
       sauce_(sauce) {}
 
-void AnsFileWriter::Text(std::string_view cp437) {
-  const std::string_view text = InertText(cp437, inert_);
+void AnsFileWriter::TextOfKinds(std::string_view cp437, std::uint8_t kinds) {
+  const std::string_view text = InertText(cp437, inert_, kinds);
   survey_.Text(text);
   lines_.BeforeText();
-  counted_.Append(text);
+  out_.Put(text);
 }
 
 void AnsFileWriter::ClearScreen() {
@@ -57,7 +58,8 @@ void AnsFileWriter::Finish() {
   const std::string& title = !title_.empty()           ? title_
                              : survey_.title().empty() ? untitled_
                                                        : survey_.title();
-  out_.Append(SauceTail({title, date_, counted_.count(), lines}));
+  out_.Put(SauceTail({title, date_, out_.total(), lines}));
+  out_.HandOn();
 }
 
 }  // namespace quorl

@@ -29,6 +29,7 @@ TEST(AsciiWriter, LeavesHiddenBytesOut) {
   writer.Text("a");
   writer.Hidden("!|*|1K\r\n");
   writer.Text("b");
+  writer.Finish();
   EXPECT_EQ(out.bytes(), "ab");
 }
 

@@ -3,10 +3,55 @@
 #ifndef QUORL_DISPLAY_CP437_H_
 #define QUORL_DISPLAY_CP437_H_
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "display/byte_runs.h"
+#include "util/text_writer.h"
+
 namespace quorl {
+
+namespace cp437 {
+
+// The VGA font's pictures for 0x00-0x1F.
+inline constexpr std::string_view kControlPictures[32] = {
+    " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
+    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
+};
+
+// 0x20-0x7E.
+inline constexpr char kAscii[] =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+    "abcdefghijklmnopqrstuvwxyz{|}~";
+static_assert(sizeof kAscii - 1 == 0x7F - 0x20);
+
+inline constexpr std::string_view kDeletePicture = "⌂";
+
+// 0x80-0xFF.
+inline constexpr std::string_view kUpperHalf[128] = {
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
+    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
+    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
+    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
+    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
+    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
+    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
+    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00A0",
+};
+
+
+constexpr std::string_view Glyph(unsigned char byte) {
+  if (byte < 0x20) return kControlPictures[byte];
+  if (byte < 0x7F) return std::string_view(&kAscii[byte - 0x20], 1);
+  if (byte == 0x7F) return kDeletePicture;
+  return kUpperHalf[byte - 0x80];
+}
+
+}  // namespace cp437
 
 // The UTF-8 of the character the VGA font draws for a byte: ASCII for 0x20
 // to 0x7E, the box characters, letters and signs of the upper half (0xB3
@@ -14,6 +59,57 @@ namespace quorl {
 // the control bytes 0x01-0x1F and 0x7F ("☺", "♥", "→", "←", "⌂", ...; 0x00 is
 // a blank). So no byte of a screen becomes an instruction to a terminal.
 std::string_view Cp437Glyph(unsigned char byte);
+
+// A glyph's UTF-8 (at most three bytes) and its size, in four bytes that are
+// copied as one.
+struct PackedGlyph {
+  char bytes[3];
+  std::uint8_t size;
+};
+static_assert(sizeof(PackedGlyph) == 4);
+
+inline constexpr std::array<PackedGlyph, 256> kPackedGlyphs = [] {
+  std::array<PackedGlyph, 256> glyphs{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string_view glyph = cp437::Glyph(static_cast<unsigned char>(byte));
+    for (std::size_t i = 0; i < glyph.size(); ++i) glyphs[byte].bytes[i] = glyph[i];
+    glyphs[byte].size = static_cast<std::uint8_t>(glyph.size());
+  }
+  return glyphs;
+}();
+
+// The most bytes PutCp437Glyphs writes for `size` bytes of code page 437:
+// three a byte and one more, written past the last glyph and not counted.
+constexpr std::size_t Cp437GlyphsRoom(std::size_t size) {
+  return 3 * size + 1;
+}
+
+// Writes each byte of `cp437` as its glyph at `out`, which has
+// Cp437GlyphsRoom(cp437.size()) bytes of room; returns the end of the glyphs.
+// With `kinds` (ByteKind bits: what the bytes of `cp437` may be), a text of
+// printable ASCII alone is copied without a look at its bytes.
+[[gnu::always_inline]] inline char* PutCp437Glyphs(char* out, std::string_view cp437,
+                                                   std::uint8_t kinds = kNotAscii) {
+  if ((kinds & kNotAscii) == 0) return CopyBytes(out, cp437.data(), cp437.size());
+  const char* text = cp437.data();
+  std::size_t left = cp437.size();
+  while (left > 0) {
+    // Printable ASCII stands for itself: a run of it is copied at once.
+    const std::size_t run = PlainRun<kNotAscii>(text, left);
+    out = CopyBytes(out, text, run);
+    text += run;
+    left -= run;
+    // Then the bytes that are not, up to the next printable one.
+    while (left > 0 && (kByteKinds[static_cast<unsigned char>(*text)] & kNotAscii) != 0) {
+      const PackedGlyph& glyph = kPackedGlyphs[static_cast<unsigned char>(*text)];
+      std::memcpy(out, &glyph, sizeof glyph);
+      out += glyph.size;
+      ++text;
+      --left;
+    }
+  }
+  return out;
+}
 
 // Each byte of `cp437` as its glyph, appended to `utf8`.
 void AppendCp437Glyphs(std::string_view cp437, std::string& utf8);

@@ -18,14 +18,14 @@ CtrlAWriter::CtrlAWriter(ByteSink& out, std::function<void()> on_bright_backgrou
 
 void CtrlAWriter::SetColour(Colour colour) {
   assert(colour.background < 16 && colour.foreground < 16);
-  code_ = "\x01N\x01";
-  code_ += kForegroundLetter[colour.foreground % 8];
-  if (colour.foreground >= 8) code_ += "\x01H";
-  if (colour.background % 8 != 0) {
-    code_ += '\x01';
-    code_ += kBackgroundDigit[colour.background % 8];
-  }
-  out_.Append(code_);
+  // ^A N, the foreground, ^A H and the background: at most 8 bytes.
+  char* code = out_.Room(8);
+  code[0] = '\x01', code[1] = 'N', code[2] = '\x01';
+  code[3] = kForegroundLetter[colour.foreground % 8];
+  char* end = code + 4;
+  if (colour.foreground >= 8) *end++ = '\x01', *end++ = 'H';
+  if (colour.background % 8 != 0) *end++ = '\x01', *end++ = kBackgroundDigit[colour.background % 8];
+  out_.Written(end);
   if (colour.background >= 8 && !brightBackgroundDropped_) {
     brightBackgroundDropped_ = true;
     if (onBrightBackground_) onBrightBackground_();

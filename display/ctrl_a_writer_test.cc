@@ -46,6 +46,7 @@ TEST(CtrlAWriter, ColourCodes) {
     StringSink out;
     CtrlAWriter writer(out);
     writer.SetColour(c.colour);
+    writer.Finish();
     EXPECT_EQ(out.bytes(), c.code) << int{c.colour.background} << " " << int{c.colour.foreground};
   }
 }

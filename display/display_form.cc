@@ -25,6 +25,10 @@ class TitleSeekingPageWriter final : public DisplayWriter {
   TitleSeekingPageWriter(ByteSink& out, const FormOptions& options)
       : out_(out), untitled_(options.untitled), clearScreens_(options.clearScreens) {}
 
+  void TextOfKinds(std::string_view cp437, std::uint8_t kinds) override {
+    if (page_) return page_->TextOfKinds(cp437, kinds);
+    Text(cp437);
+  }
   void Text(std::string_view cp437) override {
     if (page_) return page_->Text(cp437);
     survey_.Text(cp437);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "display/board_code_parser.h"
+#include "display/fan_out_writer.h"
 #include "display/screen_survey.h"
 #include "display/testing/screen_grid.h"
 
@@ -175,6 +176,61 @@ TEST(DisplayForm, TitleOfThePage) {
   const std::string page =
       WriteForm(DisplayForm::kHtml, long_screen + "\r\nLate title\r\n", untitled);
   EXPECT_NE(page.find("<title>DOORS.BBS</title>"), std::string::npos);
+}
+
+// Hands every text on as one that may hold bytes of every kind, so that the
+// writer looks at each byte rather than copying what the kinds say is plain.
+class EveryKind final : public DisplayWriter {
+ public:
+  explicit EveryKind(DisplayWriter& writer) : writer_(writer) {}
+  void Text(std::string_view cp437) override { writer_.TextOfKinds(cp437, 0xFF); }
+  void SetColour(Colour colour) override { writer_.SetColour(colour); }
+  void ClearScreen() override { writer_.ClearScreen(); }
+  void LineEnd() override { writer_.LineEnd(); }
+  void Finish() override { writer_.Finish(); }
+
+ private:
+  DisplayWriter& writer_;
+};
+
+// A form writes the same bytes whether it looks at each byte of a text or
+// copies a text whose kinds say it is plain, and whether it is written alone
+// or with the other forms through one FanOutWriter: on texts of every kind,
+// texts longer than a writer's buffer and lines longer than the screen.
+TEST(DisplayForm, TheSameBytesHoweverTheTextComes) {
+  std::string every_byte;
+  for (int i = 1; i < 256; ++i) {
+    if (i != '\r' && i != '\n' && i != '@') every_byte += static_cast<char>(i);
+  }
+  const std::string screens[] = {
+      "@CLS@@1F@Doors <&> \"quoted\" 'it'\r\n@07@%UN |07 \x01R\r\n",
+      "@4E@" + every_byte + "\r\n@0F@" + every_byte + every_byte,
+      "@3F@" + std::string(10000, 'x') + "\xB3" + std::string(9000, '\xC4') + "\r\nend",
+      "@2A@" + std::string(5000, '<') + "@CLS@" + std::string(300, '%') + "ABC\r\n",
+  };
+  for (const std::string& screen : screens) {
+    FormOptions options;
+    options.title = "Doors";
+    std::vector<std::unique_ptr<StringSink>> sinks;
+    std::vector<std::unique_ptr<DisplayWriter>> writers;
+    for (size_t form = 0; form < kDisplayFormNames.size(); ++form) {
+      sinks.push_back(std::make_unique<StringSink>());
+      writers.push_back(NewFormWriter(static_cast<DisplayForm>(form), *sinks.back(), options));
+    }
+    FanOutWriter all(writers);
+    ParseBoardCodes(screen, all);
+    for (size_t form = 0; form < kDisplayFormNames.size(); ++form) {
+      const auto display_form = static_cast<DisplayForm>(form);
+      const std::string alone = WriteForm(display_form, screen, options);
+      StringSink careful;
+      const std::unique_ptr<DisplayWriter> writer = NewFormWriter(display_form, careful, options);
+      EveryKind every_kind(*writer);
+      ParseBoardCodes(screen, every_kind);
+      EXPECT_EQ(careful.bytes(), alone) << kDisplayFormNames[form] << " of " << screen.substr(0, 9);
+      EXPECT_EQ(sinks[form]->bytes(), alone)
+          << kDisplayFormNames[form] << " of " << screen.substr(0, 9);
+    }
+  }
 }
 
 }  // namespace

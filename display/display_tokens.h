@@ -29,7 +29,17 @@ inline void PutToken(DisplayWriter& writer, std::string_view text) {
   if (!text.empty()) writer.Text(text);
 }
 inline void PutToken(DisplayWriter& writer, Spaces blanks) {
-  if (blanks.count > 0) writer.Text(std::string(static_cast<size_t>(blanks.count), ' '));
+  // Most paddings are shorter than a screen's width: their blanks are a view
+  // into a row of them.
+  static constexpr std::string_view kRow =
+      "                                                                                ";
+  if (blanks.count <= 0) return;
+  const auto count = static_cast<size_t>(blanks.count);
+  if (count <= kRow.size()) {
+    writer.Text(kRow.substr(0, count));
+  } else {
+    writer.Text(std::string(count, ' '));
+  }
 }
 inline void PutToken(DisplayWriter& writer, NumberText number) {
   char text[kMaxNumberText];

@@ -31,6 +31,12 @@ class DisplayWriter {
   virtual ~DisplayWriter() = default;
   // Characters in code page 437, one column each; never a line end.
   virtual void Text(std::string_view cp437) = 0;
+  // The same text, with every kind that a byte of it is of (ByteKind bits,
+  // display/byte_runs.h: KindsOf; more kinds than it holds may be given),
+  // so that a form that hands several writers one text looks at its bytes
+  // once for all of them. A writer that copies plain text as it is skips
+  // the bytes' checks when the kinds allow it.
+  virtual void TextOfKinds(std::string_view cp437, std::uint8_t /*kinds*/) { Text(cp437); }
   virtual void SetColour(Colour colour) = 0;
   virtual void ClearScreen() = 0;
   virtual void LineEnd() = 0;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
+#include "display/byte_runs.h"
 #include "display/cp437.h"
+#include "util/text_writer.h"
 
 namespace quorl {
 namespace {
@@ -17,48 +21,82 @@ constexpr std::string_view kPalette[16] = {
     "#555", "#55F", "#5F5", "#5FF", "#F55", "#F5F", "#FF5", "#FFF",
 };
 
-// UTF-8 for each CP437 byte, as the VGA font draws it and escaped for HTML.
-std::array<std::string, 256> MakeGlyphs() {
-  std::array<std::string, 256> glyphs;
-  for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    switch (static_cast<char>(i)) {
-      case '<':
-        glyphs[i] = "&lt;";
-        break;
-      case '>':
-        glyphs[i] = "&gt;";
-        break;
-      case '&':
-        glyphs[i] = "&amp;";
-        break;
-      case '"':
-        glyphs[i] = "&quot;";
-        break;
-      case '\'':
-        glyphs[i] = "&#39;";
-        break;
-      default:
-        glyphs[i] = Cp437Glyph(static_cast<unsigned char>(i));
-    }
+// A byte's UTF-8, as the VGA font draws it and escaped for HTML (at most six
+// bytes), and its size, in eight bytes that are copied as one.
+struct PackedHtml {
+  char bytes[7];
+  std::uint8_t size;
+};
+static_assert(sizeof(PackedHtml) == 8);
+
+constexpr std::string_view HtmlGlyph(unsigned char byte) {
+  switch (byte) {
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '&':
+      return "&amp;";
+    case '"':
+      return "&quot;";
+    case '\'':
+      return "&#39;";
+    default:
+      return cp437::Glyph(byte);
   }
-  return glyphs;
 }
 
-void AppendEscaped(std::string_view cp437, std::string& html) {
-  static const std::array<std::string, 256> glyphs = MakeGlyphs();
-  size_t i = 0;
-  while (i < cp437.size()) {
+constexpr std::array<PackedHtml, 256> kHtmlGlyphs = [] {
+  std::array<PackedHtml, 256> glyphs{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string_view glyph = HtmlGlyph(static_cast<unsigned char>(byte));
+    for (std::size_t i = 0; i < glyph.size(); ++i) glyphs[byte].bytes[i] = glyph[i];
+    glyphs[byte].size = static_cast<std::uint8_t>(glyph.size());
+  }
+  return glyphs;
+}();
+
+// The most bytes PutEscaped writes for `size` bytes: six a byte and two
+// more, written past the last glyph and not counted.
+constexpr std::size_t EscapedRoom(std::size_t size) {
+  return 6 * size + 2;
+}
+
+// Writes `cp437` escaped at `out`, which has EscapedRoom(cp437.size())
+// bytes of room; returns the end.
+char* PutEscaped(char* out, std::string_view cp437) {
+  const char* text = cp437.data();
+  std::size_t left = cp437.size();
+  while (left > 0) {
     // Printable ASCII that needs no escape stands for itself: a run of it is
     // copied at once.
-    size_t run = i;
-    while (run < cp437.size() && cp437[run] >= 0x20 && cp437[run] < 0x7F && cp437[run] != '<' &&
-           cp437[run] != '>' && cp437[run] != '&' && cp437[run] != '"' && cp437[run] != '\'') {
-      ++run;
+    const std::size_t run = PlainRun<kNotAscii | kMarkup>(text, left);
+    out = CopyBytes(out, text, run);
+    text += run;
+    left -= run;
+    while (left > 0 &&
+           (kByteKinds[static_cast<unsigned char>(*text)] & (kNotAscii | kMarkup)) != 0) {
+      const PackedHtml& glyph = kHtmlGlyphs[static_cast<unsigned char>(*text)];
+      std::memcpy(out, &glyph, sizeof glyph);
+      out += glyph.size;
+      ++text;
+      --left;
     }
-    html.append(cp437.substr(i, run - i));
-    if (run == cp437.size()) break;
-    html += glyphs[static_cast<unsigned char>(cp437[run])];
-    i = run + 1;
+  }
+  return out;
+}
+
+// Writes `cp437` escaped into `out`, in pieces that fit it. With `kinds`
+// (ByteKind bits: what its bytes may be), a text that needs no escape is
+// copied without a look at its bytes.
+void PutEscaped(FormBuffer& out, std::string_view cp437, std::uint8_t kinds = kNotAscii | kMarkup) {
+  if ((kinds & (kNotAscii | kMarkup)) == 0) return out.Put(cp437);
+  constexpr std::size_t kPiece = (FormBuffer::kSize - 2) / 6;
+  static_assert(EscapedRoom(kPiece) <= FormBuffer::kSize);
+  while (!cp437.empty()) {
+    const std::string_view piece = cp437.substr(0, kPiece);
+    out.Written(PutEscaped(out.Room(EscapedRoom(piece.size())), piece));
+    cp437.remove_prefix(piece.size());
   }
 }
 
@@ -80,16 +118,11 @@ std::string StyleSheet() {
 // Passes on what it is given, escaped for the page.
 class EscapingSink final : public ByteSink {
  public:
-  explicit EscapingSink(ByteSink& out) : out_(out) {}
-  void Append(std::string_view cp437) override {
-    html_.clear();
-    AppendEscaped(cp437, html_);
-    out_.Append(html_);
-  }
+  explicit EscapingSink(FormBuffer& out) : out_(out) {}
+  void Append(std::string_view cp437) override { PutEscaped(out_, cp437); }
 
  private:
-  ByteSink& out_;
-  std::string html_;
+  FormBuffer& out_;
 };
 
 }  // namespace
@@ -103,31 +136,32 @@ HtmlPageWriter::HtmlPageWriter(ByteSink& out, const std::function<void(ByteSink&
     : out_(out), clearsToSkip_(clearScreens) {
   // A line break right after <pre> is not part of its text, so the first
   // screen line is kept even when it is empty.
-  html_ =
+  out_.Put(
       "<!DOCTYPE html>\n"
       "<html lang=\"en\">\n"
       "<head>\n"
       "<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width\">\n"
-      "<title>";
-  Flush();
+      "<title>");
   EscapingSink title(out_);
   write_title(title);
-  html_ = "</title>\n<style>\n" + StyleSheet() +
-          "</style>\n"
-          "</head>\n"
-          "<body>\n"
-          "<pre>\n";
-  Flush();
+  out_.Put("</title>\n<style>\n");
+  out_.Put(StyleSheet());
+  out_.Put(
+      "</style>\n"
+      "</head>\n"
+      "<body>\n"
+      "<pre>\n");
+  out_.HandOn();
 }
 
-void HtmlPageWriter::Text(std::string_view cp437) {
+void HtmlPageWriter::TextOfKinds(std::string_view cp437, std::uint8_t kinds) {
   if (clearsToSkip_ > 0) return;
   if (runOpen_ && runColour_ != colour_) CloseRun();
   while (!cp437.empty()) {
     if (column_ == kColumns) {
       CloseRun();
-      html_ += '\n';
+      out_.Put("\n");
       column_ = 0;
     }
     if (!runOpen_) {
@@ -139,17 +173,16 @@ void HtmlPageWriter::Text(std::string_view cp437) {
                              '"', 'f', kHex[colour_->foreground],
                              ' ', 'b', kHex[colour_->background],
                              '"', '>'};
-        html_.append(span, sizeof span);
+        out_.Put(std::string_view(span, sizeof span));
       }
       runOpen_ = true;
       runColour_ = colour_;
     }
     const std::size_t n = std::min(cp437.size(), kColumns - column_);
-    AppendEscaped(cp437.substr(0, n), html_);
+    PutEscaped(out_, cp437.substr(0, n), kinds);
     column_ += n;
     cp437.remove_prefix(n);
   }
-  Flush();
 }
 
 void HtmlPageWriter::ClearScreen() {
@@ -158,7 +191,7 @@ void HtmlPageWriter::ClearScreen() {
   } else {
     // A clear that the survey did not count: what is written stays.
     CloseRun();
-    Flush();
+    out_.HandOn();
   }
   column_ = 0;
 }
@@ -166,29 +199,24 @@ void HtmlPageWriter::ClearScreen() {
 void HtmlPageWriter::LineEnd() {
   if (clearsToSkip_ > 0) return;
   CloseRun();
-  html_ += '\n';
+  out_.Put("\n");
   column_ = 0;
-  Flush();
+  out_.HandOn();
 }
 
 void HtmlPageWriter::Finish() {
   CloseRun();
-  html_ +=
+  out_.Put(
       "</pre>\n"
       "</body>\n"
-      "</html>\n";
-  Flush();
+      "</html>\n");
+  out_.HandOn();
 }
 
 void HtmlPageWriter::CloseRun() {
   if (!runOpen_) return;
   runOpen_ = false;
-  if (runColour_) html_ += "</span>";
-}
-
-void HtmlPageWriter::Flush() {
-  out_.Append(html_);
-  html_.clear();
+  if (runColour_) out_.Put("</span>");
 }
 
 }  // namespace quorl

@@ -3,12 +3,15 @@
 #define QUORL_DISPLAY_HTML_PAGE_WRITER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "display/byte_runs.h"
 #include "display/display_writer.h"
+#include "display/form_buffer.h"
 #include "util/byte_sink.h"
 
 namespace quorl {
@@ -32,7 +35,8 @@ class HtmlPageWriter final : public DisplayWriter {
   HtmlPageWriter(ByteSink& out, const std::function<void(ByteSink&)>& write_title,
                  std::size_t clearScreens);
 
-  void Text(std::string_view cp437) override;
+  void Text(std::string_view cp437) override { TextOfKinds(cp437, KindsOf(cp437)); }
+  void TextOfKinds(std::string_view cp437, std::uint8_t kinds) override;
   void SetColour(Colour colour) override { colour_ = colour; }
   void ClearScreen() override;
   void LineEnd() override;
@@ -40,17 +44,14 @@ class HtmlPageWriter final : public DisplayWriter {
 
  private:
   void CloseRun();
-  // Hands on what html_ holds.
-  void Flush();
 
-  ByteSink& out_;
+  FormBuffer out_;  // handed on a line at a time
   std::size_t clearsToSkip_;
   std::size_t column_ = 0;
   std::optional<Colour> colour_;  // in force; none until a code sets one
   // A run of text in one colour is one <span> per row.
   bool runOpen_ = false;
   std::optional<Colour> runColour_;
-  std::string html_;  // written, not yet handed on
 };
 
 }  // namespace quorl

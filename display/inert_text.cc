@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "display/byte_runs.h"
+
 namespace quorl {
 namespace {
 
@@ -31,7 +33,13 @@ char Replacement(char c, bool after_percent) {
 std::string_view InertText(std::string_view cp437, InertTextState& state) {
   if (cp437.empty()) return cp437;
   bool after_percent = state.afterPercent;
-  size_t at = 0;
+  // Most texts hold no byte that can start a code (a % included) and do not
+  // start with a capital after a %: they are passed on as they are.
+  size_t at = after_percent ? 0 : PlainRun<kBoardCode>(cp437.data(), cp437.size());
+  if (at == cp437.size()) {
+    state.afterPercent = false;
+    return cp437;
+  }
   for (; at < cp437.size(); ++at) {
     if (Replacement(cp437[at], after_percent) != cp437[at]) break;
     after_percent = cp437[at] == '%';

@@ -8,8 +8,11 @@
 #ifndef QUORL_DISPLAY_INERT_TEXT_H_
 #define QUORL_DISPLAY_INERT_TEXT_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "display/byte_runs.h"
 
 namespace quorl {
 
@@ -28,6 +31,14 @@ struct InertTextState {
   std::string scratch;
 };
 std::string_view InertText(std::string_view cp437, InertTextState& state);
+// The same for a text whose bytes are of `kinds` (ByteKind bits) at most.
+inline std::string_view InertText(std::string_view cp437, InertTextState& state,
+                                  std::uint8_t kinds) {
+  // A text without a byte that can start a code (a % among them) and not
+  // right after a % is written as it is.
+  if ((kinds & kBoardCode) == 0 && !state.afterPercent) return cp437;
+  return InertText(cp437, state);
+}
 
 }  // namespace quorl
 

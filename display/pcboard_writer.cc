@@ -8,12 +8,12 @@ void PcboardWriter::SetColour(Colour colour) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   assert(colour.background < 16 && colour.foreground < 16);
   if (colour == Colour{0, 0}) {
-    out_.Append("@X80");
+    out_.Put("@X80");
   } else if (colour == Colour{15, 15}) {
-    out_.Append("@X7F");
+    out_.Put("@X7F");
   } else {
     const char code[] = {'@', 'X', kHex[colour.background], kHex[colour.foreground]};
-    out_.Append(std::string_view(code, sizeof code));
+    out_.Put(std::string_view(code, sizeof code));
   }
 }
 

@@ -2,9 +2,12 @@
 #ifndef QUORL_DISPLAY_PCBOARD_WRITER_H_
 #define QUORL_DISPLAY_PCBOARD_WRITER_H_
 
+#include <cstdint>
 #include <string>
 
+#include "display/byte_runs.h"
 #include "display/display_writer.h"
+#include "display/form_buffer.h"
 #include "display/inert_text.h"
 #include "util/byte_sink.h"
 
@@ -14,18 +17,26 @@ namespace quorl {
 // the background's and foreground's upper-case hex digits; a clear screen is
 // @CLS@. These boards read @X00 as "save the colour" and @XFF as "restore
 // it", so black on black is written @X80 (black on black still) and bright
-// white on bright white @X7F.
+// white on bright white @X7F. The bytes reach `out` a line at a time and at
+// Finish.
 class PcboardWriter final : public DisplayWriter {
  public:
   explicit PcboardWriter(ByteSink& out) : out_(out) {}
 
-  void Text(std::string_view cp437) override { out_.Append(InertText(cp437, inert_)); }
+  void Text(std::string_view cp437) override { TextOfKinds(cp437, KindsOf(cp437)); }
+  void TextOfKinds(std::string_view cp437, std::uint8_t kinds) override {
+    out_.Put(InertText(cp437, inert_, kinds));
+  }
   void SetColour(Colour colour) override;
-  void ClearScreen() override { out_.Append("@CLS@"); }
-  void LineEnd() override { out_.Append("\r\n"); }
+  void ClearScreen() override { out_.Put("@CLS@"); }
+  void LineEnd() override {
+    out_.Put("\r\n");
+    out_.HandOn();
+  }
+  void Finish() override { out_.HandOn(); }
 
  private:
-  ByteSink& out_;
+  FormBuffer out_;
   InertTextState inert_;
 };
 

@@ -21,6 +21,7 @@ TEST(PcboardWriter, ColourCodes) {
     StringSink out;
     PcboardWriter writer(out);
     writer.SetColour(c.colour);
+    writer.Finish();
     EXPECT_EQ(out.bytes(), c.code) << int{c.colour.background} << " " << int{c.colour.foreground};
   }
 }

@@ -18,10 +18,6 @@ PipeWriter::PipeWriter(ByteSink& out, std::string clear_screen,
       clearScreen_(std::move(clear_screen)),
       onBrightBackground_(std::move(on_bright_background)) {}
 
-void PipeWriter::Text(std::string_view cp437) {
-  out_.Append(InertText(cp437, inert_));
-}
-
 void PipeWriter::SetColour(Colour colour) {
   assert(colour.background < 16 && colour.foreground < 16);
   const int background = 16 + colour.background % 8;
@@ -31,19 +27,11 @@ void PipeWriter::SetColour(Colour colour) {
                          '|',
                          static_cast<char>('0' + background / 10),
                          static_cast<char>('0' + background % 10)};
-  out_.Append(std::string_view(codes, sizeof codes));
+  out_.Put(std::string_view(codes, sizeof codes));
   if (colour.background >= 8 && !brightBackgroundDropped_) {
     brightBackgroundDropped_ = true;
     if (onBrightBackground_) onBrightBackground_();
   }
-}
-
-void PipeWriter::ClearScreen() {
-  out_.Append(clearScreen_);
-}
-
-void PipeWriter::LineEnd() {
-  out_.Append("\r\n");
 }
 
 }  // namespace quorl

@@ -2,10 +2,13 @@
 #ifndef QUORL_DISPLAY_PIPE_WRITER_H_
 #define QUORL_DISPLAY_PIPE_WRITER_H_
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "display/byte_runs.h"
 #include "display/display_writer.h"
+#include "display/form_buffer.h"
 #include "display/inert_text.h"
 #include "util/byte_sink.h"
 
@@ -20,21 +23,29 @@ std::string PipeCode(int number);
 // background's |16-|23; a clear screen is `clear_screen` (ESC[2J ESC[H, a
 // form feed, or Mystic's |CL). Pipe codes have no bright backgrounds: a
 // background 8-F is written dark, and the first time that happens
-// `on_bright_background` is called.
+// `on_bright_background` is called. The bytes reach `out` a line at a time
+// and at Finish.
 class PipeWriter final : public DisplayWriter {
  public:
   PipeWriter(ByteSink& out, std::string clear_screen,
              std::function<void()> on_bright_background = {});
 
-  void Text(std::string_view cp437) override;
+  void Text(std::string_view cp437) override { TextOfKinds(cp437, KindsOf(cp437)); }
+  void TextOfKinds(std::string_view cp437, std::uint8_t kinds) override {
+    out_.Put(InertText(cp437, inert_, kinds));
+  }
   void SetColour(Colour colour) override;
-  void ClearScreen() override;
-  void LineEnd() override;
+  void ClearScreen() override { out_.Put(clearScreen_); }
+  void LineEnd() override {
+    out_.Put("\r\n");
+    out_.HandOn();
+  }
+  void Finish() override { out_.HandOn(); }
 
   bool brightBackgroundDropped() const { return brightBackgroundDropped_; }
 
  private:
-  ByteSink& out_;
+  FormBuffer out_;
   std::string clearScreen_;
   std::function<void()> onBrightBackground_;
   bool brightBackgroundDropped_ = false;

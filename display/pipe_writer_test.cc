@@ -22,6 +22,7 @@ TEST(PipeWriter, ColourCodes) {
     StringSink out;
     PipeWriter writer(out, "\x0c");
     writer.SetColour(c.colour);
+    writer.Finish();
     EXPECT_EQ(out.bytes(), c.code) << int{c.colour.background} << " " << int{c.colour.foreground};
   }
 }

@@ -1,5 +1,8 @@
 #include "display/sgr_lines.h"
 
+#include <cassert>
+#include <cstring>
+
 namespace quorl {
 namespace {
 
@@ -8,36 +11,38 @@ constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
 
 }  // namespace
 
-SgrLines::SgrLines(ByteSink& out, SgrFunction sgr, std::string_view line_break)
-    : out_(out), sgr_(sgr), lineEnd_(std::string(kReset) + std::string(line_break)) {}
+SgrLines::SgrLines(FormBuffer& out, SgrFunction sgr, std::string_view line_break)
+    : out_(out), sgr_(sgr), lineEndSize_(kReset.size() + line_break.size()) {
+  assert(lineEndSize_ <= sizeof lineEnd_);
+  std::memcpy(lineEnd_, kReset.data(), kReset.size());
+  std::memcpy(lineEnd_ + kReset.size(), line_break.data(), line_break.size());
+}
 
-void SgrLines::BeforeText() {
-  lineStarted_ = true;
-  if (colour_ == shown_) return;
+void SgrLines::ShowColour() {
   shown_ = colour_;
   if (!colour_) {
-    out_.Append(kReset);
+    out_.Put(kReset);
     return;
   }
-  scratch_.clear();
-  sgr_(*colour_, scratch_);
-  out_.Append(scratch_);
+  out_.Written(sgr_(*colour_, out_.Room(kMaxSgr)));
 }
 
 void SgrLines::ClearScreen() {
   lineStarted_ = true;
-  out_.Append(kClearScreen);
+  out_.Put(kClearScreen);
 }
 
 void SgrLines::LineEnd() {
-  out_.Append(lineEnd_);
+  out_.Put(std::string_view(lineEnd_, lineEndSize_));
+  out_.HandOn();
   shown_.reset();
   lineStarted_ = false;
 }
 
 void SgrLines::Finish() {
-  if (lineStarted_) out_.Append(kReset);
+  if (lineStarted_) out_.Put(kReset);
   lineStarted_ = false;
+  out_.HandOn();
 }
 
 }  // namespace quorl

@@ -5,28 +5,36 @@
 #define QUORL_DISPLAY_SGR_LINES_H_
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "display/display_writer.h"
-#include "util/byte_sink.h"
+#include "display/form_buffer.h"
 
 namespace quorl {
 
 // The PC palette orders red and blue the other way round from ANSI.
 inline constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// The most bytes a colour's sequence takes.
+inline constexpr std::size_t kMaxSgr = 16;
+
 class SgrLines {
  public:
-  // `sgr` appends the sequence that sets a colour, from a reset.
-  using SgrFunction = void (*)(Colour colour, std::string& out);
+  // `sgr` writes the sequence that sets a colour, from a reset, at `out`
+  // (which has kMaxSgr bytes of room) and returns its end.
+  using SgrFunction = char* (*)(Colour colour, char* out);
 
-  SgrLines(ByteSink& out, SgrFunction sgr, std::string_view line_break);
+  // `line_break` is at most 2 bytes.
+  SgrLines(FormBuffer& out, SgrFunction sgr, std::string_view line_break);
 
   void SetColour(Colour colour) { colour_ = colour; }
   // Before a text's bytes: the colour in force, unless the line shows it already.
-  void BeforeText();
+  void BeforeText() {
+    lineStarted_ = true;
+    if (colour_ != shown_) ShowColour();
+  }
   void ClearScreen();
+  // The line's end; the buffer is handed on with it.
   void LineEnd();
   // The end of the file: a last line without a line end is reset too.
   void Finish();
@@ -35,13 +43,15 @@ class SgrLines {
   bool lineStarted() const { return lineStarted_; }
 
  private:
-  ByteSink& out_;
+  void ShowColour();
+
+  FormBuffer& out_;
   SgrFunction sgr_;
-  std::string lineEnd_;           // the reset and the line break
+  char lineEnd_[8];  // the reset and the line break
+  std::size_t lineEndSize_;
   std::optional<Colour> colour_;  // in force; none until a code sets one
   std::optional<Colour> shown_;   // what the line shows after its reset
   bool lineStarted_ = false;
-  std::string scratch_;
 };
 
 }  // namespace quorl

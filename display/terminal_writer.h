@@ -2,10 +2,7 @@
 #ifndef QUORL_DISPLAY_TERMINAL_WRITER_H_
 #define QUORL_DISPLAY_TERMINAL_WRITER_H_
 
-#include <string>
-
-#include "display/display_writer.h"
-#include "display/sgr_lines.h"
+#include "display/sgr_text_writer.h"
 #include "util/byte_sink.h"
 
 namespace quorl {
@@ -15,20 +12,9 @@ namespace quorl {
 // terminal), and "\n" line breaks. Each colour is a reset followed by the
 // foreground and background; bright foregrounds are 90-97 and bright
 // backgrounds 100-107.
-class TerminalWriter final : public DisplayWriter {
+class TerminalWriter final : public SgrTextWriter {
  public:
   explicit TerminalWriter(ByteSink& out);
-
-  void Text(std::string_view cp437) override;
-  void SetColour(Colour colour) override { lines_.SetColour(colour); }
-  void ClearScreen() override { lines_.ClearScreen(); }
-  void LineEnd() override { lines_.LineEnd(); }
-  void Finish() override { lines_.Finish(); }
-
- private:
-  ByteSink& out_;
-  SgrLines lines_;
-  std::string utf8_;
 };
 
 }  // namespace quorl
