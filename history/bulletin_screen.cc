@@ -6,6 +6,7 @@
 #include "history/log_text.h"
 #include "util/date_text.h"
 #include "util/format_number.h"
+#include "util/rounding.h"
 
 namespace quorl {
 namespace {
@@ -18,13 +19,6 @@ void ShareCell(char* cell, size_t size, double share) {
   } else {
     std::snprintf(cell, size, "%5.1f%% ", share);
   }
-}
-
-// `x` (0 or more) to the nearest whole number, halves upwards, as lround
-// rounds it; without the maths library, which a run would otherwise load.
-int RoundedHalfAway(double x) {
-  const int whole = static_cast<int>(x);
-  return x - whole >= 0.5 ? whole + 1 : whole;
 }
 
 // `text` cut or padded with blanks to `columns`.
@@ -162,7 +156,7 @@ BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
     char rank[16], share[16];
     std::snprintf(rank, sizeof rank, "%2d. ", static_cast<int>(r + 1) % 100);
     ShareCell(share, sizeof share, total > 0 ? plays * 100 / total : 0.0);
-    const int halves = most > 0 ? static_cast<int>(std::lround(plays * 2 * kBarColumns / most)) : 0;
+    const int halves = most > 0 ? RoundedHalfAway(plays * 2 * kBarColumns / most) : 0;
     std::string bar = " ";
     for (int i = 0; i < halves / 2; ++i) bar += '\xDB';
     if (halves % 2 == 1) bar += '\xDD';

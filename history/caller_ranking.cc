@@ -1,12 +1,12 @@
 #include "history/caller_ranking.h"
 
 #include <algorithm>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "board/excluded_callers.h"
 #include "board/shown_text.h"
 #include "history/log_text.h"
+#include "util/rounding.h"
 
 namespace quorl {
 
@@ -50,7 +50,7 @@ std::string CallersJson(const DoorUses& uses, Period period, int door,
   const long total = TotalPlays(ranked);
   Json callers = Json::array();
   for (const RankedCaller& caller : ranked) {
-    const double share = total > 0 ? std::round(caller.plays * 1000.0 / total) / 10 : 0.0;
+    const double share = total > 0 ? RoundedHalfAway(caller.plays * 1000.0 / total) / 10.0 : 0.0;
     callers.push_back(Json{{"caller", caller.caller}, {"plays", caller.plays}, {"share", share}});
   }
   const Json document{{"as_of", IsoDateText(uses.asOf())},

@@ -24,6 +24,14 @@ inline int ToInteger(Number value, Location where, std::string_view what = "a nu
   return RoundToInteger(value, where, what);
 }
 
+// `x` (0 or more, below 2^31) to the nearest whole number, halves upwards,
+// as lround rounds it; without the maths library, which every run would
+// otherwise load for it.
+inline int RoundedHalfAway(double x) {
+  const int whole = static_cast<int>(x);
+  return x - whole >= 0.5 ? whole + 1 : whole;
+}
+
 // A number as the operator reads it in a message: "40000", "1E+10", "-.5",
 // followed by the integer it rounds to when that differs: "3.5 (rounded 4)".
 std::string ValueText(Number value);
