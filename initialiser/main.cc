@@ -1,7 +1,6 @@
 // quorlset: the operator runs it once after writing QUORL.CFG, or again to
 // start the statistics afresh.
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,7 +9,7 @@
 #include "initialiser/initialiser_run.h"
 #include "initialiser/setup_check.h"
 #include "util/fatal_report.h"
-#include "util/program_info.h"
+#include "util/program_shell.h"
 
 namespace {
 
@@ -41,25 +40,27 @@ constexpr const char kUsage[] =
     "standard output, the file and the reason on standard error), 2 for unknown\n"
     "arguments (nothing is read or written then).\n";
 
+// The run: the statistics started afresh, or the check alone.
+quorl::RunEnd InitialiseRun(quorl::Host& host, const std::vector<std::string>& args,
+                            quorl::ByteSink&, quorl::ByteSink&) {
+  if (args.size() == 1 && args[0] == "--check") {
+    const bool ready = quorl::CheckSetup(host, std::cout);
+    std::cout.flush();
+    return ready ? quorl::kExitOk : quorl::kExitFatal;
+  }
+  if (!args.empty()) {
+    return quorl::BadUsage{std::string("unknown ") +
+                           (quorl::LooksLikeOption(args[0]) ? "option" : "argument") + " '" +
+                           args[0] + "'"};
+  }
+  quorl::InitialiseStatistics(host);
+  return quorl::kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (quorl::AnswerInfoRequest(args, "quorlset", kUsage)) return quorl::kExitOk;
-  if (args.size() == 1 && args[0] == "--check") {
-    std::unique_ptr<quorl::Host> host = quorl::NewSystemHost();
-    bool ready = false;
-    const int status = quorl::RunProgram("QUORLSET", *host, [&] {
-      ready = quorl::CheckSetup(*host, std::cout);
-      std::cout.flush();
-    });
-    return status == quorl::kExitOk && !ready ? quorl::kExitFatal : status;
-  }
-  if (!args.empty()) {
-    quorl::RefuseArgument("quorlset", quorl::LooksLikeOption(args[0]) ? "option" : "argument",
-                          args[0], kUsage);
-    return quorl::kExitUsage;
-  }
-  std::unique_ptr<quorl::Host> host = quorl::NewSystemHost();
-  return quorl::RunProgram("QUORLSET", *host, [&] { quorl::InitialiseStatistics(*host); });
+  return quorl::ProgramMain(
+      {.name = "quorlset", .module = "QUORLSET", .usage = kUsage, .run = InitialiseRun}, argc,
+      argv);
 }

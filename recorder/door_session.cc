@@ -12,7 +12,7 @@
 #include "util/fatal_error.h"
 #include "util/fatal_report.h"
 #include "util/operator_text.h"
-#include "util/program_info.h"
+#include "util/program_shell.h"
 
 namespace quorl {
 namespace {

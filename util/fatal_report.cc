@@ -15,13 +15,17 @@ std::string FatalReportText(const FatalError& error, std::string_view module) {
          "\r\n";
 }
 
+std::string OperatorLine(const FatalError& error) {
+  return error.detail().empty() ? std::string(error.text()) : OnOneLine(error.detail());
+}
+
 std::string OperatorNote(const FatalError& error, std::string_view module) {
   std::string note(module);
   for (char& c : note) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   note += ": ";
-  note += error.detail().empty() ? std::string(error.text()) : OnOneLine(error.detail());
+  note += OperatorLine(error);
   return note + "\n";
 }
 

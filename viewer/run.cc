@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <new>
 #include <optional>
 #include <utility>
 
@@ -14,6 +13,7 @@
 #include "publish/publish.h"
 #include "util/fatal_error.h"
 #include "util/fatal_report.h"
+#include "util/program_shell.h"
 #include "viewer/options.h"
 
 namespace quorl {
@@ -71,7 +71,7 @@ std::string CannotWrite(const std::string& path, int err, std::string_view reaso
 }
 
 // The one destination of the run: standard output, or the file named.
-Destination Into(const ScreenForm& form, const std::string& path, Output* out) {
+Destination Into(const ScreenForm& form, const std::string& path, ByteSink* out) {
   if (out != nullptr) return Destination(form, *out);
   return Destination(form, path, [path](int err, std::string_view reason) {
     return CannotWrite(path, err, reason);
@@ -81,7 +81,7 @@ Destination Into(const ScreenForm& form, const std::string& path, Output* out) {
 // Shows or writes the screen in the form of `options`. A form that writes
 // bright backgrounds dark says so once on `err`.
 void Publish(Host& host, std::unique_ptr<ReadableFile> input, const ViewerOptions& options,
-             Output& out, ByteSink& err) {
+             ByteSink& out, ByteSink& err) {
   const std::string& file = options.file;
   PublishOptions publish_options;
   publish_options.date = input->LastChanged();
@@ -89,7 +89,7 @@ void Publish(Host& host, std::unique_ptr<ReadableFile> input, const ViewerOption
   bool dark = false;
   publish_options.onBrightBackgroundDropped = [&dark] { dark = true; };
   ScreenForm form = options.form;
-  Output* stream = options.outputPath == "-" ? &out : nullptr;
+  ByteSink* stream = options.outputPath == "-" ? &out : nullptr;
   switch (options.action) {
     case Action::kShow:
       form = MakeWriter([](ByteSink& sink) { return std::make_unique<TerminalWriter>(sink); });
@@ -120,15 +120,13 @@ void Publish(Host& host, std::unique_ptr<ReadableFile> input, const ViewerOption
   }
 }
 
-// The run once the options are read; gives the exit status.
-int Show(Host& host, const ViewerOptions& options, Output& out, ByteSink& err) {
+// The run once the options are read.
+RunEnd Show(Host& host, const ViewerOptions& options, ByteSink& out, ByteSink& err) {
   switch (options.action) {
     case Action::kHelp:
-      out.Append(ViewerUsage());
-      return kExitOk;
+      return RunEnd::Answer::kHelp;
     case Action::kVersion:
-      out.Append("quorlview " QUORL_VERSION "\n");
-      return kExitOk;
+      return RunEnd::Answer::kVersion;
     case Action::kPng:
       if (!PngBuiltIn())
         throw FatalError(error_text::kIllegalFunctionCall, site::kWriteFile, kPngNotBuiltIn);
@@ -149,8 +147,7 @@ int Show(Host& host, const ViewerOptions& options, Output& out, ByteSink& err) {
                              : options.action == Action::kHtml
                                  ? "page"
                                  : std::string(DisplayFormName(options.form)) + " form";
-    err.Append("quorlview: will not write the " + what + " over " + options.file + "\n");
-    return kExitUsage;
+    return BadUsage{"will not write the " + what + " over " + options.file, false};
   }
   Publish(host, std::move(input), options, out, err);
   return kExitOk;
@@ -158,23 +155,25 @@ int Show(Host& host, const ViewerOptions& options, Output& out, ByteSink& err) {
 
 }  // namespace
 
+Program ViewerProgram() {
+  static const std::string usage = ViewerUsage();
+  Program program;
+  program.name = "quorlview";
+  program.usage = usage;
+  program.run = [](Host& host, const std::vector<std::string>& args, ByteSink& out,
+                   ByteSink& err) -> RunEnd {
+    std::string error;
+    const std::optional<ViewerOptions> options = ParseViewerOptions(args, error);
+    if (!options) return BadUsage{error};
+    return Show(host, *options, out, err);
+  };
+  program.detailAsIs = true;
+  program.outOfMemory = "out of memory";
+  return program;
+}
+
 int Run(Host& host, const std::vector<std::string>& args, Output& out, ByteSink& err) {
-  std::string error;
-  const std::optional<ViewerOptions> options = ParseViewerOptions(args, error);
-  if (!options) {
-    err.Append("quorlview: " + error + "\n" + ViewerUsage());
-    return kExitUsage;
-  }
-  try {
-    const int status = Show(host, *options, out, err);
-    out.Flush();
-    return status;
-  } catch (const FatalError& failure) {
-    err.Append("quorlview: " + failure.detail() + "\n");
-  } catch (const std::bad_alloc&) {
-    err.Append("quorlview: out of memory\n");
-  }
-  return kExitFatal;
+  return RunShell(ViewerProgram(), host, args, out, err);
 }
 
 }  // namespace quorl
