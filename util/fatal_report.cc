@@ -6,6 +6,10 @@
 
 namespace quorl {
 
+FatalError OutOfMemoryError() {
+  return FatalError(error_text::kOutOfMemory, site::kMemory, "a memory request was refused");
+}
+
 std::string FatalReportText(const FatalError& error, std::string_view module) {
   std::string field(module.substr(0, 8));
   field.resize(8, ' ');
@@ -40,7 +44,7 @@ int RunProgram(std::string_view module, Host& host, const std::function<void()>&
     report = FatalReportText(error, module);
     note = OperatorNote(error, module);
   } catch (const std::bad_alloc&) {
-    FatalError error(error_text::kOutOfMemory, site::kMemory, "a memory request was refused");
+    const FatalError error = OutOfMemoryError();
     report = FatalReportText(error, module);
     note = OperatorNote(error, module);
   }

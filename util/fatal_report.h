@@ -16,6 +16,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFatal = 1;
 inline constexpr int kExitUsage = 2;
 
+// The fatal error of a memory request refused (std::bad_alloc).
+FatalError OutOfMemoryError();
+
 // The report line: CR LF, the error text, " in module ", the module name as
 // an 8-character field, " at address ", the location as SSSS:OOOO, CR LF.
 std::string FatalReportText(const FatalError& error, std::string_view module);

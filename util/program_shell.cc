@@ -86,7 +86,9 @@ int RunShell(const Program& program, Host& host, const std::vector<std::string>&
       return kExitFatal;
     } catch (const std::bad_alloc&) {
       FlushWhatWasShown(out);
-      err.Append(name + ": " + std::string(program.outOfMemory) + "\n");
+      err.Append(program.outOfMemory.empty()
+                     ? OperatorNote(OutOfMemoryError(), program.name)
+                     : name + ": " + std::string(program.outOfMemory) + "\n");
       return kExitFatal;
     }
   }

@@ -65,9 +65,9 @@ struct Program {
   // gets CR LF line ends (ConsoleLineEnds).
   bool consoleText = false;
   // quorlview's own words for a fatal error: its detail as it is, and this
-  // for a memory request refused.
+  // for a memory request refused (empty: OutOfMemoryError's detail).
   bool detailAsIs = false;
-  std::string_view outOfMemory = "a memory request was refused";
+  std::string_view outOfMemory = {};
 };
 
 // Runs `program` on `args` with `out` and `err`, in-process. The answers to
