@@ -68,8 +68,11 @@ void PublishScreen(Host& host, const Rendering& rendering,
   for (size_t i = 0; i < destinations.size(); ++i) {
     const Destination& destination = destinations[i];
     if (destination.stream != nullptr) continue;
-    files[i] = std::make_unique<ReplacementFile>(host, destination.path, destination.path,
-                                                 destination.failureDetail);
+    files[i] = destination.target
+                   ? std::make_unique<ReplacementFile>(host, destination.path, *destination.target,
+                                                       destination.failureDetail)
+                   : std::make_unique<ReplacementFile>(host, destination.path, destination.path,
+                                                       destination.failureDetail);
   }
   std::vector<std::unique_ptr<DisplayWriter>> writers;
   std::vector<TextWriter*> board_code_files;  // rendered straight into
@@ -99,6 +102,7 @@ void PublishScreen(Host& host, const Rendering& rendering,
     rendering.boardCodes(out);
   }
   if (!writers.empty()) {
+    assert(rendering.tokens && "a screen in the display forms is rendered as tokens");
     FanOutWriter all(writers);
     rendering.tokens(all);
   }

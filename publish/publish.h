@@ -35,9 +35,10 @@ struct Rendering {
 
 // The rendering of a screen template: `render(out)` puts the screen into an
 // output of pieces (RenderDoorScreen and the like). `render` is copied.
-// RenderingOf renders the board's codes straight (its caller includes
-// display/board_code_writer.h); TokenRendering only as tokens, for
-// destinations in the display forms.
+// TokenRendering renders it only as tokens (for destinations in the display
+// forms), BoardCodeRendering only in the board's codes (for destinations in
+// them alone), RenderingOf both. The last two need the board's codes'
+// output (display/board_code_writer.h) where they are used.
 template <typename Render>
 Rendering TokenRendering(const Render& render) {
   return {{}, [render](DisplayWriter& writer) {
@@ -46,9 +47,13 @@ Rendering TokenRendering(const Render& render) {
           }};
 }
 template <typename Render>
+Rendering BoardCodeRendering(const Render& render) {
+  return {[render](BoardCodeOutput& out) { render(out); }, {}};
+}
+template <typename Render>
 Rendering RenderingOf(const Render& render) {
   Rendering rendering = TokenRendering(render);
-  rendering.boardCodes = [render](BoardCodeOutput& out) { render(out); };
+  rendering.boardCodes = BoardCodeRendering(render).boardCodes;
   return rendering;
 }
 
@@ -80,10 +85,15 @@ struct Destination {
   Destination(ScreenForm form, std::string path, ReplaceFailureDetail failure_detail = {})
       : form(std::move(form)), path(std::move(path)), failureDetail(std::move(failure_detail)) {}
   Destination(ScreenForm form, ByteSink& stream) : form(std::move(form)), stream(&stream) {}
+  // A file found already (the board's own, by its rules for names): `path`
+  // is then the name the operator knows it by.
+  Destination(ScreenForm form, std::string name, ReplaceTarget target)
+      : form(std::move(form)), path(std::move(name)), target(std::move(target)) {}
 
   ScreenForm form;
   std::string path;
   ByteSink* stream = nullptr;
+  std::optional<ReplaceTarget> target;
   ReplaceFailureDetail failureDetail;
 };
 
