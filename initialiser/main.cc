@@ -1,14 +1,7 @@
 // quorlset: the operator runs it once after writing QUORL.CFG, or again to
 // start the statistics afresh.
 
-#include <iostream>
-#include <string>
-#include <vector>
-
-#include "host/host.h"
-#include "initialiser/initialiser_run.h"
-#include "initialiser/setup_check.h"
-#include "util/fatal_report.h"
+#include "initialiser/quorlset_command.h"
 #include "util/program_shell.h"
 
 namespace {
@@ -40,27 +33,10 @@ constexpr const char kUsage[] =
     "standard output, the file and the reason on standard error), 2 for unknown\n"
     "arguments (nothing is read or written then).\n";
 
-// The run: the statistics started afresh, or the check alone.
-quorl::RunEnd InitialiseRun(quorl::Host& host, const std::vector<std::string>& args,
-                            quorl::ByteSink&, quorl::ByteSink&) {
-  if (args.size() == 1 && args[0] == "--check") {
-    const bool ready = quorl::CheckSetup(host, std::cout);
-    std::cout.flush();
-    return ready ? quorl::kExitOk : quorl::kExitFatal;
-  }
-  if (!args.empty()) {
-    return quorl::BadUsage{std::string("unknown ") +
-                           (quorl::LooksLikeOption(args[0]) ? "option" : "argument") + " '" +
-                           args[0] + "'"};
-  }
-  quorl::InitialiseStatistics(host);
-  return quorl::kExitOk;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   return quorl::ProgramMain(
-      {.name = "quorlset", .module = "QUORLSET", .usage = kUsage, .run = InitialiseRun}, argc,
+      {.name = "quorlset", .module = "QUORLSET", .usage = kUsage, .run = quorl::QuorlsetRun}, argc,
       argv);
 }

@@ -1,14 +1,7 @@
 // quorl: the board starts it with a door number each time a caller opens a
 // door; it records the use and rewrites the door lists.
 
-#include <algorithm>
-#include <string>
-#include <vector>
-
-#include "host/host.h"
-#include "recorder/door_session.h"
-#include "recorder/recorder_run.h"
-#include "util/fatal_report.h"
+#include "recorder/quorl_command.h"
 #include "util/program_shell.h"
 
 namespace {
@@ -41,39 +34,9 @@ constexpr const char kUsage[] =
     "reason on standard error alone), 2 for an unknown option (nothing is read\n"
     "or written then).\n";
 
-// The run: a door session, or one use recorded.
-quorl::RunEnd RecordRun(quorl::Host& host, const std::vector<std::string>& args, quorl::ByteSink&,
-                        quorl::ByteSink& err) {
-  if (auto dashes = std::find(args.begin(), args.end(), "--");
-      dashes != args.end() && dashes + 1 != args.end()) {
-    return quorl::RunDoorSession(host, std::vector<std::string>(args.begin(), dashes),
-                                 std::vector<std::string>(dashes + 1, args.end()));
-  }
-  for (const std::string& arg : args) {
-    if (quorl::LooksLikeOption(arg)) return quorl::BadUsage{"unknown option '" + arg + "'"};
-  }
-  const std::string command_text = quorl::CommandText(args);
-  if (command_text.find_first_of("0123456789") == std::string::npos) {
-    // Door 0 is the board's contract for no door: nothing is counted, the
-    // lists are rewritten. A door script that lost its number is told here.
-    err.Append(
-        "quorl: " + (command_text.empty() ? std::string("no argument") : "'" + command_text + "'") +
-        " is no door number: door 0, no use counted\n");
-  }
-  const quorl::RunOutcome outcome = quorl::RecordDoorUse(host, command_text);
-  if (outcome == quorl::RunOutcome::kQueued) {
-    // The caller's screen is standard output: the operator's note goes to
-    // standard error alone.
-    err.Append(
-        "quorl: another run still held the board lock; this use is queued, and the next run "
-        "counts it\n");
-  }
-  return outcome == quorl::RunOutcome::kIncomplete ? quorl::kExitFatal : quorl::kExitOk;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  return quorl::ProgramMain({.name = "quorl", .module = "QUORL", .usage = kUsage, .run = RecordRun},
-                            argc, argv);
+  return quorl::ProgramMain(
+      {.name = "quorl", .module = "QUORL", .usage = kUsage, .run = quorl::QuorlRun}, argc, argv);
 }
