@@ -25,9 +25,10 @@ namespace quorl {
 class BoardCodeOutput;  // display/board_code_writer.h
 
 // A screen, which can be rendered more than once: into the board's own codes
-// straight into a file (at the speed of plain text; may be empty, and the
-// tokens go through a BoardCodeWriter instead), and as tokens into any
-// writer, Finish included.
+// straight into a file (at the speed of plain text), and as tokens into any
+// writer, Finish included. Either may be empty where no destination needs
+// it; without the first, the board's codes are the tokens through a
+// BoardCodeWriter.
 struct Rendering {
   std::function<void(BoardCodeOutput&)> boardCodes;
   std::function<void(DisplayWriter&)> tokens;
