@@ -47,14 +47,23 @@ std::unique_ptr<ReadableFile> OpenBoardFileToRead(Host& host, std::string_view n
   return file;
 }
 
-void ReplaceBoardFile(Host& host, std::string_view name, const WriteBytes& write) {
+ReplaceTarget FindBoardFile(Host& host, std::string_view name) {
   const std::string path = MappedPath(host, name, site::kCreateForWriting);
   ReplaceTarget target = FindReplaceTarget(host, name, path);
   if (target.old.kind == EntryInfo::kNone) {
     const std::string resolved = ResolvePath(host, name, path, site::kCreateForWriting);
     if (resolved != path) target = FindReplaceTarget(host, name, resolved);
   }
-  ReplaceFile(host, name, target, write);
+  return target;
+}
+
+void ReplaceBoardFile(Host& host, std::string_view name, const WriteBytes& write) {
+  ReplaceFile(host, name, FindBoardFile(host, name), write);
+}
+
+void PublishBoardScreen(Host& host, std::string_view name, const Rendering& screen) {
+  PublishScreen(host, screen,
+                {Destination(BoardCodes{}, std::string(name), FindBoardFile(host, name))}, {});
 }
 
 }  // namespace quorl

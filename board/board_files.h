@@ -9,6 +9,7 @@
 
 #include "board/door_table.h"
 #include "host/host.h"
+#include "publish/publish.h"
 #include "util/files.h"
 #include "util/text_reader.h"
 
@@ -26,6 +27,11 @@ TextReader OpenBoardFile(Host& host, std::string_view name);
 std::unique_ptr<ReadableFile> OpenBoardFileToRead(Host& host, std::string_view name,
                                                   std::string* path = nullptr);
 void ReplaceBoardFile(Host& host, std::string_view name, const WriteBytes& write);
+// The file that ReplaceBoardFile replaces, found by the rules for names.
+ReplaceTarget FindBoardFile(Host& host, std::string_view name);
+// A screen that replaces a board file whole, in the board's own codes
+// (DOORS.BBS, DOORS.RIP).
+void PublishBoardScreen(Host& host, std::string_view name, const Rendering& screen);
 
 }  // namespace quorl
 

@@ -3,32 +3,25 @@
 #ifndef QUORL_BOARD_LIST_FORMS_H_
 #define QUORL_BOARD_LIST_FORMS_H_
 
-#include <functional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "board/settings.h"
-#include "display/display_writer.h"
 #include "host/host.h"
+#include "publish/publish.h"
 
 namespace quorl {
 
-// Puts a screen's tokens into a writer, Finish included.
-using RenderScreen = std::function<void(DisplayWriter&)>;
+// The settings' forms as destinations, each its file.
+std::vector<Destination> FormDestinations(const std::vector<ListForm>& forms);
 
-// Writes the screen that `render` makes in every form of `settings.lists`,
-// each file replaced whole (a reader sees the old file or the new one).
+// What the settings say of every form they name ([lists] pipe_clear and
+// sauce), with `today` for SAUCE.
+PublishOptions SettingsPublishOptions(const Settings& settings, Date today);
+
+// Writes the screen in every form of `settings.lists`, each file replaced
+// whole (a reader sees the old file or the new one), rendered once for all.
 // `today` dates the forms that carry a date (SAUCE).
-void WriteListForms(Host& host, const Settings& settings, Date today, const RenderScreen& render);
-
-// Writes the screen that `render` makes in each of `forms`: the screen is
-// rendered once, its tokens handed to every form's writer, each streaming
-// into its own scratch file; the files are put in place once all are
-// written. Each form's untitled name is its file's (UntitledName).
-void WriteScreenForms(Host& host, const std::vector<ListForm>& forms, const FormOptions& options,
-                      const RenderScreen& render);
-
+void WriteListForms(Host& host, const Settings& settings, Date today, const Rendering& screen);
 
 }  // namespace quorl
 

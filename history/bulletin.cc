@@ -10,7 +10,6 @@
 
 #include "board/list_forms.h"
 #include "display/board_code_writer.h"
-#include "display/display_form.h"
 #include "history/bulletin_screen.h"
 #include "history/day_totals.h"
 #include "history/caller_ranking.h"
@@ -18,7 +17,7 @@
 #include "history/history_summary.h"
 #include "history/log_reader.h"
 #include "history/report_json.h"
-#include "util/date_text.h"
+#include "publish/publish.h"
 #include "util/files.h"
 #include "util/text_writer.h"
 
@@ -82,27 +81,15 @@ std::vector<LoggedPlay> ReadBackwards(Host& host, const std::string& path, const
   return plays;
 }
 
-// A bulletin's screen in the board's own codes.
-void WriteBoardCodes(Host& host, const BulletinScreen& screen, const std::string& path) {
-  ReplaceFile(host, path, path, [&](TextWriter& file) {
-    BoardCodeOutput out(file);
-    RenderBulletin(screen, out);
-  });
-}
-
-// A bulletin's screen in the settings' forms, rendered once for all of them.
-void WriteForms(Host& host, const Settings& settings, const BulletinScreen& screen,
-                const std::vector<ListForm>& forms, const Date& today) {
-  FormOptions options;
-  options.pipeClear = settings.pipeClear;
-  options.sauce = settings.sauce;
+// A bulletin's screen in its forms, rendered once for all of them but the
+// board's own codes, which are written straight.
+void WriteScreen(Host& host, const Settings& settings, const BulletinScreen& screen,
+                 const std::vector<Destination>& destinations, const Date& today) {
+  PublishOptions options = SettingsPublishOptions(settings, today);
   options.title = screen.title;
-  options.date = SauceDateText(today);
   options.clearScreens = 1;
-  WriteScreenForms(host, forms, options, [&](DisplayWriter& writer) {
-    TokenOutput out(writer);
-    RenderBulletin(screen, out);
-  });
+  PublishScreen(host, RenderingOf([&screen](auto& out) { RenderBulletin(screen, out); }),
+                destinations, options);
 }
 
 }  // namespace
@@ -150,7 +137,7 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
             ? CallersBulletinScreen(bulletin.title, bulletin.period,
                                     rankings[next_ranking++].Finish(), rows, today)
             : RecentBulletinScreen(uses, bulletin.title, plays, rows);
-    std::vector<ListForm> forms;
+    std::vector<Destination> destinations;
     for (const BulletinOutput& output : bulletin.outputs) {
       switch (output.kind) {
         case BulletinOutput::Kind::kJson:
@@ -158,14 +145,14 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
                       [&](TextWriter& file) { file.Write(std::string_view(json)); });
           break;
         case BulletinOutput::Kind::kBoardCodes:
-          WriteBoardCodes(host, screen, output.path);
+          destinations.emplace_back(BoardCodes{}, output.path);
           break;
         case BulletinOutput::Kind::kForm:
-          forms.push_back({output.form, output.path});
+          destinations.emplace_back(output.form, output.path);
           break;
       }
     }
-    WriteForms(host, settings, screen, forms, today);
+    WriteScreen(host, settings, screen, destinations, today);
   }
 }
 

@@ -7,10 +7,9 @@
 namespace quorl {
 
 void WriteInitialScreen(Host& host, const Board& board, std::string_view today) {
-  ReplaceBoardFile(host, board.root + kDoorScreenPath, [&](TextWriter& file) {
-    BoardCodeOutput out(file);
-    RenderInitialScreen(board, today, out);
-  });
+  PublishBoardScreen(
+      host, board.root + kDoorScreenPath,
+      BoardCodeRendering([&board, today](auto& out) { RenderInitialScreen(board, today, out); }));
 }
 
 }  // namespace quorl

@@ -7,7 +7,6 @@
 #include "board/settings.h"
 #include "board/settings_outputs.h"
 #include "board/statistics.h"
-#include "display/display_tokens.h"
 #include "history/bulletin.h"
 #include "initialiser/initial_screen.h"
 #include "initialiser/setup_warnings.h"
@@ -28,10 +27,9 @@ void InitialiseStatistics(Host& host, std::ostream& warnings) {
 
   WriteFreshStatistics(host, board, today);
   WriteInitialScreen(host, board, today);
-  WriteListForms(host, settings, date, [&](DisplayWriter& writer) {
-    TokenOutput out(writer);
-    RenderInitialScreen(board, today, out);
-  });
+  WriteListForms(host, settings, date, TokenRendering([&board, &today](auto& out) {
+                   RenderInitialScreen(board, today, out);
+                 }));
   WriteBulletins(host, settings, board, date);
 }
 

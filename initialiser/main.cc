@@ -1,16 +1,8 @@
 // quorlset: the operator runs it once after writing QUORL.CFG, or again to
 // start the statistics afresh.
 
-#include <cstdio>
-#include <iostream>
-#include <string>
-#include <vector>
-
-#include "host/host.h"
-#include "initialiser/initialiser_run.h"
-#include "initialiser/setup_check.h"
-#include "util/fatal_report.h"
-#include "util/program_info.h"
+#include "initialiser/quorlset_command.h"
+#include "util/program_shell.h"
 
 namespace {
 
@@ -44,22 +36,7 @@ constexpr const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (quorl::AnswerInfoRequest(args, "quorlset", kUsage)) return quorl::kExitOk;
-  if (args.size() == 1 && args[0] == "--check") {
-    std::unique_ptr<quorl::Host> host = quorl::NewSystemHost();
-    bool ready = false;
-    const int status = quorl::RunProgram("QUORLSET", *host, [&] {
-      ready = quorl::CheckSetup(*host, std::cout);
-      std::cout.flush();
-    });
-    return status == quorl::kExitOk && !ready ? quorl::kExitFatal : status;
-  }
-  if (!args.empty()) {
-    quorl::RefuseArgument("quorlset", quorl::LooksLikeOption(args[0]) ? "option" : "argument",
-                          args[0], kUsage);
-    return quorl::kExitUsage;
-  }
-  std::unique_ptr<quorl::Host> host = quorl::NewSystemHost();
-  return quorl::RunProgram("QUORLSET", *host, [&] { quorl::InitialiseStatistics(*host); });
+  return quorl::ProgramMain(
+      {.name = "quorlset", .module = "QUORLSET", .usage = kUsage, .run = quorl::QuorlsetRun}, argc,
+      argv);
 }

@@ -7,10 +7,8 @@
 namespace quorl {
 
 void WriteDoorScreen(Host& host, const Board& board) {
-  ReplaceBoardFile(host, board.root + kDoorScreenPath, [&](TextWriter& file) {
-    BoardCodeOutput out(file);
-    RenderDoorScreen(board, out);
-  });
+  PublishBoardScreen(host, board.root + kDoorScreenPath,
+                     BoardCodeRendering([&board](auto& out) { RenderDoorScreen(board, out); }));
 }
 
 }  // namespace quorl

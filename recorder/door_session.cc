@@ -12,7 +12,7 @@
 #include "util/fatal_error.h"
 #include "util/fatal_report.h"
 #include "util/operator_text.h"
-#include "util/program_info.h"
+#include "util/program_shell.h"
 
 namespace quorl {
 namespace {
@@ -33,9 +33,7 @@ void Try(std::FILE* err, Step step) {
   } catch (const FatalError& error) {
     Say(err, OperatorNote(error, kModule));
   } catch (const std::bad_alloc&) {
-    Say(err, OperatorNote(FatalError(error_text::kOutOfMemory, site::kMemory,
-                                     "a memory request was refused"),
-                          kModule));
+    Say(err, OperatorNote(OutOfMemoryError(), kModule));
   }
 }
 
@@ -63,8 +61,9 @@ int RunDoorSession(Host& host, const std::vector<std::string>& quorl_args,
     std::ostringstream report;  // the settings' files not written, for the operator
     Try(err, [&] {
       if (RecordDoorUse(host, CommandText(quorl_args), report, &logged) == RunOutcome::kQueued) {
-        Say(err, "quorl: another run still held the board lock; this use is queued, and the "
-                 "next run counts it\n");
+        Say(err,
+            "quorl: another run still held the board lock; this use is queued, and the "
+            "next run counts it\n");
       }
     });
     Say(err, report.str());

@@ -1,16 +1,8 @@
 // quorl: the board starts it with a door number each time a caller opens a
 // door; it records the use and rewrites the door lists.
 
-#include <algorithm>
-#include <cstdio>
-#include <string>
-#include <vector>
-
-#include "host/host.h"
-#include "recorder/door_session.h"
-#include "recorder/recorder_run.h"
-#include "util/fatal_report.h"
-#include "util/program_info.h"
+#include "recorder/quorl_command.h"
+#include "util/program_shell.h"
 
 namespace {
 
@@ -45,40 +37,6 @@ constexpr const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (auto dashes = std::find(args.begin(), args.end(), "--");
-      dashes != args.end() && dashes + 1 != args.end()) {
-    std::unique_ptr<quorl::Host> host = quorl::NewSystemHost();
-    return quorl::RunDoorSession(*host, std::vector<std::string>(args.begin(), dashes),
-                                 std::vector<std::string>(dashes + 1, args.end()));
-  }
-  if (quorl::AnswerInfoRequest(args, "quorl", kUsage)) return quorl::kExitOk;
-  for (const std::string& arg : args) {
-    if (quorl::LooksLikeOption(arg)) {
-      quorl::RefuseArgument("quorl", "option", arg, kUsage);
-      return quorl::kExitUsage;
-    }
-  }
-  const std::string command_text = quorl::CommandText(args);
-  if (command_text.find_first_of("0123456789") == std::string::npos) {
-    // Door 0 is the board's contract for no door: nothing is counted, the
-    // lists are rewritten. A door script that lost its number is told here.
-    std::fprintf(stderr, "quorl: %s is no door number: door 0, no use counted\n",
-                 command_text.empty() ? "no argument" : ("'" + command_text + "'").c_str());
-  }
-  std::unique_ptr<quorl::Host> host = quorl::NewSystemHost();
-  quorl::RunOutcome outcome = quorl::RunOutcome::kRecorded;
-  const int status = quorl::RunProgram("QUORL", *host, [&] {
-    outcome = quorl::RecordDoorUse(*host, command_text);
-    if (outcome == quorl::RunOutcome::kQueued) {
-      // The caller's screen is standard output: the operator's note goes to
-      // standard error alone.
-      std::fputs(
-          "quorl: another run still held the board lock; this use is queued, and the next run "
-          "counts it\n",
-          stderr);
-    }
-  });
-  return status == quorl::kExitOk && outcome == quorl::RunOutcome::kIncomplete ? quorl::kExitFatal
-                                                                               : status;
+  return quorl::ProgramMain(
+      {.name = "quorl", .module = "QUORL", .usage = kUsage, .run = quorl::QuorlRun}, argc, argv);
 }

@@ -14,7 +14,6 @@
 #include "board/settings.h"
 #include "board/settings_outputs.h"
 #include "board/statistics.h"
-#include "display/display_tokens.h"
 #include "history/bulletin.h"
 #include "history/history_summary.h"
 #include "history/log_writer.h"
@@ -209,10 +208,8 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   WriteDoorScreen(host, board);
   WriteRipList(host, board);
   const auto write_lists = [&](const Settings& lists) {
-    WriteListForms(host, lists, date, [&](DisplayWriter& writer) {
-      TokenOutput out(writer);
-      RenderDoorScreen(board, out);
-    });
+    WriteListForms(host, lists, date,
+                   TokenRendering([&board](auto& out) { RenderDoorScreen(board, out); }));
   };
   optional.TryEach(
       settings.lists.size(), [&] { write_lists(settings); },

@@ -7,10 +7,8 @@
 namespace quorl {
 
 void WriteRipList(Host& host, const Board& board) {
-  ReplaceBoardFile(host, board.root + kRipListPath, [&](TextWriter& file) {
-    BoardCodeOutput out(file);
-    RenderRipList(board, out);
-  });
+  PublishBoardScreen(host, board.root + kRipListPath,
+                     BoardCodeRendering([&board](auto& out) { RenderRipList(board, out); }));
 }
 
 }  // namespace quorl

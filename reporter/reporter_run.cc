@@ -1,6 +1,7 @@
 #include "reporter/reporter_run.h"
 
-#include <new>
+#include <optional>
+#include <string>
 
 #include "board/board_lock.h"
 #include "board/configuration.h"
@@ -19,54 +20,52 @@
 #include "util/date_text.h"
 #include "util/fatal_report.h"
 #include "util/operator_text.h"
+#include "util/program_shell.h"
 
 namespace quorl {
 namespace {
 
-constexpr std::string_view kProgram = "quorlstat";
-
-// A run that stops with status 2: the settings file is in error, or the
-// door asked for is not on the board.
-struct UsageStop {
-  std::string note;
-};
-
-// A settings error is a usage stop.
+// A settings error is bad usage: the operator's line alone, status 2.
 template <typename Step>
-auto SettingsStep(const Step& step) {
+std::optional<BadUsage> SettingsStep(const Step& step) {
   try {
-    return step();
+    step();
   } catch (const FatalError& error) {
     if (std::string_view(error.text()) != error_text::kIllegalFunctionCall) throw;
-    throw UsageStop{OperatorNote(error, kProgram)};
+    return BadUsage{OperatorLine(error), false};
   }
+  return std::nullopt;
 }
 
-Settings ReadReporterSettings(Host& host) {
-  return SettingsStep([&] { return ReadSettings(host); });
+// The door asked for is not on the board.
+BadUsage NotOnBoard(int door, int last) {
+  return {"door " + std::to_string(door) + " is not on this board (" + kConfigurationFile +
+              " has doors 1 to " + std::to_string(last) + ")",
+          false};
 }
 
-void Report(Host& host, const ReporterOptions& options, ByteSink& out) {
+RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
   using Action = ReporterOptions::Action;
-  const Settings settings = ReadReporterSettings(host);
+  Settings settings;
+  if (auto bad = SettingsStep([&] { settings = ReadSettings(host); })) return *bad;
   std::unique_ptr<FileLock> lock;
   if (options.action == Action::kBulletins) lock = LockBoard(host);
   const Date today = host.Today();
   const std::string today_text = DateText(today);
   TextStore texts;
   Board board = ReadConfiguration(host, texts, NameLines::kRequired);
-  SettingsStep([&] { CheckSettingsOutputs(host, settings, board); });
+  if (auto bad = SettingsStep([&] { CheckSettingsOutputs(host, settings, board); })) return *bad;
   LoadStatistics(host, texts, today_text, board);
   FillInDefaults(today_text, board);
   const Date as_of = options.asOf.value_or(today);
   if (options.action == Action::kBulletins) {
     WriteBulletins(host, settings, board, as_of);
     if (settings.web) WriteWebPage(host, settings, board, as_of);
-    return;
+    return kExitOk;
   }
   if (options.action == Action::kHtml) {
     WriteHtmlReport(host, settings, board, as_of, options, out);
-    return;
+    return kExitOk;
   }
 
   const std::string log_path = LogPath(settings);
@@ -75,9 +74,7 @@ void Report(Host& host, const ReporterOptions& options, ByteSink& out) {
   const TableStyle style{host.OutputIsTerminal() && (!no_color || no_color->empty()), options.top,
                          log_path, options.byTime, settings.history.has_value()};
   if (options.door && *options.door > LastDoor(board.doorCount)) {
-    throw UsageStop{std::string(kProgram) + ": door " + std::to_string(*options.door) +
-                    " is not on this board (" + kConfigurationFile + " has doors 1 to " +
-                    std::to_string(LastDoor(board.doorCount)) + ")\n"};
+    return NotOnBoard(*options.door, LastDoor(board.doorCount));
   }
   if (options.callers) {
     const int door = options.door.value_or(0);
@@ -89,15 +86,9 @@ void Report(Host& host, const ReporterOptions& options, ByteSink& out) {
                : options.action == Action::kCsv
                    ? CallersCsv(ranked, options.top)
                    : CallersTable(uses, options.period, door, ranked, summary, style));
-    return;
+    return kExitOk;
   }
   if (options.door) {
-    const int last = LastDoor(board.doorCount);
-    if (*options.door > last) {
-      throw UsageStop{std::string(kProgram) + ": door " + std::to_string(*options.door) +
-                      " is not on this board (" + kConfigurationFile + " has doors 1 to " +
-                      std::to_string(last) + ")\n"};
-    }
     DoorPlaysCounter counter(uses, *options.door, options.period);
     const HistorySummary summary =
         ReadHistory(host, log_path, uses, 0, [&](const LogEntry& entry) { counter.Add(entry); });
@@ -109,44 +100,51 @@ void Report(Host& host, const ReporterOptions& options, ByteSink& out) {
     } else {
       WriteDoorPlaysTable(uses, plays, summary, style, out);
     }
-    return;
+    return kExitOk;
   }
   const HistorySummary summary = ReadHistory(host, log_path, uses);
   out.Append(options.action == Action::kJson ? ReportJson(uses, summary)
              : options.action == Action::kCsv
                  ? DoorTableCsv(uses, options.period, options.top, options.byTime)
                  : DoorTable(uses, summary, options.period, style));
+  return kExitOk;
 }
+
+RunEnd ReporterRun(Host& host, const std::vector<std::string>& args, ByteSink& out, ByteSink&) {
+  std::string error;
+  const std::optional<ReporterOptions> options = ParseReporterOptions(args, error);
+  // quorlstat's usage text follows a blank line.
+  if (!options) return BadUsage{error + "\n"};
+  if (options->action == ReporterOptions::Action::kHelp) return RunEnd::Answer::kHelp;
+  if (options->action == ReporterOptions::Action::kVersion) return RunEnd::Answer::kVersion;
+  return Report(host, *options, out);
+}
+
+// A sink as the shell's output; it holds nothing back.
+class SinkOutput final : public Output {
+ public:
+  explicit SinkOutput(ByteSink& sink) : sink_(sink) {}
+  void Append(std::string_view bytes) override { sink_.Append(bytes); }
+  void Flush() override {}
+
+ private:
+  ByteSink& sink_;
+};
 
 }  // namespace
 
+Program ReporterProgram() {
+  Program program;
+  program.name = "quorlstat";
+  program.usage = kReporterUsage;
+  program.run = ReporterRun;
+  program.consoleText = true;
+  return program;
+}
+
 int RunReporter(Host& host, const std::vector<std::string>& args, ByteSink& out, ByteSink& err) {
-  std::string error;
-  const std::optional<ReporterOptions> options = ParseReporterOptions(args, error);
-  if (!options) {
-    err.Append(std::string(kProgram) + ": " + error + "\n\n" + kReporterUsage);
-    return kExitUsage;
-  }
-  if (options->action == ReporterOptions::Action::kHelp) {
-    out.Append(kReporterUsage);
-    return kExitOk;
-  }
-  if (options->action == ReporterOptions::Action::kVersion) {
-    out.Append(std::string(kProgram) + " " + QUORL_VERSION + "\n");
-    return kExitOk;
-  }
-  try {
-    Report(host, *options, out);
-    return kExitOk;
-  } catch (const UsageStop& stop) {
-    err.Append(stop.note);
-    return kExitUsage;
-  } catch (const FatalError& failure) {
-    err.Append(OperatorNote(failure, kProgram));
-  } catch (const std::bad_alloc&) {
-    err.Append(std::string(kProgram) + ": a memory request was refused\n");
-  }
-  return kExitFatal;
+  SinkOutput shown(out);
+  return RunShell(ReporterProgram(), host, args, shown, err);
 }
 
 }  // namespace quorl

@@ -6,6 +6,10 @@
 
 namespace quorl {
 
+FatalError OutOfMemoryError() {
+  return FatalError(error_text::kOutOfMemory, site::kMemory, "a memory request was refused");
+}
+
 std::string FatalReportText(const FatalError& error, std::string_view module) {
   std::string field(module.substr(0, 8));
   field.resize(8, ' ');
@@ -15,13 +19,17 @@ std::string FatalReportText(const FatalError& error, std::string_view module) {
          "\r\n";
 }
 
+std::string OperatorLine(const FatalError& error) {
+  return error.detail().empty() ? std::string(error.text()) : OnOneLine(error.detail());
+}
+
 std::string OperatorNote(const FatalError& error, std::string_view module) {
   std::string note(module);
   for (char& c : note) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   note += ": ";
-  note += error.detail().empty() ? std::string(error.text()) : OnOneLine(error.detail());
+  note += OperatorLine(error);
   return note + "\n";
 }
 
@@ -36,7 +44,7 @@ int RunProgram(std::string_view module, Host& host, const std::function<void()>&
     report = FatalReportText(error, module);
     note = OperatorNote(error, module);
   } catch (const std::bad_alloc&) {
-    FatalError error(error_text::kOutOfMemory, site::kMemory, "a memory request was refused");
+    const FatalError error = OutOfMemoryError();
     report = FatalReportText(error, module);
     note = OperatorNote(error, module);
   }

@@ -11,14 +11,21 @@
 
 namespace quorl {
 
-// Exit statuses of both programs.
+// Exit statuses of the programs.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFatal = 1;
 inline constexpr int kExitUsage = 2;
 
+// The fatal error of a memory request refused (std::bad_alloc).
+FatalError OutOfMemoryError();
+
 // The report line: CR LF, the error text, " in module ", the module name as
 // an 8-character field, " at address ", the location as SSSS:OOOO, CR LF.
 std::string FatalReportText(const FatalError& error, std::string_view module);
+
+// What the operator's line says of a fatal error: its detail on one line
+// (operator_text.h), or its error text when it has none.
+std::string OperatorLine(const FatalError& error);
 
 // The line for the operator on standard error: the program's name (its
 // module name in lower case), ": ", and the error's detail on one line

@@ -96,38 +96,62 @@ ReplaceTarget FindReplaceTarget(Host& host, std::string_view name, const std::st
   return target;
 }
 
-ReplacementFile::ReplacementFile(Host& host, std::string_view name, const std::string& path)
-    : ReplacementFile(host, name, FindReplaceTarget(host, name, path)) {}
+ReplacementFile::ReplacementFile(Host& host, std::string_view name, const std::string& path,
+                                 ReplaceFailureDetail detail)
+    : host_(host), name_(name), path_(path), detail_(std::move(detail)) {
+  ReplaceTarget target;
+  if (int err = host.FollowLinks(path, &target.path, &target.old)) {
+    FailOnFile(err, site::kCreateForWriting);
+  }
+  Open(target);
+}
 
-ReplacementFile::ReplacementFile(Host& host, std::string_view name, const ReplaceTarget& target)
-    : host_(host), name_(name), path_(target.path), old_(target.old) {
+ReplacementFile::ReplacementFile(Host& host, std::string_view name, const ReplaceTarget& target,
+                                 ReplaceFailureDetail detail)
+    : host_(host), name_(name), detail_(std::move(detail)) {
+  Open(target);
+}
+
+void ReplacementFile::Open(const ReplaceTarget& target) {
+  path_ = target.path;
+  old_ = target.old;
   const EntryInfo& old = old_;
-  if (old.error != 0) FailOnFile(old.error, FileOp::kWrite, site::kCreateForWriting, name, path_);
+  if (old.error != 0) FailOnFile(old.error, site::kCreateForWriting);
   // A directory, a device or a read-only file is not replaced.
-  if (old.kind == EntryInfo::kDirectory || old.kind == EntryInfo::kOther ||
-      (old.kind == EntryInfo::kFile && (old.mode & 0222) == 0)) {
-    std::string reason = old.kind == EntryInfo::kDirectory ? ErrnoReason(EISDIR)
-                         : old.kind == EntryInfo::kOther
-                             ? "not a regular file"
-                             : std::string(kReadOnlyFile) + "; it is never replaced";
-    throw FatalError(error_text::kPathFileAccess, site::kCreateForWriting,
-                     FileDetail(name, path_, reason));
+  if (old.kind == EntryInfo::kDirectory) {
+    Fail(EISDIR, error_text::kPathFileAccess, site::kCreateForWriting, ErrnoReason(EISDIR));
+  }
+  if (old.kind == EntryInfo::kOther) {
+    Fail(0, error_text::kPathFileAccess, site::kCreateForWriting, "not a regular file");
+  }
+  if (old.kind == EntryInfo::kFile && (old.mode & 0222) == 0) {
+    Fail(EACCES, error_text::kPathFileAccess, site::kCreateForWriting,
+         std::string(kReadOnlyFile) + "; it is never replaced");
   }
 
   const std::string dir = DirectoryOf(path_);
   const std::string own = ScratchSuffixFor(LastPartOf(path_));
-  int created = host.CreateTempFile(dir, kScratchPrefix, own, &scratch_, &file_);
+  int created = host_.CreateTempFile(dir, kScratchPrefix, own, &scratch_, &file_);
   if (created == EEXIST) {
     // The file's own scratch name is taken: a run that replaced it crashed
     // (or one is replacing it now). The litter of every crashed run in the
     // directory goes, and a name of its own, if it is still taken.
-    RemoveScratchFiles(host, dir);
-    created = host.CreateTempFile(dir, kScratchPrefix, own, &scratch_, &file_);
+    RemoveScratchFiles(host_, dir);
+    created = host_.CreateTempFile(dir, kScratchPrefix, own, &scratch_, &file_);
     if (created == EEXIST)
-      created = host.CreateTempFile(dir, kScratchPrefix, "", &scratch_, &file_);
+      created = host_.CreateTempFile(dir, kScratchPrefix, "", &scratch_, &file_);
   }
-  if (created != 0) FailOnFile(created, FileOp::kWrite, site::kCreateForWriting, name, path_);
+  if (created != 0) FailOnFile(created, site::kCreateForWriting);
   writer_.emplace(*file_);
+}
+
+void ReplacementFile::Fail(int err, const char* text, Location where,
+                           std::string_view reason) const {
+  throw FatalError(text, where, detail_ ? detail_(err, reason) : FileDetail(name_, path_, reason));
+}
+
+void ReplacementFile::FailOnFile(int err, Location where) const {
+  Fail(err, ErrorTextForErrno(err, FileOp::kWrite), where, ErrnoReason(err));
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -150,7 +174,7 @@ void ReplacementFile::Commit() {
   if (err == 0) err = host_.Rename(scratch_, path_);
   if (err != 0) {
     host_.Remove(scratch_);
-    FailOnFile(err, FileOp::kWrite, site::kWriteFile, name_, path_);
+    FailOnFile(err, site::kWriteFile);
   }
 }
 
@@ -164,14 +188,6 @@ void ReplaceFile(Host& host, std::string_view name, const ReplaceTarget& target,
   ReplacementFile file(host, name, target);
   write(file.writer());
   file.Commit();
-}
-
-std::string UntitledName(const std::string& path) {
-  std::string name;
-  for (char c : LastPartOf(path)) {
-    if (c >= ' ' && c < '\x7f') name.push_back(c);
-  }
-  return name;
 }
 
 std::string ScratchSuffixFor(std::string_view file_name) {

@@ -9,6 +9,7 @@
 
 #include "host/host.h"
 #include "util/byte_sink.h"
+#include "util/fatal_error.h"
 #include "util/text_reader.h"
 #include "util/text_writer.h"
 
@@ -67,6 +68,11 @@ ReplaceTarget FindReplaceTarget(Host& host, std::string_view name, const std::st
 void ReplaceFile(Host& host, std::string_view name, const ReplaceTarget& target,
                  const WriteBytes& write);
 
+// The operator's detail of a failure to replace a file, from the errno value
+// (0 for a refusal that has none: not a regular file) and the reason. Without
+// one the detail is FileDetail's "'NAME' ('PATH'): REASON".
+using ReplaceFailureDetail = std::function<std::string(int err, std::string_view reason)>;
+
 // A file being replaced as ReplaceFile replaces it, for a writer that
 // streams into several files at once: the bytes go through writer() (or
 // Append, as a sink) into the scratch file, and Commit puts it in place.
@@ -74,8 +80,10 @@ void ReplaceFile(Host& host, std::string_view name, const ReplaceTarget& target,
 // file, and the old file stays whole.
 class ReplacementFile final : public ByteSink {
  public:
-  ReplacementFile(Host& host, std::string_view name, const std::string& path);
-  ReplacementFile(Host& host, std::string_view name, const ReplaceTarget& target);
+  ReplacementFile(Host& host, std::string_view name, const std::string& path,
+                  ReplaceFailureDetail detail = {});
+  ReplacementFile(Host& host, std::string_view name, const ReplaceTarget& target,
+                  ReplaceFailureDetail detail = {});
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
   ~ReplacementFile() override;
@@ -85,18 +93,19 @@ class ReplacementFile final : public ByteSink {
   void Commit();
 
  private:
+  void Open(const ReplaceTarget& target);
+  [[noreturn]] void Fail(int err, const char* text, Location where, std::string_view reason) const;
+  [[noreturn]] void FailOnFile(int err, Location where) const;
+
   Host& host_;
   std::string name_;
   std::string path_;
+  ReplaceFailureDetail detail_;
   EntryInfo old_;
   std::string scratch_;
   std::unique_ptr<WritableFile> file_;
   std::optional<TextWriter> writer_;
 };
-
-// The name a screen without a title goes by (SAUCE's title, the web page's
-// <title>): its file's own name, in printable ASCII.
-std::string UntitledName(const std::string& path);
 
 // Scratch files are named ".quorl-" and six letters or digits. A file is
 // written under a scratch name of its own (ScratchSuffixFor its name), so a

@@ -3,22 +3,18 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <new>
 #include <optional>
+#include <utility>
 
-#include "display/ans_file_writer.h"
 #include "display/board_code_parser.h"
 #include "display/display_form.h"
-#include "display/html_page_writer.h"
 #include "display/png_writer.h"
-#include "display/screen_survey.h"
 #include "display/terminal_writer.h"
-#include "util/date_text.h"
+#include "publish/publish.h"
 #include "util/fatal_error.h"
 #include "util/fatal_report.h"
-#include "util/files.h"
+#include "util/program_shell.h"
 #include "viewer/options.h"
-#include "viewer/output_file.h"
 
 namespace quorl {
 namespace {
@@ -57,92 +53,80 @@ void ReadDisplayFile(ReadableFile& input, const std::string& file, DisplayWriter
   parser.Finish();
 }
 
-// The SAUCE record's date, CCYYMMDD; empty when it cannot be told.
-std::string SauceDate(std::optional<Date> date) {
-  return date ? SauceDateText(*date) : "";
+// The display file as a screen: read from the file opened first, and
+// opened afresh each time it is read again (a web page's survey, a title
+// too long for the survey to keep).
+Rendering DisplayFileScreen(Host& host, std::unique_ptr<ReadableFile>& input,
+                            const std::string& file) {
+  return {{}, [&host, &input, &file](DisplayWriter& writer) {
+            std::unique_ptr<ReadableFile> read = std::move(input);
+            if (read == nullptr) read = OpenDisplayFile(host, file);
+            ReadDisplayFile(*read, file, writer);
+          }};
 }
 
-void ShowOnTerminal(ReadableFile& input, const std::string& file, Output& out) {
-  TerminalWriter writer(out);
-  ReadDisplayFile(input, file, writer);
+// A file that quorlview writes is named as the operator gave it.
+std::string CannotWrite(const std::string& path, int err, std::string_view reason) {
+  return "cannot write " + path + ": " + (err != 0 ? ErrnoReason(err) : std::string(reason));
 }
 
-void WriteAnsFile(ReadableFile& input, const std::string& file, Output& out) {
-  AnsFileWriter writer(out, UntitledName(file), SauceDate(input.LastChanged()));
-  ReadDisplayFile(input, file, writer);
+// The one destination of the run: standard output, or the file named.
+Destination Into(const ScreenForm& form, const std::string& path, ByteSink* out) {
+  if (out != nullptr) return Destination(form, *out);
+  return Destination(form, path, [path](int err, std::string_view reason) {
+    return CannotWrite(path, err, reason);
+  });
 }
 
-// The page's head comes first, with the title: the file is read once to
-// survey it and once to write it (and once more for a title too long for
-// the survey to keep).
-void WritePage(Host& host, ReadableFile& input, const ViewerOptions& options, Output& out) {
+// Shows or writes the screen in the form of `options`. A form that writes
+// bright backgrounds dark says so once on `err`.
+void Publish(Host& host, std::unique_ptr<ReadableFile> input, const ViewerOptions& options,
+             ByteSink& out, ByteSink& err) {
   const std::string& file = options.file;
-  ScreenSurvey survey;
-  ReadDisplayFile(input, file, survey);
-  const std::function<void(ByteSink&)> title = [&](ByteSink& sink) {
-    if (survey.title().empty()) {
-      sink.Append(UntitledName(file));
-    } else if (!survey.titleCut()) {
-      sink.Append(survey.title());
-    } else {
-      ScreenTitleWriter writer(sink, survey.titleLine());
-      ReadDisplayFile(*OpenDisplayFile(host, file), file, writer);
-    }
-  };
-  std::unique_ptr<ReadableFile> again = OpenDisplayFile(host, file);
-  if (options.outputPath == "-") {
-    HtmlPageWriter writer(out, title, survey.clearScreens());
-    ReadDisplayFile(*again, file, writer);
-    return;
-  }
-  OutputFile page(host, options.outputPath);
-  HtmlPageWriter writer(page, title, survey.clearScreens());
-  ReadDisplayFile(*again, file, writer);
-  page.Commit();
-}
-
-// Any other form, into standard output or a file. A form that writes bright
-// backgrounds dark says so once on `err`.
-void WriteForm(Host& host, ReadableFile& input, const ViewerOptions& options, Output& out,
-               ByteSink& err) {
-  FormOptions form_options;
-  form_options.untitled = UntitledName(options.file);
-  form_options.date = SauceDate(input.LastChanged());
+  PublishOptions publish_options;
+  publish_options.date = input->LastChanged();
+  publish_options.namedAfter = file;
   bool dark = false;
-  form_options.onBrightBackgroundDropped = [&dark] { dark = true; };
-  const auto write = [&](ByteSink& sink) {
-    const std::unique_ptr<DisplayWriter> writer = NewFormWriter(options.form, sink, form_options);
-    ReadDisplayFile(input, options.file, *writer);
-  };
-  if (options.outputPath == "-") {
-    write(out);
-  } else {
-    OutputFile file(host, options.outputPath);
-    write(file);
-    file.Commit();
+  publish_options.onBrightBackgroundDropped = [&dark] { dark = true; };
+  ScreenForm form = options.form;
+  ByteSink* stream = options.outputPath == "-" ? &out : nullptr;
+  switch (options.action) {
+    case Action::kShow:
+      form = MakeWriter([](ByteSink& sink) { return std::make_unique<TerminalWriter>(sink); });
+      stream = &out;
+      break;
+    case Action::kAnsi:
+      form = DisplayForm::kAnsi;
+      stream = &out;
+      break;
+    case Action::kHtml:
+      form = DisplayForm::kHtml;
+      break;
+    case Action::kPng:
+      form =
+          MakeWriter([&file](ByteSink& sink) { return std::make_unique<PngWriter>(sink, file); });
+      stream = nullptr;  // a picture always goes into its file
+      break;
+    case Action::kTo:
+    case Action::kHelp:
+    case Action::kVersion:
+      break;
   }
+  PublishScreen(host, DisplayFileScreen(host, input, file),
+                {Into(form, options.outputPath, stream)}, publish_options);
   if (dark) {
-    err.Append("quorlview: " + options.file + " has bright backgrounds, written dark in the " +
+    err.Append("quorlview: " + file + " has bright backgrounds, written dark in the " +
                std::string(DisplayFormName(options.form)) + " form\n");
   }
 }
 
-void WritePicture(Host& host, ReadableFile& input, const ViewerOptions& options) {
-  OutputFile picture(host, options.outputPath);
-  PngWriter writer(picture, options.file);
-  ReadDisplayFile(input, options.file, writer);
-  picture.Commit();
-}
-
-// The run once the options are read; gives the exit status.
-int Show(Host& host, const ViewerOptions& options, Output& out, ByteSink& err) {
+// The run once the options are read.
+RunEnd Show(Host& host, const ViewerOptions& options, ByteSink& out, ByteSink& err) {
   switch (options.action) {
     case Action::kHelp:
-      out.Append(ViewerUsage());
-      return kExitOk;
+      return RunEnd::Answer::kHelp;
     case Action::kVersion:
-      out.Append("quorlview " QUORL_VERSION "\n");
-      return kExitOk;
+      return RunEnd::Answer::kVersion;
     case Action::kPng:
       if (!PngBuiltIn())
         throw FatalError(error_text::kIllegalFunctionCall, site::kWriteFile, kPngNotBuiltIn);
@@ -163,55 +147,33 @@ int Show(Host& host, const ViewerOptions& options, Output& out, ByteSink& err) {
                              : options.action == Action::kHtml
                                  ? "page"
                                  : std::string(DisplayFormName(options.form)) + " form";
-    err.Append("quorlview: will not write the " + what + " over " + options.file + "\n");
-    return kExitUsage;
+    return BadUsage{"will not write the " + what + " over " + options.file, false};
   }
-  switch (options.action) {
-    case Action::kShow:
-      ShowOnTerminal(*input, options.file, out);
-      break;
-    case Action::kAnsi:
-      WriteAnsFile(*input, options.file, out);
-      break;
-    case Action::kHtml:
-      WritePage(host, *input, options, out);
-      break;
-    case Action::kPng:
-      WritePicture(host, *input, options);
-      break;
-    case Action::kTo:
-      if (options.form == DisplayForm::kHtml) {
-        WritePage(host, *input, options, out);
-      } else {
-        WriteForm(host, *input, options, out, err);
-      }
-      break;
-    case Action::kHelp:
-    case Action::kVersion:
-      break;  // answered above
-  }
+  Publish(host, std::move(input), options, out, err);
   return kExitOk;
 }
 
 }  // namespace
 
+Program ViewerProgram() {
+  static const std::string usage = ViewerUsage();
+  Program program;
+  program.name = "quorlview";
+  program.usage = usage;
+  program.run = [](Host& host, const std::vector<std::string>& args, ByteSink& out,
+                   ByteSink& err) -> RunEnd {
+    std::string error;
+    const std::optional<ViewerOptions> options = ParseViewerOptions(args, error);
+    if (!options) return BadUsage{error};
+    return Show(host, *options, out, err);
+  };
+  program.detailAsIs = true;
+  program.outOfMemory = "out of memory";
+  return program;
+}
+
 int Run(Host& host, const std::vector<std::string>& args, Output& out, ByteSink& err) {
-  std::string error;
-  const std::optional<ViewerOptions> options = ParseViewerOptions(args, error);
-  if (!options) {
-    err.Append("quorlview: " + error + "\n" + ViewerUsage());
-    return kExitUsage;
-  }
-  try {
-    const int status = Show(host, *options, out, err);
-    out.Flush();
-    return status;
-  } catch (const FatalError& failure) {
-    err.Append("quorlview: " + failure.detail() + "\n");
-  } catch (const std::bad_alloc&) {
-    err.Append("quorlview: out of memory\n");
-  }
-  return kExitFatal;
+  return RunShell(ViewerProgram(), host, args, out, err);
 }
 
 }  // namespace quorl

@@ -8,24 +8,20 @@
 
 #include "host/host.h"
 #include "util/byte_sink.h"
+#include "util/program_shell.h"
 
 namespace quorl {
 
-// Where quorlview shows a screen: standard output in a run, a string in
-// tests.
-class Output : public ByteSink {
- public:
-  // Hands on whatever is held back; a failure is fatal (FatalError).
-  virtual void Flush() = 0;
-};
+// quorlview for the program shell.
+Program ViewerProgram();
 
-// `args` are the arguments after the program name; files are read and
-// written through `host`. Every failure (a FatalError, or a memory request
-// refused) ends the run with one line on `err`, "quorlview: " and what went
-// wrong. Returns the exit status, as util/fatal_report.h names them:
-// kExitOk when the screen was shown or written, kExitFatal when it could not
-// be, kExitUsage for bad usage (the usage text follows the line on `err`)
-// and for a form that would be written over the file it shows.
+// quorlview in-process (RunShell): it shows a screen on `out` (standard
+// output in a run, a string in tests). `args` are the arguments after the
+// program name; files are read and written through `host`. Every failure (a FatalError, or a memory
+// request refused) ends the run with one line on `err`, "quorlview: " and what went wrong. Returns
+// the exit status, as util/fatal_report.h names them: kExitOk when the screen was shown or written,
+// kExitFatal when it could not be, kExitUsage for bad usage (the usage text follows the line on
+// `err`) and for a form that would be written over the file it shows.
 int Run(Host& host, const std::vector<std::string>& args, Output& out, ByteSink& err);
 
 }  // namespace quorl

@@ -1,8 +1,8 @@
 // quorlstat's text on a console that wants CR LF: every LF that has no CR
 // before it gets one, so a table reads right in a Windows console; lines that
 // end CR LF already (CSV) stay as they are.
-#ifndef QUORL_REPORTER_LINE_ENDS_H_
-#define QUORL_REPORTER_LINE_ENDS_H_
+#ifndef QUORL_UTIL_LINE_ENDS_H_
+#define QUORL_UTIL_LINE_ENDS_H_
 
 #include <string>
 #include <string_view>
@@ -25,4 +25,4 @@ class ConsoleLineEnds final : public ByteSink {
 
 }  // namespace quorl
 
-#endif  // QUORL_REPORTER_LINE_ENDS_H_
+#endif  // QUORL_UTIL_LINE_ENDS_H_

@@ -1,4 +1,4 @@
-#include "reporter/line_ends.h"
+#include "util/line_ends.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,117 @@
+#include "util/program_shell.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "util/fatal_error.h"
+#include "util/fatal_report.h"
+#include "util/line_ends.h"
+
+namespace quorl {
+namespace {
+
+// Standard output; a write that fails is fatal.
+class StandardOutput final : public Output {
+ public:
+  void Append(std::string_view bytes) override {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) Fail();
+  }
+  void Flush() override {
+    if (std::fflush(stdout) != 0) Fail();
+  }
+
+ private:
+  [[noreturn]] static void Fail() {
+    const int err = errno;
+    throw FatalError(ErrorTextForErrno(err, FileOp::kWrite), site::kWriteFile,
+                     "cannot write to standard output: " + ErrnoReason(err));
+  }
+};
+
+// Standard error, for the operator's lines.
+class StandardError final : public ByteSink {
+ public:
+  void Append(std::string_view bytes) override {
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+    std::fflush(stderr);
+  }
+};
+
+// The answer that the arguments ask for alone, if they do.
+RunEnd::Answer AnswerAskedFor(const std::vector<std::string>& args) {
+  if (args.size() != 1) return RunEnd::Answer::kNone;
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "/?") return RunEnd::Answer::kHelp;
+  if (args[0] == "--version") return RunEnd::Answer::kVersion;
+  return RunEnd::Answer::kNone;
+}
+
+// What has been shown goes out before the line that says why the run
+// stopped; a failure of it is that line's matter already.
+void FlushWhatWasShown(Output& out) {
+  try {
+    out.Flush();
+  } catch (const FatalError&) {
+  }
+}
+
+}  // namespace
+
+int RunShell(const Program& program, Host& host, const std::vector<std::string>& args, Output& out,
+             ByteSink& err) {
+  ConsoleLineEnds console(out, host.ConsoleLineEnd());
+  ByteSink& shown = program.consoleText ? static_cast<ByteSink&>(console) : out;
+  std::optional<RunEnd> end;
+  const auto body = [&] {
+    const RunEnd::Answer asked = AnswerAskedFor(args);
+    end = asked != RunEnd::Answer::kNone ? RunEnd(asked) : program.run(host, args, shown, err);
+    if (end->answer == RunEnd::Answer::kHelp) shown.Append(program.usage);
+    if (end->answer == RunEnd::Answer::kVersion) {
+      shown.Append(std::string(program.name) + " " QUORL_VERSION "\n");
+    }
+    out.Flush();
+  };
+  const std::string name(program.name);
+  if (!program.module.empty()) {
+    if (const int status = RunProgram(program.module, host, body); status != kExitOk) return status;
+  } else {
+    try {
+      body();
+    } catch (const FatalError& error) {
+      FlushWhatWasShown(out);
+      err.Append(program.detailAsIs ? name + ": " + error.detail() + "\n"
+                                    : OperatorNote(error, program.name));
+      return kExitFatal;
+    } catch (const std::bad_alloc&) {
+      FlushWhatWasShown(out);
+      err.Append(program.outOfMemory.empty()
+                     ? OperatorNote(OutOfMemoryError(), program.name)
+                     : name + ": " + std::string(program.outOfMemory) + "\n");
+      return kExitFatal;
+    }
+  }
+  if (end->badUsage) {
+    err.Append(name + ": " + end->badUsage->what + "\n" +
+               (end->badUsage->withUsage ? std::string(program.usage) : std::string()));
+    return kExitUsage;
+  }
+  return end->status;
+}
+
+int ProgramMain(const Program& program, int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::unique_ptr<Host> host = NewSystemHost();
+  StandardOutput out;
+  StandardError err;
+  return RunShell(program, *host, args, out, err);
+}
+
+bool LooksLikeOption(std::string_view arg) {
+  if (arg.starts_with("--")) return true;
+  return arg.size() >= 2 && arg[0] == '-' &&
+         ((arg[1] >= 'A' && arg[1] <= 'Z') || (arg[1] >= 'a' && arg[1] <= 'z'));
+}
+
+}  // namespace quorl
