@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <new>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "board/board_lock.h"
@@ -58,7 +57,7 @@ int RunDoorSession(Host& host, const std::vector<std::string>& quorl_args,
   if (option != nullptr) {
     Say(err, "quorl: unknown option '" + *option + "': the use is not recorded\n");
   } else {
-    std::ostringstream report;  // the settings' files not written, for the operator
+    StringSink report;  // the settings' files not written, for the operator
     Try(err, [&] {
       if (RecordDoorUse(host, CommandText(quorl_args), report, &logged) == RunOutcome::kQueued) {
         Say(err,
@@ -66,7 +65,7 @@ int RunDoorSession(Host& host, const std::vector<std::string>& quorl_args,
             "next run counts it\n");
       }
     });
-    Say(err, report.str());
+    Say(err, report.bytes());
   }
   std::fflush(stdout);
 

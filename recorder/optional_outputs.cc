@@ -17,7 +17,7 @@ void OptionalOutputs::Try(const std::function<void()>& write) {
              ? " (a directory on its path is missing: make it)"
              : "") +
         " (quorlset --check checks the whole set-up)\n";
-    if (told_.insert(line).second) report_ << line << std::flush;
+    if (told_.insert(line).second) report_.Append(line);
   }
 }
 

@@ -7,15 +7,16 @@
 
 #include <cstddef>
 #include <functional>
-#include <ostream>
 #include <set>
 #include <string>
+
+#include "util/byte_sink.h"
 
 namespace quorl {
 
 class OptionalOutputs {
  public:
-  explicit OptionalOutputs(std::ostream& report) : report_(report) {}
+  explicit OptionalOutputs(ByteSink& report) : report_(report) {}
 
   // Runs `write`; a fatal error in it is told on the report stream, one
   // line naming the file and the reason, and the run goes on.
@@ -31,7 +32,7 @@ class OptionalOutputs {
   bool failed() const { return failed_; }
 
  private:
-  std::ostream& report_;
+  ByteSink& report_;
   std::set<std::string> told_;
   bool failed_ = false;
 };

@@ -93,7 +93,7 @@ void CountUse(Board& board, int door, std::string_view caller, std::string_view 
   board.doors[door].uses += 1;
 }
 
-RunOutcome RecordDoorUse(Host& host, std::string_view command_text, std::ostream& report,
+RunOutcome RecordDoorUse(Host& host, std::string_view command_text, ByteSink& report,
                          std::optional<LoggedStart>* logged) {
   // An unusable drop-file variable is refused before any file is read, the
   // settings file included.
@@ -122,7 +122,7 @@ RunOutcome QueueDoorUse(Host& host, Number door_number, const DropFileChoice& dr
 }  // namespace
 
 RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings,
-                         std::ostream& report, std::optional<LoggedStart>* logged) {
+                         ByteSink& report, std::optional<LoggedStart>* logged) {
   const Number door_number = ParseNumber(command_text);
   const DropFileChoice drop_file = ChooseDropFile(host, settings);
   const auto board_lock = TryLockBoard(host);  // held until the last file is replaced

@@ -1,7 +1,6 @@
 #ifndef QUORL_RECORDER_RECORDER_RUN_H_
 #define QUORL_RECORDER_RECORDER_RUN_H_
 
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "history/log_writer.h"
 #include "host/host.h"
 #include "util/number.h"
+#include "util/byte_sink.h"
 
 namespace quorl {
 
@@ -49,11 +49,11 @@ struct LoggedStart {
   LoggedUse Use() const { return {time, node, door, doorName, caller}; }
 };
 RunOutcome RecordDoorUse(Host& host, std::string_view command_text,
-                         std::ostream& report = std::cerr,
+                         ByteSink& report = StandardErrorSink(),
                          std::optional<LoggedStart>* logged = nullptr);
 // The same with the settings already read.
 RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settings& settings,
-                         std::ostream& report = std::cerr,
+                         ByteSink& report = StandardErrorSink(),
                          std::optional<LoggedStart>* logged = nullptr);
 
 // The steps of a use that are the recorder's own.

@@ -13,6 +13,9 @@ class ByteSink {
   virtual void Append(std::string_view bytes) = 0;
 };
 
+// Standard error, for the operator's lines: each piece written at once.
+ByteSink& StandardErrorSink();
+
 // A sink that keeps every byte in a string.
 class StringSink final : public ByteSink {
  public:

@@ -31,15 +31,6 @@ class StandardOutput final : public Output {
   }
 };
 
-// Standard error, for the operator's lines.
-class StandardError final : public ByteSink {
- public:
-  void Append(std::string_view bytes) override {
-    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-    std::fflush(stderr);
-  }
-};
-
 // The answer that the arguments ask for alone, if they do.
 RunEnd::Answer AnswerAskedFor(const std::vector<std::string>& args) {
   if (args.size() != 1) return RunEnd::Answer::kNone;
@@ -58,6 +49,19 @@ void FlushWhatWasShown(Output& out) {
 }
 
 }  // namespace
+
+ByteSink& StandardErrorSink() {
+  // Standard error, for the operator's lines.
+  class StandardError final : public ByteSink {
+   public:
+    void Append(std::string_view bytes) override {
+      std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+      std::fflush(stderr);
+    }
+  };
+  static StandardError err;
+  return err;
+}
 
 int RunShell(const Program& program, Host& host, const std::vector<std::string>& args, Output& out,
              ByteSink& err) {
@@ -104,7 +108,7 @@ int ProgramMain(const Program& program, int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::unique_ptr<Host> host = NewSystemHost();
   StandardOutput out;
-  StandardError err;
+  ByteSink& err = StandardErrorSink();
   return RunShell(program, *host, args, out, err);
 }
 

@@ -196,9 +196,9 @@ TEST(ListFormsTest, AFormThatCannotBeWrittenStopsNoDoor) {
   board.CopyFrom(Fixture("forms_board"));
   board.Write("quorl.toml", "[lists]\nascii = 'NO/SUCH/doors.asc'\nansi = 'LISTS/doors.ans'\n");
   TestHost host(board.dir());
-  std::ostringstream report;
+  StringSink report;
   EXPECT_EQ(RecordDoorUse(host, "2", report), RunOutcome::kIncomplete);
-  EXPECT_EQ(report.str(),
+  EXPECT_EQ(report.bytes(),
             "quorl: not written, the door's use is counted: 'NO/SUCH/doors.asc': No such file or "
             "directory (a directory on its path is missing: make it) (quorlset --check checks the "
             "whole set-up)\n");
