@@ -27,6 +27,14 @@ struct TotalsFile {
   Totals totals;
 };
 
+// A totals file as read: its offset and mark, and its lines of totals, each
+// of them checked.
+struct ReadTotals {
+  std::uint64_t offset = 0;
+  std::string_view mark;
+  std::string_view lines;
+};
+
 std::string Hex(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
@@ -51,32 +59,38 @@ std::string_view Word(std::string_view& line) {
   return word;
 }
 
-// The file, or nothing when it is not one (then the totals are rebuilt).
-std::optional<TotalsFile> ParseTotals(std::string_view text) {
-  if (!text.starts_with(kHead)) return std::nullopt;
-  text.remove_prefix(kHead.size());
-  TotalsFile file;
-  bool first = true;
+// Hands each line of totals to `total` (day, door, count, door name); false,
+// and no more lines, at one that is not a line of totals.
+template <typename Total>
+bool ForEachTotal(std::string_view text, const Total& total) {
   while (!text.empty()) {
     const size_t end = text.find('\n');
-    if (end == std::string_view::npos) return std::nullopt;
+    if (end == std::string_view::npos) return false;
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end + 1);
-    if (first) {
-      first = false;
-      if (!ParseValue(Word(line), &file.offset)) return std::nullopt;
-      file.mark = std::string(line);
-      continue;
-    }
     int day = 0;
     long door = 0, count = 0;
     if (!ParseValue(Word(line), &day) || !ParseValue(Word(line), &door) ||
         !ParseValue(Word(line), &count)) {
-      return std::nullopt;
+      return false;
     }
-    file.totals[{day, door, std::string(line)}] += count;
+    total(day, door, count, line);
   }
-  if (first) return std::nullopt;
+  return true;
+}
+
+// The file, or nothing when it is not one (then the totals are rebuilt).
+std::optional<ReadTotals> ParseTotals(std::string_view text) {
+  if (!text.starts_with(kHead)) return std::nullopt;
+  text.remove_prefix(kHead.size());
+  const size_t end = text.find('\n');
+  if (end == std::string_view::npos) return std::nullopt;
+  std::string_view first = text.substr(0, end);
+  ReadTotals file;
+  if (!ParseValue(Word(first), &file.offset)) return std::nullopt;
+  file.mark = first;
+  file.lines = text.substr(end + 1);
+  if (!ForEachTotal(file.lines, [](int, long, long, std::string_view) {})) return std::nullopt;
   return file;
 }
 
@@ -148,6 +162,14 @@ std::uint64_t CountLines(ReadableFile& log, std::uint64_t offset, Totals& tail,
   return whole;
 }
 
+void CountTotal(int day, long door, long count, std::string_view name, DoorUses& uses) {
+  LogEntry entry;
+  entry.day = day;
+  entry.door = door;
+  entry.name = name;
+  uses.Count(entry, count);
+}
+
 void CountTotals(const Totals& totals, DoorUses& uses) {
   for (const auto& [key, count] : totals) {
     LogEntry entry;
@@ -173,28 +195,38 @@ void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses,
   }
   const std::string path = DayTotalsPath(log_path);
   std::string text;
-  std::optional<TotalsFile> file;
+  std::optional<ReadTotals> file;
   if (host.ReadFile(path, &text) == 0) file = ParseTotals(text);
   if (file && (file->offset > log->Size() || MarkAt(*log, file->offset, log_path) != file->mark)) {
     file.reset();  // stale
   }
-  const bool rebuild = !file;
-  if (rebuild) file = TotalsFile{};
   Totals tail;
-  const std::uint64_t whole = CountLines(*log, file->offset, tail, log_path);
-  if (rebuild || whole - file->offset > tail_limit) {
-    for (const auto& [key, count] : tail) file->totals[key] += count;
-    tail.clear();
-    file->offset = whole;
-    file->mark = MarkAt(*log, whole, log_path);
-    try {
-      ReplaceFile(host, path, path, [&](TextWriter& out) { out.Write(TotalsText(*file)); });
-    } catch (const FatalError&) {
-      // Rebuilt next time; the counts here are whole all the same.
-    }
+  const std::uint64_t from = file ? file->offset : 0;
+  const std::uint64_t whole = CountLines(*log, from, tail, log_path);
+  if (file && whole - from <= tail_limit) {
+    // The common run: the totals counted straight from the file's text.
+    ForEachTotal(file->lines, [&](int day, long door, long count, std::string_view name) {
+      CountTotal(day, door, count, name, uses);
+    });
+    CountTotals(tail, uses);
+    return;
   }
-  CountTotals(file->totals, uses);
-  CountTotals(tail, uses);
+  // Rebuilt, or the tail grown long: the file is written anew.
+  TotalsFile rewritten;
+  if (file) {
+    ForEachTotal(file->lines, [&](int day, long door, long count, std::string_view name) {
+      rewritten.totals[{day, door, std::string(name)}] += count;
+    });
+  }
+  for (const auto& [key, count] : tail) rewritten.totals[key] += count;
+  rewritten.offset = whole;
+  rewritten.mark = MarkAt(*log, whole, log_path);
+  try {
+    ReplaceFile(host, path, path, [&](TextWriter& out) { out.Write(TotalsText(rewritten)); });
+  } catch (const FatalError&) {
+    // Rebuilt next time; the counts here are whole all the same.
+  }
+  CountTotals(rewritten.totals, uses);
 }
 
 }  // namespace quorl

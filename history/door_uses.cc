@@ -24,6 +24,7 @@ DoorUses::DoorUses(const Board& board, const Date& as_of)
     names_[door] = LogText(board.doors[door].name);
     const std::optional<Date> last_date = ParseDateText(board.LastDate(door));
     lastUses_[door].wanted = last_date && DayNumber(*last_date) > asOfDay_;
+    anyLastUseWanted_ = anyLastUseWanted_ || lastUses_[door].wanted;
   });
 }
 
@@ -49,6 +50,7 @@ void DoorUses::Count(const LogEntry& entry, long times) {
                                                                        entry.status};
     return;
   }
+  if (entry.day < firstDay_ && !anyLastUseWanted_) return;
   const int door = DoorOf(entry);
   if (door == 0) return;
   // A day's total (day_totals.h) has no time and no caller.

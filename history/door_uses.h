@@ -72,6 +72,7 @@ class DoorUses {
     std::string caller;  // UTF-8, as logged
   };
   std::vector<LastUse> lastUses_;
+  bool anyLastUseWanted_ = false;
 };
 
 struct RankedDoor {

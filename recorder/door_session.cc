@@ -8,6 +8,7 @@
 
 #include "board/board_lock.h"
 #include "recorder/recorder_run.h"
+#include "recorder/use_queue.h"
 #include "util/fatal_error.h"
 #include "util/fatal_report.h"
 #include "util/operator_text.h"
@@ -60,9 +61,7 @@ int RunDoorSession(Host& host, const std::vector<std::string>& quorl_args,
     StringSink report;  // the settings' files not written, for the operator
     Try(err, [&] {
       if (RecordDoorUse(host, CommandText(quorl_args), report, &logged) == RunOutcome::kQueued) {
-        Say(err,
-            "quorl: another run still held the board lock; this use is queued, and the "
-            "next run counts it\n");
+        Say(err, kQueuedUseNote);
       }
     });
     Say(err, report.bytes());

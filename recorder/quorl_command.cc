@@ -4,6 +4,7 @@
 
 #include "recorder/door_session.h"
 #include "recorder/recorder_run.h"
+#include "recorder/use_queue.h"
 #include "util/fatal_report.h"
 
 namespace quorl {
@@ -29,9 +30,7 @@ RunEnd QuorlRun(Host& host, const std::vector<std::string>& args, ByteSink&, Byt
   if (outcome == RunOutcome::kQueued) {
     // The caller's screen is standard output: the operator's note goes to
     // standard error alone.
-    err.Append(
-        "quorl: another run still held the board lock; this use is queued, and the next run "
-        "counts it\n");
+    err.Append(kQueuedUseNote);
   }
   return outcome == RunOutcome::kIncomplete ? kExitFatal : kExitOk;
 }

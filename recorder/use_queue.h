@@ -20,6 +20,11 @@
 namespace quorl {
 
 inline constexpr char kQueueFlagFile[] = "QUORL.QUE";
+
+// The operator's note, on standard error alone, of a use left in the queue.
+inline constexpr char kQueuedUseNote[] =
+    "quorl: another run still held the board lock; this use is queued, and the next run "
+    "counts it\n";
 inline constexpr char kQueueScratchPrefix[] = "QUORL.Q";
 inline constexpr char kQueuedUsePrefix[] = "QUORL.U";
 
