@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "history/log_entry.h"
 #include "util/fatal_error.h"
@@ -27,13 +30,6 @@ struct TotalsFile {
   Totals totals;
 };
 
-// A totals file as read: its offset and mark, and its lines of totals, each
-// of them checked.
-struct ReadTotals {
-  std::uint64_t offset = 0;
-  std::string_view mark;
-  std::string_view lines;
-};
 
 std::string Hex(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -59,22 +55,59 @@ std::string_view Word(std::string_view& line) {
   return word;
 }
 
-// Hands each line of totals to `total` (day, door, count, door name); false,
-// and no more lines, at one that is not a line of totals.
-template <typename Total>
-bool ForEachTotal(std::string_view text, const Total& total) {
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    if (end == std::string_view::npos) return false;
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end + 1);
-    int day = 0;
-    long door = 0, count = 0;
-    if (!ParseValue(Word(line), &day) || !ParseValue(Word(line), &door) ||
-        !ParseValue(Word(line), &count)) {
+// The number at `p` (digits, a minus sign before them allowed) and the blank
+// after it, which `p` is moved past; false for anything else, or a number
+// outside T.
+template <typename T>
+bool NumberAndBlank(const char*& p, const char* end, T* value) {
+  const bool negative = p != end && *p == '-';
+  const char* digits = negative ? p + 1 : p;
+  long long number = 0;
+  const char* q = digits;
+  for (; q != end && *q >= '0' && *q <= '9'; ++q) {
+    if (q - digits == 18) return false;
+    number = number * 10 + (*q - '0');
+  }
+  if (q == digits || q == end || *q != ' ') return false;
+  if (negative) number = -number;
+  if (number < std::numeric_limits<T>::min() || number > std::numeric_limits<T>::max()) return false;
+  *value = static_cast<T>(number);
+  p = q + 1;
+  return true;
+}
+
+// A line of totals: the day, the door, the count and the door's name.
+struct Total {
+  int day = 0;
+  long door = 0;
+  long count = 0;
+  std::string_view name;
+};
+
+// A totals file as read: its offset and mark, and its lines of totals, each
+// of them checked.
+struct ReadTotals {
+  std::uint64_t offset = 0;
+  std::string_view mark;
+  std::vector<Total> totals;
+};
+
+// The lines of totals in `text`; false, with what was read so far, at one
+// that is not a line of totals.
+bool ReadTotalLines(std::string_view text, std::vector<Total>& totals) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end) {
+    const char* const line_end = static_cast<const char*>(std::memchr(p, '\n', end - p));
+    if (line_end == nullptr) return false;
+    Total total;
+    if (!NumberAndBlank(p, line_end, &total.day) || !NumberAndBlank(p, line_end, &total.door) ||
+        !NumberAndBlank(p, line_end, &total.count)) {
       return false;
     }
-    total(day, door, count, line);
+    total.name = std::string_view(p, static_cast<size_t>(line_end - p));
+    totals.push_back(total);
+    p = line_end + 1;
   }
   return true;
 }
@@ -89,8 +122,7 @@ std::optional<ReadTotals> ParseTotals(std::string_view text) {
   ReadTotals file;
   if (!ParseValue(Word(first), &file.offset)) return std::nullopt;
   file.mark = first;
-  file.lines = text.substr(end + 1);
-  if (!ForEachTotal(file.lines, [](int, long, long, std::string_view) {})) return std::nullopt;
+  if (!ReadTotalLines(text.substr(end + 1), file.totals)) return std::nullopt;
   return file;
 }
 
@@ -205,18 +237,18 @@ void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses,
   const std::uint64_t whole = CountLines(*log, from, tail, log_path);
   if (file && whole - from <= tail_limit) {
     // The common run: the totals counted straight from the file's text.
-    ForEachTotal(file->lines, [&](int day, long door, long count, std::string_view name) {
-      CountTotal(day, door, count, name, uses);
-    });
+    for (const Total& total : file->totals) {
+      CountTotal(total.day, total.door, total.count, total.name, uses);
+    }
     CountTotals(tail, uses);
     return;
   }
   // Rebuilt, or the tail grown long: the file is written anew.
   TotalsFile rewritten;
   if (file) {
-    ForEachTotal(file->lines, [&](int day, long door, long count, std::string_view name) {
-      rewritten.totals[{day, door, std::string(name)}] += count;
-    });
+    for (const Total& total : file->totals) {
+      rewritten.totals[{total.day, total.door, std::string(total.name)}] += total.count;
+    }
   }
   for (const auto& [key, count] : tail) rewritten.totals[key] += count;
   rewritten.offset = whole;
