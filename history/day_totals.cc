@@ -8,7 +8,6 @@
 #include <memory>
 #include <string_view>
 #include <tuple>
-#include <vector>
 
 #include "history/log_entry.h"
 #include "util/fatal_error.h"
@@ -84,17 +83,17 @@ struct Total {
   std::string_view name;
 };
 
-// A totals file as read: its offset and mark, and its lines of totals, each
-// of them checked.
+// A totals file's head: its offset and mark, and where its lines start.
 struct ReadTotals {
   std::uint64_t offset = 0;
-  std::string_view mark;
-  std::vector<Total> totals;
+  std::string mark;
+  size_t linesStart = 0;  // where the lines of totals start in the file
 };
 
-// The lines of totals in `text`; false, with what was read so far, at one
-// that is not a line of totals.
-bool ReadTotalLines(std::string_view text, std::vector<Total>& totals) {
+// Hands each line of totals in `text` to `count`; false, and no more lines,
+// at one that is not a line of totals.
+template <typename Count>
+bool ForEachTotal(std::string_view text, const Count& count) {
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p != end) {
@@ -106,24 +105,66 @@ bool ReadTotalLines(std::string_view text, std::vector<Total>& totals) {
       return false;
     }
     total.name = std::string_view(p, static_cast<size_t>(line_end - p));
-    totals.push_back(total);
+    count(total);
     p = line_end + 1;
   }
   return true;
 }
 
-// The file, or nothing when it is not one (then the totals are rebuilt).
-std::optional<ReadTotals> ParseTotals(std::string_view text) {
+// Hands each line of totals in `file` from `start` on to `count`, read a
+// block at a time; false, and no more lines, at one that is not a line of
+// totals, at a last line without its line end, or when a read fails.
+template <typename Count>
+bool ForEachTotalIn(ReadableFile& file, size_t start, const Count& count) {
+  constexpr size_t kBlock = 64 * 1024;
+  if (file.Seek(start) != 0) return false;
+  const std::unique_ptr<char[]> block(new char[kBlock]);
+  std::string carry;  // a line that the last block cut
+  for (;;) {
+    size_t got = 0;
+    if (file.Read(block.get(), kBlock, &got) != 0) return false;
+    if (got == 0) return carry.empty();
+    const std::string_view text(block.get(), got);
+    const size_t last_lf = text.rfind('\n');
+    if (last_lf == std::string_view::npos) {
+      carry.append(text);
+      continue;
+    }
+    size_t from = 0;
+    if (!carry.empty()) {
+      from = text.find('\n') + 1;
+      carry.append(text.substr(0, from));
+      if (!ForEachTotal(carry, count)) return false;
+      carry.clear();
+    }
+    if (!ForEachTotal(text.substr(from, last_lf + 1 - from), count)) return false;
+    carry.assign(text.substr(last_lf + 1));
+  }
+}
+
+// The file's offset and mark, and where its lines of totals start; nothing
+// when it is not a totals file (then the totals are rebuilt).
+std::optional<ReadTotals> ReadTotalsHead(ReadableFile& file) {
+  // The head line: the offset (at most 20 digits), a blank, the mark.
+  std::string head(kHead.size() + 22 + 2 * kMarkBytes + 1, '\0');
+  size_t have = 0;
+  while (have < head.size()) {
+    size_t got = 0;
+    if (file.Read(head.data() + have, head.size() - have, &got) != 0) return std::nullopt;
+    if (got == 0) break;
+    have += got;
+  }
+  std::string_view text(head.data(), have);
   if (!text.starts_with(kHead)) return std::nullopt;
   text.remove_prefix(kHead.size());
   const size_t end = text.find('\n');
   if (end == std::string_view::npos) return std::nullopt;
   std::string_view first = text.substr(0, end);
-  ReadTotals file;
-  if (!ParseValue(Word(first), &file.offset)) return std::nullopt;
-  file.mark = first;
-  if (!ReadTotalLines(text.substr(end + 1), file.totals)) return std::nullopt;
-  return file;
+  ReadTotals totals;
+  if (!ParseValue(Word(first), &totals.offset)) return std::nullopt;
+  totals.mark = std::string(first);
+  totals.linesStart = kHead.size() + end + 1;
+  return totals;
 }
 
 std::string TotalsText(const TotalsFile& file) {
@@ -226,9 +267,13 @@ void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses,
     FailToRead(host, err, log_path, log_path);
   }
   const std::string path = DayTotalsPath(log_path);
-  std::string text;
+  std::unique_ptr<ReadableFile> days;
   std::optional<ReadTotals> file;
-  if (host.ReadFile(path, &text) == 0) file = ParseTotals(text);
+  if (host.OpenFile(path, &days) == 0) {
+    file = ReadTotalsHead(*days);
+    // Checked whole before anything is counted: a file cut short is rebuilt.
+    if (file && !ForEachTotalIn(*days, file->linesStart, [](const Total&) {})) file.reset();
+  }
   if (file && (file->offset > log->Size() || MarkAt(*log, file->offset, log_path) != file->mark)) {
     file.reset();  // stale
   }
@@ -237,18 +282,20 @@ void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses,
   const std::uint64_t whole = CountLines(*log, from, tail, log_path);
   if (file && whole - from <= tail_limit) {
     // The common run: the totals counted straight from the file's text.
-    for (const Total& total : file->totals) {
+    const bool read = ForEachTotalIn(*days, file->linesStart, [&](const Total& total) {
       CountTotal(total.day, total.door, total.count, total.name, uses);
-    }
+    });
+    // The file was read whole just now, under the board lock.
+    if (!read) FailOnFile(EIO, FileOp::kRead, site::kOpenForReading, path, path);
     CountTotals(tail, uses);
     return;
   }
   // Rebuilt, or the tail grown long: the file is written anew.
   TotalsFile rewritten;
   if (file) {
-    for (const Total& total : file->totals) {
+    ForEachTotalIn(*days, file->linesStart, [&](const Total& total) {
       rewritten.totals[{total.day, total.door, std::string(total.name)}] += total.count;
-    }
+    });
   }
   for (const auto& [key, count] : tail) rewritten.totals[key] += count;
   rewritten.offset = whole;

@@ -78,8 +78,14 @@ TEST_F(DayTotalsTest, TheTotalsCountAsTheLogDoes) {
     SetUp();
     host.Remove("QUORL.LOG.days");
     for (int run = 0; run < 12; ++run) {
+      const std::string before = host.FileAt("QUORL.LOG.days").value_or("");
       Append(run == 0 ? 3000 : 1 + run * 7);
       ExpectSameCounts(tail_limit);
+      // A tail shorter than the limit is counted from the log, the file read
+      // as it is: it is written anew only when the tail has grown past it.
+      if (run > 0 && tail_limit == kDayTotalsTail) {
+        EXPECT_EQ(*host.FileAt("QUORL.LOG.days"), before) << "run " << run;
+      }
     }
     EXPECT_TRUE(host.FileAt("QUORL.LOG.days"));
   }
