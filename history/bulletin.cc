@@ -120,7 +120,7 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
     // The uses in the periods from the day totals, so that the time the
     // board lock is held does not grow with the log; only the last plays,
     // and the callers of a callers bulletin, are read from the log's end.
-    if (needs.firstDay != INT_MAX) CountFromDayTotals(host, path, uses);
+    if (needs.firstDay != INT_MAX) CountFromDayTotals(host, path, uses, needs.firstDay);
     Needs backwards = needs;
     backwards.firstDay = needs.callersFirstDay;
     plays = ReadBackwards(host, path, backwards, uses, rank);

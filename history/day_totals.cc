@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -90,18 +91,23 @@ struct ReadTotals {
   size_t linesStart = 0;  // where the lines of totals start in the file
 };
 
-// Hands each line of totals in `text` to `count`; false, and no more lines,
-// at one that is not a line of totals.
+// Hands each line of totals in `text` of a day from `first_day` on to
+// `count`; false, and no more lines, at one that is not a line of totals (of
+// a line of an earlier day only the day is read).
 template <typename Count>
-bool ForEachTotal(std::string_view text, const Count& count) {
+bool ForEachTotal(std::string_view text, int first_day, const Count& count) {
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p != end) {
     const char* const line_end = static_cast<const char*>(std::memchr(p, '\n', end - p));
     if (line_end == nullptr) return false;
     Total total;
-    if (!NumberAndBlank(p, line_end, &total.day) || !NumberAndBlank(p, line_end, &total.door) ||
-        !NumberAndBlank(p, line_end, &total.count)) {
+    if (!NumberAndBlank(p, line_end, &total.day)) return false;
+    if (total.day < first_day) {  // a day before those counted: passed over
+      p = line_end + 1;
+      continue;
+    }
+    if (!NumberAndBlank(p, line_end, &total.door) || !NumberAndBlank(p, line_end, &total.count)) {
       return false;
     }
     total.name = std::string_view(p, static_cast<size_t>(line_end - p));
@@ -111,11 +117,11 @@ bool ForEachTotal(std::string_view text, const Count& count) {
   return true;
 }
 
-// Hands each line of totals in `file` from `start` on to `count`, read a
-// block at a time; false, and no more lines, at one that is not a line of
+// Hands each line of totals in `file` from `start` on of a day from
+// `first_day` on to `count`, read a block at a time; false, and no more lines, at one that is not a line of
 // totals, at a last line without its line end, or when a read fails.
 template <typename Count>
-bool ForEachTotalIn(ReadableFile& file, size_t start, const Count& count) {
+bool ForEachTotalIn(ReadableFile& file, size_t start, int first_day, const Count& count) {
   constexpr size_t kBlock = 64 * 1024;
   if (file.Seek(start) != 0) return false;
   const std::unique_ptr<char[]> block(new char[kBlock]);
@@ -134,10 +140,10 @@ bool ForEachTotalIn(ReadableFile& file, size_t start, const Count& count) {
     if (!carry.empty()) {
       from = text.find('\n') + 1;
       carry.append(text.substr(0, from));
-      if (!ForEachTotal(carry, count)) return false;
+      if (!ForEachTotal(carry, first_day, count)) return false;
       carry.clear();
     }
-    if (!ForEachTotal(text.substr(from, last_lf + 1 - from), count)) return false;
+    if (!ForEachTotal(text.substr(from, last_lf + 1 - from), first_day, count)) return false;
     carry.assign(text.substr(last_lf + 1));
   }
 }
@@ -259,7 +265,7 @@ std::string DayTotalsPath(const std::string& log_path) {
   return log_path + ".days";
 }
 
-void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses,
+void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses, int first_day,
                         size_t tail_limit) {
   std::unique_ptr<ReadableFile> log;
   if (int err = host.OpenFile(log_path, &log)) {
@@ -272,17 +278,19 @@ void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses,
   if (host.OpenFile(path, &days) == 0) {
     file = ReadTotalsHead(*days);
     // Checked whole before anything is counted: a file cut short is rebuilt.
-    if (file && !ForEachTotalIn(*days, file->linesStart, [](const Total&) {})) file.reset();
+    if (file && !ForEachTotalIn(*days, file->linesStart, first_day, [](const Total&) {})) {
+      file.reset();
+    }
   }
   if (file && (file->offset > log->Size() || MarkAt(*log, file->offset, log_path) != file->mark)) {
     file.reset();  // stale
   }
   Totals tail;
   const std::uint64_t from = file ? file->offset : 0;
-  const std::uint64_t whole = CountLines(*log, from, tail, log_path);
+  std::uint64_t whole = CountLines(*log, from, tail, log_path);
   if (file && whole - from <= tail_limit) {
     // The common run: the totals counted straight from the file's text.
-    const bool read = ForEachTotalIn(*days, file->linesStart, [&](const Total& total) {
+    const bool read = ForEachTotalIn(*days, file->linesStart, first_day, [&](const Total& total) {
       CountTotal(total.day, total.door, total.count, total.name, uses);
     });
     // The file was read whole just now, under the board lock.
@@ -293,9 +301,16 @@ void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses,
   // Rebuilt, or the tail grown long: the file is written anew.
   TotalsFile rewritten;
   if (file) {
-    ForEachTotalIn(*days, file->linesStart, [&](const Total& total) {
-      rewritten.totals[{total.day, total.door, std::string(total.name)}] += total.count;
-    });
+    const bool whole_file =
+        ForEachTotalIn(*days, file->linesStart, INT_MIN, [&](const Total& total) {
+          rewritten.totals[{total.day, total.door, std::string(total.name)}] += total.count;
+        });
+    if (!whole_file) {
+      // A line of a day not counted here is damaged: all anew from the log.
+      rewritten.totals.clear();
+      tail.clear();
+      whole = CountLines(*log, 0, tail, log_path);
+    }
   }
   for (const auto& [key, count] : tail) rewritten.totals[key] += count;
   rewritten.offset = whole;

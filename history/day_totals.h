@@ -23,6 +23,7 @@
 #ifndef QUORL_HISTORY_DAY_TOTALS_H_
 #define QUORL_HISTORY_DAY_TOTALS_H_
 
+#include <climits>
 #include <cstddef>
 #include <string>
 
@@ -36,11 +37,12 @@ inline constexpr size_t kDayTotalsTail = 256 * 1024;
 
 std::string DayTotalsPath(const std::string& log_path);
 
-// Counts every entry of the log at `log_path` into `uses`, from the totals
-// and the log's tail, bringing the totals up to date as the file's head
-// says.
+// Counts every entry of the log at `log_path` of a day from `first_day` on
+// into `uses`, from the totals and the log's tail, bringing the totals up to
+// date as the file's head says. The totals of earlier days are passed over
+// (their lines are checked when the file is written anew).
 void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses,
-                        size_t tail_limit = kDayTotalsTail);
+                        int first_day = INT_MIN, size_t tail_limit = kDayTotalsTail);
 
 }  // namespace quorl
 

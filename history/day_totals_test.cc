@@ -56,12 +56,21 @@ class DayTotalsTest : public ::testing::Test {
     LogReader log(host, "QUORL.LOG");
     LogEntry entry;
     while (log.Next(&entry)) from_log.Count(entry);
-    CountFromDayTotals(host, "QUORL.LOG", from_totals, tail_limit);
+    CountFromDayTotals(host, "QUORL.LOG", from_totals, INT_MIN, tail_limit);
+    // From the first day of the 30 days on alone: the periods within them.
+    DoorUses recent(board, kToday);
+    CountFromDayTotals(host, "QUORL.LOG", recent,
+                       PeriodWindow(Period::kThirtyDays, kToday).first, tail_limit);
     for (int door = 1; door <= 5; ++door) {
       for (int p = 0; p < kLogPeriods; ++p) {
-        EXPECT_EQ(from_totals.Uses(door, static_cast<Period>(p)),
-                  from_log.Uses(door, static_cast<Period>(p)))
+        const auto period = static_cast<Period>(p);
+        EXPECT_EQ(from_totals.Uses(door, period), from_log.Uses(door, period))
             << "door " << door << ", period " << p << ", tail limit " << tail_limit;
+        if (period == Period::kToday || period == Period::kSevenDays ||
+            period == Period::kThirtyDays) {
+          EXPECT_EQ(recent.Uses(door, period), from_log.Uses(door, period))
+              << "from the 30 days on: door " << door << ", period " << p;
+        }
       }
     }
   }
@@ -120,6 +129,20 @@ TEST_F(DayTotalsTest, StaleTotalsAreCountedAgainFromTheLog) {
     Append(50);
     ExpectSameCounts(kDayTotalsTail);
   }
+  // A line of a day before those counted, damaged: passed over while the
+  // file is only read, and the file built anew from the log when it is
+  // written (here at once: no tail is kept).
+  host.AddFile("QUORL.LOG", log);
+  const size_t first_line = totals.find('\n', totals.find('\n') + 1) + 1;
+  const size_t blank = totals.find(' ', first_line);
+  host.AddFile("QUORL.LOG.days", totals.substr(0, blank) + " x" + totals.substr(blank));
+  const int thirty_days = PeriodWindow(Period::kThirtyDays, kToday).first;
+  ASSERT_LT(std::stoi(totals.substr(first_line, blank - first_line)), thirty_days);
+  Append(5);  // a tail to add
+  DoorUses recent(board, kToday);
+  CountFromDayTotals(host, "QUORL.LOG", recent, thirty_days, 0);
+  EXPECT_EQ(host.FileAt("QUORL.LOG.days")->find(" x"), std::string::npos);
+  ExpectSameCounts(kDayTotalsTail);
   // No log: no uses, whatever the totals say.
   host.Remove("QUORL.LOG");
   host.AddFile("QUORL.LOG.days", totals);
