@@ -3,7 +3,8 @@
 // written FILE@OFFSET from that offset to its end), then durably
 // replaces every output with as many bytes as it holds now, written from one
 // 64 KB buffer: a scratch file in the same directory, fsync, rename, fsync of
-// the directory. Nothing is ever held whole.
+// the directory. An output written FILE+BYTES is a log instead: BYTES bytes
+// are appended to its end and synced. Nothing is ever held whole.
 
 #include <fcntl.h>
 #include <libgen.h>
@@ -57,6 +58,14 @@ bool Replace(const char* path, off_t size) {
   return ok;
 }
 
+bool Append(const std::string& path, size_t size) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+  if (fd < 0) return false;
+  bool ok = size <= sizeof buffer && ::write(fd, buffer, size) == static_cast<ssize_t>(size);
+  ok = ok && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +75,15 @@ int main(int argc, char** argv) {
   }
   std::memset(buffer, ' ', sizeof buffer);
   for (++i; i < argc; ++i) {
+    const std::string output = argv[i];
+    if (const size_t plus = output.rfind('+');
+        plus != std::string::npos && plus + 1 < output.size() &&
+        output.find_first_not_of("0123456789", plus + 1) == std::string::npos) {
+      if (!Append(output.substr(0, plus), std::stoul(output.substr(plus + 1)))) {
+        return std::perror(argv[i]), 1;
+      }
+      continue;
+    }
     struct stat st;
     const off_t size = ::stat(argv[i], &st) == 0 ? st.st_size : 0;
     if (!Replace(argv[i], size)) return std::perror(argv[i]), 1;

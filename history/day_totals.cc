@@ -1,7 +1,6 @@
 #include "history/day_totals.h"
 
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cstring>
 #include <limits>
@@ -41,20 +40,6 @@ std::string Hex(std::string_view bytes) {
   return hex;
 }
 
-template <typename T>
-bool ParseValue(std::string_view text, T* value) {
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
-  return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
-}
-
-// The next blank-separated word of `line`, taken off it.
-std::string_view Word(std::string_view& line) {
-  const size_t blank = line.find(' ');
-  const std::string_view word = line.substr(0, blank);
-  line.remove_prefix(blank == std::string_view::npos ? line.size() : blank + 1);
-  return word;
-}
-
 // The number at `p` (digits, a minus sign before them allowed) and the blank
 // after it, which `p` is moved past; false for anything else, or a number
 // outside T.
@@ -92,17 +77,19 @@ struct ReadTotals {
 };
 
 // Hands each line of totals in `text` of a day from `first_day` on to
-// `count`; false, and no more lines, at one that is not a line of totals (of
-// a line of an earlier day only the day is read).
+// `count`; false, and no more lines, at one that is not a line of totals or
+// is of a day before `last_day`'s, the day of the line before it (of a line
+// of an earlier day only the day is read).
 template <typename Count>
-bool ForEachTotal(std::string_view text, int first_day, const Count& count) {
+bool ForEachTotal(std::string_view text, int first_day, int& last_day, const Count& count) {
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p != end) {
     const char* const line_end = static_cast<const char*>(std::memchr(p, '\n', end - p));
     if (line_end == nullptr) return false;
     Total total;
-    if (!NumberAndBlank(p, line_end, &total.day)) return false;
+    if (!NumberAndBlank(p, line_end, &total.day) || total.day < last_day) return false;
+    last_day = total.day;
     if (total.day < first_day) {  // a day before those counted: passed over
       p = line_end + 1;
       continue;
@@ -118,14 +105,16 @@ bool ForEachTotal(std::string_view text, int first_day, const Count& count) {
 }
 
 // Hands each line of totals in `file` from `start` on of a day from
-// `first_day` on to `count`, read a block at a time; false, and no more lines, at one that is not a line of
-// totals, at a last line without its line end, or when a read fails.
+// `first_day` on to `count`, read a block at a time; false, and no more
+// lines, at one that is not a line of totals, at a line out of day order, at
+// a last line without its line end, or when a read fails.
 template <typename Count>
 bool ForEachTotalIn(ReadableFile& file, size_t start, int first_day, const Count& count) {
   constexpr size_t kBlock = 64 * 1024;
   if (file.Seek(start) != 0) return false;
   const std::unique_ptr<char[]> block(new char[kBlock]);
   std::string carry;  // a line that the last block cut
+  int last_day = INT_MIN;
   for (;;) {
     size_t got = 0;
     if (file.Read(block.get(), kBlock, &got) != 0) return false;
@@ -140,12 +129,54 @@ bool ForEachTotalIn(ReadableFile& file, size_t start, int first_day, const Count
     if (!carry.empty()) {
       from = text.find('\n') + 1;
       carry.append(text.substr(0, from));
-      if (!ForEachTotal(carry, first_day, count)) return false;
+      if (!ForEachTotal(carry, first_day, last_day, count)) return false;
       carry.clear();
     }
-    if (!ForEachTotal(text.substr(from, last_lf + 1 - from), first_day, count)) return false;
+    if (!ForEachTotal(text.substr(from, last_lf + 1 - from), first_day, last_day, count)) {
+      return false;
+    }
     carry.assign(text.substr(last_lf + 1));
   }
+}
+
+// Where to start reading the lines of totals of `file` (its lines from
+// `lines_start` on) to find every line of a day from `first_day` on, passing
+// over few lines of earlier days: the lines are in day order, so the place
+// is found by halving. The start of a line, `lines_start` at worst; nothing
+// when a line looked at is not a line of totals.
+std::optional<size_t> StartOfDay(ReadableFile& file, size_t lines_start, int first_day) {
+  constexpr size_t kClose = 1024;  // near enough to read on from
+  constexpr size_t kLook = 512;        // bytes read at each halving
+  char look[kLook];
+  size_t low = lines_start;  // a line's start, only lines of earlier days before it
+  size_t high = file.Size();
+  while (high > low && high - low > kClose) {
+    const size_t middle = low + (high - low) / 2;
+    size_t got = 0;
+    if (file.Seek(middle) != 0 || file.Read(look, kLook, &got) != 0) return std::nullopt;
+    const char* const end = look + got;
+    const char* const lf = static_cast<const char*>(std::memchr(look, '\n', got));
+    const size_t line = lf == nullptr ? high : middle + static_cast<size_t>(lf + 1 - look);
+    if (line >= high) {  // no line starts in what was read
+      high = middle;
+      continue;
+    }
+    const char* const line_end =
+        static_cast<const char*>(std::memchr(lf + 1, '\n', static_cast<size_t>(end - lf - 1)));
+    if (line_end == nullptr) {  // the line runs past what was read
+      high = middle;
+      continue;
+    }
+    const char* p = lf + 1;
+    int day = 0;
+    if (!NumberAndBlank(p, line_end, &day)) return std::nullopt;
+    if (day < first_day) {
+      low = line;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
 }
 
 // The file's offset and mark, and where its lines of totals start; nothing
@@ -165,10 +196,12 @@ std::optional<ReadTotals> ReadTotalsHead(ReadableFile& file) {
   text.remove_prefix(kHead.size());
   const size_t end = text.find('\n');
   if (end == std::string_view::npos) return std::nullopt;
-  std::string_view first = text.substr(0, end);
+  const char* p = text.data();
+  long long offset = 0;
+  if (!NumberAndBlank(p, text.data() + end, &offset) || offset < 0) return std::nullopt;
   ReadTotals totals;
-  if (!ParseValue(Word(first), &totals.offset)) return std::nullopt;
-  totals.mark = std::string(first);
+  totals.offset = static_cast<std::uint64_t>(offset);
+  totals.mark = std::string(p, static_cast<size_t>(text.data() + end - p));
   totals.linesStart = kHead.size() + end + 1;
   return totals;
 }
@@ -275,13 +308,7 @@ void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses,
   const std::string path = DayTotalsPath(log_path);
   std::unique_ptr<ReadableFile> days;
   std::optional<ReadTotals> file;
-  if (host.OpenFile(path, &days) == 0) {
-    file = ReadTotalsHead(*days);
-    // Checked whole before anything is counted: a file cut short is rebuilt.
-    if (file && !ForEachTotalIn(*days, file->linesStart, first_day, [](const Total&) {})) {
-      file.reset();
-    }
-  }
+  if (host.OpenFile(path, &days) == 0) file = ReadTotalsHead(*days);
   if (file && (file->offset > log->Size() || MarkAt(*log, file->offset, log_path) != file->mark)) {
     file.reset();  // stale
   }
@@ -289,14 +316,23 @@ void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses,
   const std::uint64_t from = file ? file->offset : 0;
   std::uint64_t whole = CountLines(*log, from, tail, log_path);
   if (file && whole - from <= tail_limit) {
-    // The common run: the totals counted straight from the file's text.
-    const bool read = ForEachTotalIn(*days, file->linesStart, first_day, [&](const Total& total) {
-      CountTotal(total.day, total.door, total.count, total.name, uses);
-    });
-    // The file was read whole just now, under the board lock.
-    if (!read) FailOnFile(EIO, FileOp::kRead, site::kOpenForReading, path, path);
-    CountTotals(tail, uses);
-    return;
+    // The common run: the lines of the days counted, straight from the
+    // file's text, into a copy of the uses that is kept when every line read
+    // is whole.
+    DoorUses counted = uses;
+    const std::optional<size_t> start = StartOfDay(*days, file->linesStart, first_day);
+    if (start && ForEachTotalIn(*days, *start, first_day, [&](const Total& total) {
+          CountTotal(total.day, total.door, total.count, total.name, counted);
+        })) {
+      CountTotals(tail, counted);
+      uses = std::move(counted);
+      return;
+    }
+    file.reset();  // damaged: counted again from the log
+  }
+  if (!file && from != 0) {
+    tail.clear();
+    whole = CountLines(*log, 0, tail, log_path);
   }
   // Rebuilt, or the tail grown long: the file is written anew.
   TotalsFile rewritten;

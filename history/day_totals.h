@@ -17,6 +17,12 @@
 // editing the log by hand. The totals are rebuildable, so a failure to write
 // them loses nothing: the run goes on without them.
 //
+// The lines of totals are in day order. A run reads only those of the days
+// it counts, found by halving the file, and keeps their counts only when
+// every line it read is whole and in order: otherwise the totals are
+// counted again from the log. The lines of earlier days are checked when the
+// file is written anew.
+//
 // A line counts as the log reader counts it (log_reader.h), a line at a
 // time: quorl's own lines never span lines, and a record that does is not
 // counted here.
@@ -39,8 +45,7 @@ std::string DayTotalsPath(const std::string& log_path);
 
 // Counts every entry of the log at `log_path` of a day from `first_day` on
 // into `uses`, from the totals and the log's tail, bringing the totals up to
-// date as the file's head says. The totals of earlier days are passed over
-// (their lines are checked when the file is written anew).
+// date as the file's head says. The totals of earlier days are passed over.
 void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses,
                         int first_day = INT_MIN, size_t tail_limit = kDayTotalsTail);
 

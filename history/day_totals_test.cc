@@ -16,6 +16,12 @@ namespace {
 
 constexpr Date kToday{2026, 12, 14};
 
+// `totals` with `line` put in before the line that holds byte `at`.
+std::string WithLine(const std::string& totals, size_t at, const std::string& line) {
+  const size_t start = totals.rfind('\n', at) + 1;
+  return totals.substr(0, start) + line + totals.substr(start);
+}
+
 // A board of five doors, and a log of `lines` random uses over the year to
 // kToday: out of time order now and then, a door renamed, lines that are no
 // entry, a line of a day after kToday.
@@ -41,7 +47,7 @@ class DayTotalsTest : public ::testing::Test {
       }
       const int day =
           DayNumber(kToday) -
-          (kind < 10 ? static_cast<int>(random() % 365) : static_cast<int>(random() % 3)) +
+          (kind < 40 ? static_cast<int>(random() % 365) : static_cast<int>(random() % 3)) +
           (kind == 99);
       const int door = 1 + static_cast<int>(random() % 6);
       LocalTime time{DateOfDay(day), 12, 0, 0, 60};
@@ -115,6 +121,9 @@ TEST_F(DayTotalsTest, StaleTotalsAreCountedAgainFromTheLog) {
       {"its last line edited", log.substr(0, log.size() - 8) + "Four\r\n", totals},
       {"the totals damaged", log, totals.substr(0, totals.size() / 2)},
       {"the totals not totals", log, "QUORL DAY TOTALS\n0 \nx y z\n"},
+      {"a line of the last days damaged", log, WithLine(totals, totals.size() - 40, "x y z\n")},
+      {"a line of today among older days", log,
+       WithLine(totals, totals.size() * 3 / 4, std::to_string(DayNumber(kToday)) + " 1 5 One\n")},
       {"no totals", log, ""},
   };
   for (const auto& c : cases) {

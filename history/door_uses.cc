@@ -9,7 +9,7 @@
 namespace quorl {
 
 DoorUses::DoorUses(const Board& board, const Date& as_of)
-    : board_(board), asOf_(as_of), asOfDay_(DayNumber(as_of)) {
+    : board_(&board), asOf_(as_of), asOfDay_(DayNumber(as_of)) {
   firstDay_ = asOfDay_;
   for (int p = 0; p < kLogPeriods; ++p) {
     windows_[p] = PeriodWindow(static_cast<Period>(p), as_of);
@@ -65,19 +65,19 @@ void DoorUses::Count(const LogEntry& entry, long times) {
 }
 
 double DoorUses::Uses(int door, Period period) const {
-  if (period == Period::kAll) return board_.doors[door].uses;
+  if (period == Period::kAll) return board_->doors[door].uses;
   return static_cast<double>(uses_[door][static_cast<int>(period)]);
 }
 
 std::string DoorUses::LastUser(int door) const {
   const LastUse& last = lastUses_[door];
-  if (!last.wanted) return std::string(board_.LastUser(door));
+  if (!last.wanted) return std::string(board_->LastUser(door));
   return last.seen ? BoardText(last.caller) : std::string();
 }
 
 std::string DoorUses::LastDate(int door) const {
   const LastUse& last = lastUses_[door];
-  if (!last.wanted) return std::string(board_.LastDate(door));
+  if (!last.wanted) return std::string(board_->LastDate(door));
   return last.seen ? DateText(DateOfDay(last.day)) : std::string();
 }
 

@@ -45,10 +45,10 @@ class DoorUses {
   std::vector<SessionEnd> LastSessions(int door) const;
   const Date& asOf() const { return asOf_; }
   int asOfDay() const { return asOfDay_; }
-  const Board& board() const { return board_; }
+  const Board& board() const { return *board_; }
 
  private:
-  const Board& board_;
+  const Board* board_;  // a pointer, so that a count can be copied and kept
   Date asOf_;
   int asOfDay_;
   int firstDay_;  // the first day of any period's window
