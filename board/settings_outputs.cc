@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <optional>
 
 #include "board/configuration.h"
@@ -27,11 +26,12 @@ std::string OutputKey(const BulletinOutput& output) {
   return std::string(DisplayFormName(output.form));
 }
 
-// A path as one spelling of it: absolute, without "." and "..", in one case
-// where the system matches names in any case.
-std::string Spelling(Host& host, const std::string& path) {
+// A path as one spelling of it: absolute (from the working directory
+// `cwd`), without "." and "..", in one case where the system matches names
+// in any case.
+std::string Spelling(const std::string& cwd, const std::string& path) {
   std::filesystem::path full(path);
-  if (!full.is_absolute()) full = std::filesystem::path(host.WorkingDirectory()) / full;
+  if (!full.is_absolute()) full = std::filesystem::path(cwd) / full;
   std::string text = full.lexically_normal().generic_string();
   if (kPathSeparator == '\\') {
     for (char& c : text) {
@@ -42,37 +42,42 @@ std::string Spelling(Host& host, const std::string& path) {
 }
 
 // A file as far as it can be told apart from another: its spellings before
-// and after links, and the file itself when it is there.
+// and after links, and what is there.
 struct Known {
   std::string what;  // how the operator is told of it
   std::string spelling;
   std::string target;  // spelling of what the links finally name
   EntryInfo info;
-  std::string targetPath;
-  std::unique_ptr<ReadableFile> file;  // open when it is a regular file
 };
 
-Known Know(Host& host, std::string what, const std::string& path) {
-  Known known{std::move(what), Spelling(host, path), {}, {}, path, nullptr};
-  if (host.FollowLinks(path, &known.targetPath, &known.info) != 0) known.targetPath = path;
-  known.target = Spelling(host, known.targetPath);
-  if (known.info.kind == EntryInfo::kFile) host.OpenFile(known.targetPath, &known.file);
-  return known;
-}
+// What the run's check knows of the board: the working directory, asked once.
+struct Checker {
+  Host& host;
+  std::string cwd;
 
+  Known Know(std::string what, const std::string& path) const {
+    Known known{std::move(what), Spelling(cwd, path), {}, {}};
+    std::string target_path;
+    if (host.FollowLinks(path, &target_path, &known.info) != 0) target_path = path;
+    known.target = Spelling(cwd, target_path);
+    return known;
+  }
+
+  // The board's own files as far as they can be found: a name that cannot
+  // be mapped on this machine (a drive without its variable) is left out,
+  // as the run stops on it anyway.
+  void AddBoardFile(std::vector<Known>& files, std::string what, std::string_view name) const {
+    try {
+      files.push_back(Know(std::move(what), HostPath(host, name, site::kOpenForReading)));
+    } catch (const FatalError&) {
+    }
+  }
+};
+
+// By name, or as one regular file (a hard link, a name in another case).
 bool Same(const Known& a, const Known& b) {
   if (a.spelling == b.spelling || a.target == b.target) return true;
-  return a.file != nullptr && b.file != nullptr && a.file->SameFileAs(b.targetPath);
-}
-
-// The board's own files as far as they can be found: a name that cannot be
-// mapped on this machine (a drive without its variable) is left out, as the
-// run stops on it anyway.
-void AddBoardFile(Host& host, std::vector<Known>& files, std::string what, std::string_view name) {
-  try {
-    files.push_back(Know(host, std::move(what), HostPath(host, name, site::kOpenForReading)));
-  } catch (const FatalError&) {
-  }
+  return a.info.identity && b.info.identity && *a.info.identity == *b.info.identity;
 }
 
 }  // namespace
@@ -102,25 +107,26 @@ void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& boa
   const std::vector<SettingsOutput> outputs = OutputsOf(settings);
   if (outputs.empty()) return;
 
+  const Checker check{host, host.WorkingDirectory()};
   std::vector<Known> own;  // what no output may be
-  AddBoardFile(host, own, std::string("the board's ") + kConfigurationFile, kConfigurationFile);
-  AddBoardFile(host, own, std::string("the statistics ") + kStatisticsFile, kStatisticsFile);
-  AddBoardFile(host, own, "the board's DOORS.BBS", board.root + kDoorScreenPath);
-  AddBoardFile(host, own, "the board's DOORS.RIP", board.root + kRipListPath);
-  if (!settings.path.empty()) own.push_back(Know(host, "the settings file itself", settings.path));
+  check.AddBoardFile(own, std::string("the board's ") + kConfigurationFile, kConfigurationFile);
+  check.AddBoardFile(own, std::string("the statistics ") + kStatisticsFile, kStatisticsFile);
+  check.AddBoardFile(own, "the board's DOORS.BBS", board.root + kDoorScreenPath);
+  check.AddBoardFile(own, "the board's DOORS.RIP", board.root + kRipListPath);
+  if (!settings.path.empty()) own.push_back(check.Know("the settings file itself", settings.path));
   // The files a run keeps in flight beside QUORL.STA: the pending record and
   // the queue's flag, and the log's day totals.
-  own.push_back(Know(host, "the pending record QUORL.PEN", "QUORL.PEN"));
-  own.push_back(Know(host, "the queue's flag QUORL.QUE", "QUORL.QUE"));
+  own.push_back(check.Know("the pending record QUORL.PEN", "QUORL.PEN"));
+  own.push_back(check.Know("the queue's flag QUORL.QUE", "QUORL.QUE"));
   const std::string log = settings.history ? settings.history->file : HistorySettings{}.file;
-  if (!settings.history) own.push_back(Know(host, "the history log", log));
-  own.push_back(Know(host, "the history log's day totals", log + ".days"));
+  if (!settings.history) own.push_back(check.Know("the history log", log));
+  own.push_back(check.Know("the history log's day totals", log + ".days"));
   try {
     const DropFileChoice drop_file = ChooseDropFile(host, settings);
     if (!drop_file.path.empty()) {
-      own.push_back(Know(host, "the drop file", drop_file.path));
+      own.push_back(check.Know("the drop file", drop_file.path));
     } else {
-      AddBoardFile(host, own, "the drop file", board.root + drop_file.boardPath);
+      check.AddBoardFile(own, "the drop file", board.root + drop_file.boardPath);
     }
   } catch (const FatalError&) {
     // quorl stops on such a drop file before it writes anything.
@@ -135,7 +141,7 @@ void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& boa
                       " characters, more than the " + std::to_string(kMaxOutputPathLength) +
                       " a path may have here");
     }
-    Known known = Know(host, what, output.path);
+    Known known = check.Know(what, output.path);
     if (known.info.kind == EntryInfo::kDirectory) {
       FailSetting(settings, output.place, what + " names a directory; name a file in it");
     }

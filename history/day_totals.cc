@@ -240,10 +240,11 @@ std::string MarkAt(ReadableFile& log, std::uint64_t offset, const std::string& p
   return Hex(ReadAt(log, offset - size, size, path));
 }
 
-// Counts the whole lines of the log from `offset` into `tail`; returns the
-// offset after the last whole line.
-std::uint64_t CountLines(ReadableFile& log, std::uint64_t offset, Totals& tail,
-                         const std::string& path) {
+// Hands each use in the whole lines of the log from `offset` on to `count`;
+// returns the offset after the last whole line.
+template <typename Count>
+std::uint64_t CountLines(ReadableFile& log, std::uint64_t offset, const std::string& path,
+                         const Count& count) {
   constexpr size_t kBlock = 64 * 1024;
   LogFields fields;
   std::string carry;
@@ -264,7 +265,7 @@ std::uint64_t CountLines(ReadableFile& log, std::uint64_t offset, Totals& tail,
       if (std::optional<LogEntry> entry = ParseLogRecord(line, fields)) {
         // A door session's end is no use.
         if (!entry->IsSessionEnd() && entry->name.find_first_of("\r\n") == std::string_view::npos) {
-          tail[{entry->day, entry->door, std::string(entry->name)}] += 1;
+          count(*entry);
         }
       }
       carry.clear();
@@ -272,6 +273,15 @@ std::uint64_t CountLines(ReadableFile& log, std::uint64_t offset, Totals& tail,
     carry.append(block, start, std::string::npos);
   }
   return whole;
+}
+
+// Counts the whole lines of the log from `offset` into `tail`; returns the
+// offset after the last whole line.
+std::uint64_t CountLines(ReadableFile& log, std::uint64_t offset, Totals& tail,
+                         const std::string& path) {
+  return CountLines(log, offset, path, [&](const LogEntry& entry) {
+    tail[{entry.day, entry.door, std::string(entry.name)}] += 1;
+  });
 }
 
 void CountTotal(int day, long door, long count, std::string_view name, DoorUses& uses) {
@@ -312,28 +322,24 @@ void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses,
   if (file && (file->offset > log->Size() || MarkAt(*log, file->offset, log_path) != file->mark)) {
     file.reset();  // stale
   }
-  Totals tail;
   const std::uint64_t from = file ? file->offset : 0;
-  std::uint64_t whole = CountLines(*log, from, tail, log_path);
-  if (file && whole - from <= tail_limit) {
-    // The common run: the lines of the days counted, straight from the
-    // file's text, into a copy of the uses that is kept when every line read
-    // is whole.
+  if (file && log->Size() - from <= tail_limit) {
+    // The common run: the log's tail and the lines of the days counted,
+    // straight from the files' text, into a copy of the uses that is kept
+    // when every line of totals read is whole.
     DoorUses counted = uses;
+    CountLines(*log, from, log_path, [&](const LogEntry& entry) { counted.Count(entry); });
     const std::optional<size_t> start = StartOfDay(*days, file->linesStart, first_day);
     if (start && ForEachTotalIn(*days, *start, first_day, [&](const Total& total) {
           CountTotal(total.day, total.door, total.count, total.name, counted);
         })) {
-      CountTotals(tail, counted);
       uses = std::move(counted);
       return;
     }
     file.reset();  // damaged: counted again from the log
   }
-  if (!file && from != 0) {
-    tail.clear();
-    whole = CountLines(*log, 0, tail, log_path);
-  }
+  Totals tail;
+  std::uint64_t whole = CountLines(*log, file ? from : 0, tail, log_path);
   // Rebuilt, or the tail grown long: the file is written anew.
   TotalsFile rewritten;
   if (file) {

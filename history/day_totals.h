@@ -39,7 +39,9 @@
 namespace quorl {
 
 // The longest tail counted line by line before it is added to the totals.
-inline constexpr size_t kDayTotalsTail = 256 * 1024;
+// Each run reads the tail, and one run in so many rewrites the whole file:
+// 32 KB (about 550 uses) keeps both costs small.
+inline constexpr size_t kDayTotalsTail = 32 * 1024;
 
 std::string DayTotalsPath(const std::string& log_path);
 

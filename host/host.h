@@ -26,6 +26,14 @@ struct LocalTime {
   int utcOffsetMinutes;  // +60 for 21:07 local when it is 20:07 UTC
 };
 
+// Which file an entry is on its system (the device and inode, or the volume
+// and file index): two paths of one identity name one file.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // What a path names on disk, symbolic links followed.
 struct EntryInfo {
   enum Kind { kNone, kFile, kDirectory, kOther } kind = kNone;
@@ -36,6 +44,9 @@ struct EntryInfo {
   // 0, or the errno value of a status check that failed for a reason other
   // than the entry's absence (kind is then kNone).
   int error = 0;
+  // The regular file's identity as FollowLinks tells it, where the system
+  // can tell; nothing for other entries, or when unknown.
+  std::optional<FileIdentity> identity;
 };
 
 // A file being written. Every call returns 0 or an errno value.

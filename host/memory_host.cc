@@ -215,7 +215,10 @@ EntryInfo MemoryHost::Inspect(const std::string& path) {
   if (Resolve(path, &key) != 0) return {};
   Entry* entry = Find(key);
   if (entry == nullptr) return {};
-  return {entry->directory ? EntryInfo::kDirectory : EntryInfo::kFile, entry->mode};
+  EntryInfo info;
+  info.kind = entry->directory ? EntryInfo::kDirectory : EntryInfo::kFile;
+  info.mode = entry->mode;
+  return info;
 }
 
 int MemoryHost::ListDirectory(const std::string& dir, std::vector<std::string>* names) {

@@ -2,6 +2,7 @@
 #define QUORL_HOST_MEMORY_HOST_H_
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,10 +65,11 @@ class MemoryHost : public Host {
   int OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) override;
   EntryInfo Inspect(const std::string& path) override;
   int ListDirectory(const std::string& dir, std::vector<std::string>* names) override;
-  // There are no links in memory.
+  // There are no links in memory; a file is known by its absolute key.
   int FollowLinks(const std::string& path, std::string* target, EntryInfo* info) override {
     *target = path;
     *info = Inspect(path);
+    if (info->kind == EntryInfo::kFile) info->identity = FileIdentity{0, std::hash<std::string>{}(KeyOf(path))};
     return 0;
   }
   int CreateTempFile(const std::string& dir, const std::string& prefix, std::string_view suffix,

@@ -215,6 +215,10 @@ EntryInfo InfoOf(const struct stat& st) {
   info.kind = S_ISREG(st.st_mode)   ? EntryInfo::kFile
               : S_ISDIR(st.st_mode) ? EntryInfo::kDirectory
                                     : EntryInfo::kOther;
+  if (info.kind == EntryInfo::kFile) {
+    info.identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                                 static_cast<std::uint64_t>(st.st_ino)};
+  }
   return info;
 }
 

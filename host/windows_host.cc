@@ -421,6 +421,20 @@ class WindowsHost : public Host {
   int FollowLinks(const std::string& path, std::string* target, EntryInfo* info) override {
     *target = path;
     *info = Inspect(path);
+    if (info->kind == EntryInfo::kFile) {
+      HANDLE handle = CreateFileW(FromBase(path).c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+      BY_HANDLE_FILE_INFORMATION file;
+      if (handle != INVALID_HANDLE_VALUE) {
+        if (GetFileInformationByHandle(handle, &file)) {
+          info->identity = FileIdentity{
+              file.dwVolumeSerialNumber,
+              (static_cast<std::uint64_t>(file.nFileIndexHigh) << 32) | file.nFileIndexLow};
+        }
+        CloseHandle(handle);
+      }
+    }
     return 0;
   }
 

@@ -11,12 +11,14 @@
 namespace quorl::testing {
 namespace {
 
+enum class Link { kNone, kSymbolic, kHard };
+
 TEST(SettingsOutputsTest, NoOutputOverwritesTheBoardOrAnotherOutput) {
   const std::string long_path(2000, 'x');
   const struct {
     std::string settings;
     std::string detail;
-    bool link = false;  // BBS/LINK names QUORL.STA
+    Link link = Link::kNone;  // BBS/LINK names QUORL.STA
   } cases[] = {
       {"[history]\n[[bulletin]]\ntitle = 't'\nkind = 'top'\nbbs = 'QUORL.STA'\n",
        "line 5, column 7: bbs = 'QUORL.STA' names the statistics QUORL.STA, which it would "
@@ -43,16 +45,22 @@ TEST(SettingsOutputsTest, NoOutputOverwritesTheBoardOrAnotherOutput) {
       {"[lists]\nascii = 'QUORL.PEN'\n", "names the pending record QUORL.PEN"},
       {"[history]\n[lists]\nascii = 'QUORL.LOG.days'\n", "names the history log's day totals"},
       {"[history]\nfile = 'BBS/LINK'\n",
-       "line 2, column 8: [history] file = 'BBS/LINK' names the statistics QUORL.STA", true},
+       "line 2, column 8: [history] file = 'BBS/LINK' names the statistics QUORL.STA",
+       Link::kSymbolic},
+      {"[history]\n[lists]\nascii = 'BBS/LINK'\n",
+       "line 3, column 9: ascii = 'BBS/LINK' names the statistics QUORL.STA", Link::kHard},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.settings.substr(0, 80));
     TempBoard board;
     board.SetUp({"A", "B"});
     ASSERT_EQ(RunProcess(QuorlsetProgram(), {}, board.dir()).status, 0);
-    if (c.link) {
-      if (kPathSeparator != '/') continue;  // links are the POSIX host's
+    if (c.link == Link::kSymbolic) {
+      if (kPathSeparator != '/') continue;  // symbolic links are the POSIX host's
       std::filesystem::create_symlink("../QUORL.STA", board.Path("BBS/LINK"));
+    }
+    if (c.link == Link::kHard) {
+      std::filesystem::create_hard_link(board.Path("QUORL.STA"), board.Path("BBS/LINK"));
     }
     board.Write("QUORL.LOG", "time,node,door,name,caller\r\n");
     board.Write("quorl.toml", c.settings);
