@@ -56,7 +56,7 @@ int RunDoorSession(Host& host, const std::vector<std::string>& quorl_args,
     if (option == nullptr && LooksLikeOption(arg)) option = &arg;
   }
   if (option != nullptr) {
-    Say(err, "quorl: unknown option '" + *option + "': the use is not recorded\n");
+    Say(err, "quorl: unknown option " + Quoted(*option) + ": the use is not recorded\n");
   } else {
     StringSink report;  // the settings' files not written, for the operator
     Try(err, [&] {

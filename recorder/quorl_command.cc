@@ -6,6 +6,7 @@
 #include "recorder/recorder_run.h"
 #include "recorder/use_queue.h"
 #include "util/fatal_report.h"
+#include "util/operator_text.h"
 
 namespace quorl {
 
@@ -23,7 +24,7 @@ RunEnd QuorlRun(Host& host, const std::vector<std::string>& args, ByteSink&, Byt
     // Door 0 is the board's contract for no door: nothing is counted, the
     // lists are rewritten. A door script that lost its number is told here.
     err.Append(
-        "quorl: " + (command_text.empty() ? std::string("no argument") : "'" + command_text + "'") +
+        "quorl: " + (command_text.empty() ? std::string("no argument") : Quoted(command_text)) +
         " is no door number: door 0, no use counted\n");
   }
   const RunOutcome outcome = RecordDoorUse(host, command_text);

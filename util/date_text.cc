@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "util/ascii.h"
+
 namespace quorl {
 
 std::string DateText(const Date& date) {
@@ -12,17 +14,9 @@ std::string DateText(const Date& date) {
 
 std::optional<Date> ParseDateText(std::string_view text) {
   if (text.size() != 10 || text[2] != '-' || text[5] != '-') return std::nullopt;
-  const auto part = [&](size_t at, size_t length) -> std::optional<int> {
-    int value = 0;
-    for (size_t i = at; i < at + length; ++i) {
-      if (text[i] < '0' || text[i] > '9') return std::nullopt;
-      value = value * 10 + (text[i] - '0');
-    }
-    return value;
-  };
-  const std::optional<int> month = part(0, 2), day = part(3, 2), year = part(6, 4);
-  if (!month || !day || !year) return std::nullopt;
-  return Date{*year, *month, *day};
+  const int month = DigitsAt(text, 0, 2), day = DigitsAt(text, 3, 2), year = DigitsAt(text, 6, 4);
+  if (month < 0 || day < 0 || year < 0) return std::nullopt;
+  return Date{year, month, day};
 }
 
 std::string SauceDateText(const Date& date) {

@@ -9,6 +9,7 @@
 #include "util/fatal_error.h"
 #include "util/fatal_report.h"
 #include "util/line_ends.h"
+#include "util/operator_text.h"
 
 namespace quorl {
 namespace {
@@ -97,7 +98,17 @@ int RunShell(const Program& program, Host& host, const std::vector<std::string>&
     }
   }
   if (end->badUsage) {
-    err.Append(name + ": " + end->badUsage->what + "\n" +
+    // An argument quoted back is the operator's, but may hold any byte:
+    // each line of the text stays one line on the terminal.
+    std::string what;
+    for (size_t start = 0;;) {
+      const size_t lf = end->badUsage->what.find('\n', start);
+      what += OnOneLine(std::string_view(end->badUsage->what).substr(start, lf - start));
+      if (lf == std::string::npos) break;
+      what += '\n';
+      start = lf + 1;
+    }
+    err.Append(name + ": " + what + "\n" +
                (end->badUsage->withUsage ? std::string(program.usage) : std::string()));
     return kExitUsage;
   }

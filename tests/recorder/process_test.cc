@@ -51,6 +51,7 @@ TEST(ProcessTest, NoDoorNumberIsDoorZeroAndSaysSo) {
   } cases[] = {
       {{}, "quorl: no argument is no door number: door 0, no use counted\n"},
       {{"abc"}, "quorl: 'ABC' is no door number: door 0, no use counted\n"},
+      {{"a\x1b[J"}, "quorl: 'A<1B>[J' is no door number: door 0, no use counted\n"},
       {{"2"}, ""},
   };
   for (const auto& c : cases) {
