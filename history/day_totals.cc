@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "history/log_entry.h"
+#include "util/byte_scan.h"
 #include "util/fatal_error.h"
 #include "util/files.h"
 
@@ -264,7 +265,7 @@ std::uint64_t CountLines(ReadableFile& log, std::uint64_t offset, const std::str
       if (line.ends_with('\r')) line.remove_suffix(1);
       if (std::optional<LogEntry> entry = ParseLogRecord(line, fields)) {
         // A door session's end is no use.
-        if (!entry->IsSessionEnd() && entry->name.find_first_of("\r\n") == std::string_view::npos) {
+        if (!entry->IsSessionEnd() && !HasLineEnd(entry->name)) {
           count(*entry);
         }
       }

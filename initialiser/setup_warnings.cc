@@ -5,6 +5,7 @@
 
 #include "board/drop_file.h"
 #include "board/file_names.h"
+#include "util/byte_scan.h"
 #include "util/fatal_error.h"
 #include "util/operator_text.h"
 #include "util/parse_number.h"
@@ -68,7 +69,7 @@ void WarnOfMissingDirectories(Host& host, const Board& board, std::ostream& warn
 void WarnOfLineEndsInNames(const Board& board, std::ostream& warnings) {
   for (int door = 1; door <= board.namedDoors; ++door) {
     const std::string_view name = board.doors[door].name;
-    if (name.find_first_of("\r\n") == std::string_view::npos) continue;
+    if (!HasLineEnd(name)) continue;
     warnings << kWarning << "the name of door " << door << " in " << kConfigurationFile << ", "
              << Quoted(name) << ", holds a line end (CR or LF) that does not end its line: the "
              << "door lists show it as a blank, and QUORL.STA keeps it; remove it from the "

@@ -8,6 +8,7 @@
 
 #include "history/log_writer.h"
 #include "recorder/pending_record.h"
+#include "util/byte_scan.h"
 #include "util/fatal_error.h"
 #include "util/files.h"
 
@@ -67,7 +68,7 @@ std::string QueuedUseText(const QueuedUse& use) {
 std::optional<QueuedUse> ParseQueuedUse(std::string_view text) {
   if (!text.ends_with("\r\n")) return std::nullopt;  // never whole
   text.remove_suffix(2);
-  if (text.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+  if (HasLineEnd(text)) return std::nullopt;
   const size_t a = text.find(',');
   const size_t b = a == std::string_view::npos ? a : text.find(',', a + 1);
   const size_t c = b == std::string_view::npos ? b : text.find(',', b + 1);

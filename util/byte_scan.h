@@ -34,6 +34,12 @@ inline bool HasByteBelow(std::string_view text, unsigned char limit) {
   return below;
 }
 
+// True when `text` holds a CR or an LF (a byte search each, not a search
+// for either at every byte).
+inline bool HasLineEnd(std::string_view text) {
+  return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
+}
+
 }  // namespace quorl
 
 #endif  // QUORL_UTIL_BYTE_SCAN_H_

@@ -29,5 +29,20 @@ TEST(ByteScanTest, FindsALowByteAnywhere) {
   }
 }
 
+TEST(ByteScanTest, HasLineEndFindsACrOrAnLf) {
+  const struct {
+    std::string_view text;
+    bool lineEnd;
+  } cases[] = {
+      {"", false},
+      {"Legend of the Red Dragon", false},
+      {"Two\rlines", true},
+      {"Two\nlines", true},
+      {"\x0B\x0C\x0E", false},
+      {std::string_view("a\0b", 3), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HasLineEnd(c.text), c.lineEnd) << c.text;
+}
+
 }  // namespace
 }  // namespace quorl
