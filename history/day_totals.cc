@@ -251,7 +251,11 @@ std::uint64_t CountLines(ReadableFile& log, std::uint64_t offset, const std::str
   std::string carry;
   std::uint64_t at = offset, whole = offset;
   for (;;) {
-    std::string block = ReadAt(log, at, kBlock, path);
+    // No larger than what is left: a tail of a few lines is read into a
+    // page or two, not a zeroed 64 KB.
+    const std::uint64_t left = log.Size() > at ? log.Size() - at : 0;
+    std::string block =
+        ReadAt(log, at, static_cast<size_t>(std::min<std::uint64_t>(kBlock, left)), path);
     if (block.empty()) break;
     at += block.size();
     size_t start = 0;
