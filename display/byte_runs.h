@@ -8,11 +8,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+
+#include "util/text_writer.h"
 
 namespace quorl {
 
@@ -80,6 +83,32 @@ inline std::uint8_t KindsOf(std::string_view text) {
   std::uint8_t kinds = 0;
   for (const char c : text) kinds |= kByteKinds[static_cast<unsigned char>(c)];
   return kinds;
+}
+
+// Writes `text` at `out`: each run of bytes of none of `kinds` as it is, and
+// every other byte as its entry of `table`, a piece packed with its length
+// (`size`) and copied whole, so that `out` needs the room of a whole entry
+// past the last; returns the end of what counts.
+template <std::uint8_t kinds, typename Packed>
+[[gnu::always_inline]] inline char* PutRunsAndPieces(char* out, std::string_view text,
+                                                     const std::array<Packed, 256>& table) {
+  const char* at = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const std::size_t run = PlainRun<kinds>(at, left);
+    out = CopyBytes(out, at, run);
+    at += run;
+    left -= run;
+    // Then the bytes that are of the kinds, up to the next that is not.
+    while (left > 0 && (kByteKinds[static_cast<unsigned char>(*at)] & kinds) != 0) {
+      const Packed& piece = table[static_cast<unsigned char>(*at)];
+      std::memcpy(out, &piece, sizeof piece);
+      out += piece.size;
+      ++at;
+      --left;
+    }
+  }
+  return out;
 }
 
 }  // namespace quorl

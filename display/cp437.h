@@ -91,24 +91,8 @@ constexpr std::size_t Cp437GlyphsRoom(std::size_t size) {
 [[gnu::always_inline]] inline char* PutCp437Glyphs(char* out, std::string_view cp437,
                                                    std::uint8_t kinds = kNotAscii) {
   if ((kinds & kNotAscii) == 0) return CopyBytes(out, cp437.data(), cp437.size());
-  const char* text = cp437.data();
-  std::size_t left = cp437.size();
-  while (left > 0) {
-    // Printable ASCII stands for itself: a run of it is copied at once.
-    const std::size_t run = PlainRun<kNotAscii>(text, left);
-    out = CopyBytes(out, text, run);
-    text += run;
-    left -= run;
-    // Then the bytes that are not, up to the next printable one.
-    while (left > 0 && (kByteKinds[static_cast<unsigned char>(*text)] & kNotAscii) != 0) {
-      const PackedGlyph& glyph = kPackedGlyphs[static_cast<unsigned char>(*text)];
-      std::memcpy(out, &glyph, sizeof glyph);
-      out += glyph.size;
-      ++text;
-      --left;
-    }
-  }
-  return out;
+  // Printable ASCII stands for itself: a run of it is copied at once.
+  return PutRunsAndPieces<kNotAscii>(out, cp437, kPackedGlyphs);
 }
 
 // Each byte of `cp437` as its glyph, appended to `utf8`.

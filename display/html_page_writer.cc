@@ -65,25 +65,9 @@ constexpr std::size_t EscapedRoom(std::size_t size) {
 // Writes `cp437` escaped at `out`, which has EscapedRoom(cp437.size())
 // bytes of room; returns the end.
 char* PutEscaped(char* out, std::string_view cp437) {
-  const char* text = cp437.data();
-  std::size_t left = cp437.size();
-  while (left > 0) {
-    // Printable ASCII that needs no escape stands for itself: a run of it is
-    // copied at once.
-    const std::size_t run = PlainRun<kNotAscii | kMarkup>(text, left);
-    out = CopyBytes(out, text, run);
-    text += run;
-    left -= run;
-    while (left > 0 &&
-           (kByteKinds[static_cast<unsigned char>(*text)] & (kNotAscii | kMarkup)) != 0) {
-      const PackedHtml& glyph = kHtmlGlyphs[static_cast<unsigned char>(*text)];
-      std::memcpy(out, &glyph, sizeof glyph);
-      out += glyph.size;
-      ++text;
-      --left;
-    }
-  }
-  return out;
+  // Printable ASCII that needs no escape stands for itself: a run of it is
+  // copied at once.
+  return PutRunsAndPieces<kNotAscii | kMarkup>(out, cp437, kHtmlGlyphs);
 }
 
 // Writes `cp437` escaped into `out`, in pieces that fit it. With `kinds`
