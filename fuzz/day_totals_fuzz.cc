@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/configuration.h"
 #include "fuzz/fuzz_input.h"

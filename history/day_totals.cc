@@ -147,7 +147,7 @@ bool ForEachTotalIn(ReadableFile& file, size_t start, int first_day, const Count
 // when a line looked at is not a line of totals.
 std::optional<size_t> StartOfDay(ReadableFile& file, size_t lines_start, int first_day) {
   constexpr size_t kClose = 1024;  // near enough to read on from
-  constexpr size_t kLook = 512;        // bytes read at each halving
+  constexpr size_t kLook = 512;    // bytes read at each halving
   char look[kLook];
   size_t low = lines_start;  // a line's start, only lines of earlier days before it
   size_t high = file.Size();

@@ -53,7 +53,7 @@ bool IsQueuedUseName(std::string_view name) {
 }  // namespace
 
 std::string QueuedUseText(const QueuedUse& use) {
-  assert(use.caller.find_first_of("\r\n") == std::string::npos);
+  assert(!HasLineEnd(use.caller));
   std::string text = LogTimeText(use.time);
   text += ',';
   if (use.node) text += std::to_string(*use.node);
