@@ -110,16 +110,19 @@ inline size_t PieceBytes(NumberItem) { return kMaxNumberText + 1; }
 //
 // In memory (the first constructor) the buffer grows to hold the whole file,
 // which bytes() then shows. Streaming to a file (the second), the buffer
-// keeps a fixed size and is handed to the file whenever the next write would
-// not fit, so no file is ever held whole; Flush() hands over the rest.
+// keeps a fixed size and its whole blocks are handed to the file whenever the
+// next write would not fit, so no file is ever held whole; Flush() hands
+// over the rest.
 //
 // The writing functions are always inlined, however many pieces a line has:
 // each piece's length is then known where it is written, and a constant
 // piece is copied with a few fixed-size moves rather than a call.
 class TextWriter {
  public:
-  // The size of a streaming writer's buffer.
-  static constexpr size_t kStreamBuffer = 64 * 1024;
+  // A streaming writer hands its file blocks of this size (the last write
+  // aside), and its buffer holds one and room for a line past it.
+  static constexpr size_t kFileBlock = 64 * 1024;
+  static constexpr size_t kStreamBuffer = kFileBlock + 8 * 1024;
 
   // `expected_size` bytes are reserved at once; a longer file still fits.
   explicit TextWriter(size_t expected_size = 0) { Grow(expected_size); }
@@ -188,6 +191,7 @@ class TextWriter {
   size_t capacity_ = 0;
   size_t size_ = 0;
   WritableFile* file_ = nullptr;  // streaming to it, when set
+  size_t handed_ = 0;             // the bytes handed to the file so far
   int error_ = 0;                 // the first failed write to the file
 };
 
