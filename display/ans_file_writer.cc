@@ -62,4 +62,9 @@ void AnsFileWriter::Finish() {
   out_.HandOn();
 }
 
+void AnsFileWriter::ColouredText(Colour colour, std::string_view cp437, std::uint8_t kinds) {
+  SetColour(colour);
+  TextOfKinds(cp437, kinds);
+}
+
 }  // namespace quorl

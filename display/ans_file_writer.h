@@ -37,6 +37,7 @@ class AnsFileWriter final : public DisplayWriter {
   void Text(std::string_view cp437) override { TextOfKinds(cp437, KindsOf(cp437)); }
   void TextOfKinds(std::string_view cp437, std::uint8_t kinds) override;
   void SetColour(Colour colour) override { lines_.SetColour(colour); }
+  void ColouredText(Colour colour, std::string_view cp437, std::uint8_t kinds) override;
   void ClearScreen() override;
   void LineEnd() override;
   void Finish() override;

@@ -24,6 +24,10 @@ class AsciiWriter final : public DisplayWriter {
     out_.Put(InertText(cp437, inert_, kinds));
   }
   void SetColour(Colour) override {}
+  void ColouredText(Colour colour, std::string_view cp437, std::uint8_t kinds) override {
+    SetColour(colour);
+    TextOfKinds(cp437, kinds);
+  }
   void ClearScreen() override {}
   void LineEnd() override {
     out_.Put("\r\n");

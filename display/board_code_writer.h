@@ -69,6 +69,10 @@ class BoardCodeWriter final : public DisplayWriter {
   explicit BoardCodeWriter(TextWriter& file) : file_(file) {}
   void Text(std::string_view cp437) override { file_.Write(cp437); }
   void SetColour(Colour colour) override { file_.Write(colour); }
+  void ColouredText(Colour colour, std::string_view cp437, std::uint8_t kinds) override {
+    SetColour(colour);
+    TextOfKinds(cp437, kinds);
+  }
   void ClearScreen() override { file_.Write(kClearScreen); }
   void LineEnd() override { file_.Write(kLineEnd); }
   void Hidden(std::string_view bytes) override { file_.Write(bytes); }

@@ -80,6 +80,23 @@ template <std::uint8_t kinds>
 // Every kind that a byte of `text` is of (ByteKind bits), for a writer that
 // is handed a text's kinds with it (DisplayWriter::TextOfKinds).
 inline std::uint8_t KindsOf(std::string_view text) {
+#ifdef __SSE2__
+  if (text.size() >= 16) {
+    // Sixteen bytes at a time, the last sixteen overlapping those before.
+    int not_ascii = 0, board_code = 0, markup = 0;
+    const auto look = [&](const char* at) {
+      not_ascii |= KindMask16<kNotAscii>(at);
+      board_code |= KindMask16<kBoardCode>(at);
+      markup |= KindMask16<kMarkup>(at);
+    };
+    std::size_t at = 0;
+    for (; at + 16 <= text.size(); at += 16) look(text.data() + at);
+    if (at < text.size()) look(text.data() + text.size() - 16);
+    return static_cast<std::uint8_t>((not_ascii != 0 ? kNotAscii : 0) |
+                                     (board_code != 0 ? kBoardCode : 0) |
+                                     (markup != 0 ? kMarkup : 0));
+  }
+#endif
   std::uint8_t kinds = 0;
   for (const char c : text) kinds |= kByteKinds[static_cast<unsigned char>(c)];
   return kinds;

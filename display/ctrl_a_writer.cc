@@ -32,4 +32,9 @@ void CtrlAWriter::SetColour(Colour colour) {
   }
 }
 
+void CtrlAWriter::ColouredText(Colour colour, std::string_view cp437, std::uint8_t kinds) {
+  SetColour(colour);
+  TextOfKinds(cp437, kinds);
+}
+
 }  // namespace quorl

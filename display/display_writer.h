@@ -38,6 +38,13 @@ class DisplayWriter {
   // the bytes' checks when the kinds allow it.
   virtual void TextOfKinds(std::string_view cp437, std::uint8_t /*kinds*/) { Text(cp437); }
   virtual void SetColour(Colour colour) = 0;
+  // A colour and then a text (of `kinds`, as TextOfKinds): the two tokens in
+  // one call, as FanOutWriter hands them on. A form overrides it to make the
+  // two direct calls of its own.
+  virtual void ColouredText(Colour colour, std::string_view cp437, std::uint8_t kinds) {
+    SetColour(colour);
+    TextOfKinds(cp437, kinds);
+  }
   virtual void ClearScreen() = 0;
   virtual void LineEnd() = 0;
   // Bytes that only the board's terminal software acts on and that take no

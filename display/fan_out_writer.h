@@ -18,31 +18,26 @@ namespace quorl {
 // tokens are made once however many forms are written. Texts that follow
 // one another with no other token between them are handed on as one (every
 // form writes a text the same however it is split), with the kinds of byte
-// they hold, looked at once for all the forms: a door list's row is a few
-// texts for each writer rather than one for each piece of the row.
+// they hold, looked at once for all the forms, and together with the colour
+// before them (ColouredText): a door list's row is a few calls for each
+// writer rather than one for each piece of the row.
 class FanOutWriter final : public DisplayWriter {
  public:
   explicit FanOutWriter(const std::vector<std::unique_ptr<DisplayWriter>>& writers)
       : writers_(writers) {}
 
-  void Text(std::string_view cp437) override { TextOfKinds(cp437, KindsOf(cp437)); }
+  // A text's kinds are looked at once the texts held are handed on: once for
+  // the whole run rather than for each of its pieces.
+  void Text(std::string_view cp437) override {
+    if (Hold(cp437)) kindsUnknown_ = true;
+  }
   void TextOfKinds(std::string_view cp437, std::uint8_t kinds) override {
-    if (cp437.size() > kHeld - held_) {
-      HandOnHeld();
-      if (cp437.size() > kHeld) return HandOn(cp437, kinds);
-    }
-    if (cp437.empty()) {
-      // An empty text is a token too: a form may write the colour for it.
-      HandOnHeld();
-      return HandOn(cp437, kinds);
-    }
-    CopyBytes(text_ + held_, cp437.data(), cp437.size());
-    held_ += cp437.size();
-    heldKinds_ |= kinds;
+    if (Hold(cp437)) heldKinds_ |= kinds;
   }
   void SetColour(Colour colour) override {
     HandOnHeld();
-    for (const auto& writer : writers_) writer->SetColour(colour);
+    colour_ = colour;
+    colourHeld_ = true;
   }
   void ClearScreen() override {
     HandOnHeld();
@@ -67,17 +62,53 @@ class FanOutWriter final : public DisplayWriter {
   void HandOn(std::string_view cp437, std::uint8_t kinds) {
     for (const auto& writer : writers_) writer->TextOfKinds(cp437, kinds);
   }
+  // Holds a text, or hands it on (with what was held) when it is empty or
+  // larger than the room for texts; true when it is held.
+  [[gnu::always_inline]] bool Hold(std::string_view cp437) {
+    if (cp437.size() > kHeld - held_ || cp437.empty()) {
+      HandOnHeld();
+      // An empty text is a token too: a form may write the colour for it.
+      if (cp437.size() > kHeld || cp437.empty()) {
+        HandOn(cp437, KindsOf(cp437));
+        return false;
+      }
+    }
+    CopyBytes(text_ + held_, cp437.data(), cp437.size());
+    held_ += cp437.size();
+    return true;
+  }
+
+  // Hands on the colour held and the texts after it.
   void HandOnHeld() {
-    if (held_ == 0) return;
-    HandOn(std::string_view(text_, held_), heldKinds_);
+    if (kindsUnknown_) {
+      heldKinds_ = KindsOf(std::string_view(text_, held_));
+      kindsUnknown_ = false;
+    }
+    if (colourHeld_) {
+      colourHeld_ = false;
+      if (held_ == 0) {
+        for (const auto& writer : writers_) writer->SetColour(colour_);
+        return;
+      }
+      const std::string_view text(text_, held_);
+      for (const auto& writer : writers_) writer->ColouredText(colour_, text, heldKinds_);
+    } else {
+      if (held_ == 0) return;
+      HandOn(std::string_view(text_, held_), heldKinds_);
+    }
     held_ = 0;
     heldKinds_ = 0;
   }
 
   const std::vector<std::unique_ptr<DisplayWriter>>& writers_;
+  // A colour is held until the texts after it are, so that a form is handed
+  // the two in one call; it always comes before the texts held.
+  bool colourHeld_ = false;
+  Colour colour_;
   std::size_t held_ = 0;
   std::uint8_t heldKinds_ = 0;
-  char text_[kHeld];  // the texts held, held_ bytes
+  bool kindsUnknown_ = false;  // a text held came without its kinds
+  char text_[kHeld];           // the texts held, held_ bytes
 };
 
 }  // namespace quorl

@@ -150,14 +150,15 @@ void HtmlPageWriter::TextOfKinds(std::string_view cp437, std::uint8_t kinds) {
     }
     if (!runOpen_) {
       if (colour_) {
-        const char span[] = {'<', 's', 'p',
-                             'a', 'n', ' ',
-                             'c', 'l', 'a',
-                             's', 's', '=',
-                             '"', 'f', kHex[colour_->foreground],
-                             ' ', 'b', kHex[colour_->background],
-                             '"', '>'};
-        out_.Put(std::string_view(span, sizeof span));
+        // The constant part copied whole and the two digits set in place:
+        // bytes stored one by one and then copied as words cost the
+        // processor a stall each time.
+        static constexpr char kSpan[] = "<span class=\"f0 b0\">";
+        char* span = out_.Room(sizeof kSpan - 1);
+        std::memcpy(span, kSpan, sizeof kSpan - 1);
+        span[14] = kHex[colour_->foreground];
+        span[17] = kHex[colour_->background];
+        out_.Written(span + sizeof kSpan - 1);
       }
       runOpen_ = true;
       runColour_ = colour_;
@@ -201,6 +202,11 @@ void HtmlPageWriter::CloseRun() {
   if (!runOpen_) return;
   runOpen_ = false;
   if (runColour_) out_.Put("</span>");
+}
+
+void HtmlPageWriter::ColouredText(Colour colour, std::string_view cp437, std::uint8_t kinds) {
+  SetColour(colour);
+  TextOfKinds(cp437, kinds);
 }
 
 }  // namespace quorl

@@ -38,6 +38,7 @@ class HtmlPageWriter final : public DisplayWriter {
   void Text(std::string_view cp437) override { TextOfKinds(cp437, KindsOf(cp437)); }
   void TextOfKinds(std::string_view cp437, std::uint8_t kinds) override;
   void SetColour(Colour colour) override { colour_ = colour; }
+  void ColouredText(Colour colour, std::string_view cp437, std::uint8_t kinds) override;
   void ClearScreen() override;
   void LineEnd() override;
   void Finish() override;

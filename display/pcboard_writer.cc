@@ -12,9 +12,20 @@ void PcboardWriter::SetColour(Colour colour) {
   } else if (colour == Colour{15, 15}) {
     out_.Put("@X7F");
   } else {
-    const char code[] = {'@', 'X', kHex[colour.background], kHex[colour.foreground]};
-    out_.Put(std::string_view(code, sizeof code));
+    // Built in place: bytes stored one by one and then copied as a word
+    // cost the processor a stall each time.
+    char* code = out_.Room(4);
+    code[0] = '@';
+    code[1] = 'X';
+    code[2] = kHex[colour.background];
+    code[3] = kHex[colour.foreground];
+    out_.Written(code + 4);
   }
+}
+
+void PcboardWriter::ColouredText(Colour colour, std::string_view cp437, std::uint8_t kinds) {
+  SetColour(colour);
+  TextOfKinds(cp437, kinds);
 }
 
 }  // namespace quorl

@@ -35,6 +35,7 @@ class PipeWriter final : public DisplayWriter {
     out_.Put(InertText(cp437, inert_, kinds));
   }
   void SetColour(Colour colour) override;
+  void ColouredText(Colour colour, std::string_view cp437, std::uint8_t kinds) override;
   void ClearScreen() override { out_.Put(clearScreen_); }
   void LineEnd() override {
     out_.Put("\r\n");

@@ -26,4 +26,9 @@ void SgrTextWriter::TextOfKinds(std::string_view cp437, std::uint8_t kinds) {
   }
 }
 
+void SgrTextWriter::ColouredText(Colour colour, std::string_view cp437, std::uint8_t kinds) {
+  SetColour(colour);
+  TextOfKinds(cp437, kinds);
+}
+
 }  // namespace quorl

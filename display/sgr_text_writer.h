@@ -25,9 +25,10 @@ class SgrTextWriter : public DisplayWriter {
  public:
   SgrTextWriter(ByteSink& out, SgrLines::SgrFunction sgr, std::string_view line_break, bool inert);
 
-  void Text(std::string_view cp437) override { TextOfKinds(cp437, KindsOf(cp437)); }
-  void TextOfKinds(std::string_view cp437, std::uint8_t kinds) override;
-  void SetColour(Colour colour) override { lines_.SetColour(colour); }
+  void Text(std::string_view cp437) final { TextOfKinds(cp437, KindsOf(cp437)); }
+  void TextOfKinds(std::string_view cp437, std::uint8_t kinds) final;
+  void SetColour(Colour colour) final { lines_.SetColour(colour); }
+  void ColouredText(Colour colour, std::string_view cp437, std::uint8_t kinds) final;
   void ClearScreen() override { lines_.ClearScreen(); }
   void LineEnd() override { lines_.LineEnd(); }
   void Finish() override { lines_.Finish(); }
