@@ -57,7 +57,7 @@ void PublishScreen(Host& host, const Rendering& rendering,
   const bool surveyed =
       options.title.empty() && std::any_of(destinations.begin(), destinations.end(), WritesPage);
   if (surveyed) {
-    rendering.tokens(survey);
+    (rendering.head ? rendering.head : rendering.tokens)(survey);
     shared.title = survey.title();
     shared.clearScreens = survey.clearScreens();
   }

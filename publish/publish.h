@@ -32,6 +32,10 @@ class BoardCodeOutput;  // display/board_code_writer.h
 struct Rendering {
   std::function<void(BoardCodeOutput&)> boardCodes;
   std::function<void(DisplayWriter&)> tokens;
+  // The screen's first lines as tokens, as far as its title's line, with
+  // every clear screen the screen holds: where it is given, a web page is
+  // titled from them, and the screen is not rendered a second time for that.
+  std::function<void(DisplayWriter&)> head;
 };
 
 // The rendering of a screen template: `render(out)` puts the screen into an
@@ -42,14 +46,18 @@ struct Rendering {
 // output (display/board_code_writer.h) where they are used.
 template <typename Render>
 Rendering TokenRendering(const Render& render) {
-  return {{}, [render](DisplayWriter& writer) {
-            TokenOutput out(writer);
-            render(out);
-          }};
+  Rendering rendering;
+  rendering.tokens = [render](DisplayWriter& writer) {
+    TokenOutput out(writer);
+    render(out);
+  };
+  return rendering;
 }
 template <typename Render>
 Rendering BoardCodeRendering(const Render& render) {
-  return {[render](BoardCodeOutput& out) { render(out); }, {}};
+  Rendering rendering;
+  rendering.boardCodes = [render](BoardCodeOutput& out) { render(out); };
+  return rendering;
 }
 template <typename Render>
 Rendering RenderingOf(const Render& render) {

@@ -38,8 +38,10 @@ std::size_t Entries(const std::string& dir) {
 const std::string kScreen = "@CLS@@1F@ Top Doors \r\n@07@" + std::string(100000, 'x') + "\r\n";
 
 Rendering ScreenRendering() {
-  return {[](BoardCodeOutput& out) { out.Put(std::string_view(kScreen)); },
-          [](DisplayWriter& writer) { ParseBoardCodes(kScreen, writer); }};
+  Rendering rendering;
+  rendering.boardCodes = [](BoardCodeOutput& out) { out.Put(std::string_view(kScreen)); };
+  rendering.tokens = [](DisplayWriter& writer) { ParseBoardCodes(kScreen, writer); };
+  return rendering;
 }
 
 // What a form's writer makes of the screen by itself.

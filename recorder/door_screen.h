@@ -8,6 +8,7 @@
 #include "board/door_list.h"
 #include "board/shown_text.h"
 #include "host/host.h"
+#include "publish/publish.h"
 
 namespace quorl {
 
@@ -94,6 +95,17 @@ void RenderDoorScreen(const Board& board, Out& out) {
 
 // Writes DOORS.BBS in the board's display directory.
 void WriteDoorScreen(Host& host, const Board& board);
+
+// The screen as tokens, for the settings' forms of the door list; its head is
+// the header rows, which hold its title and its one clear screen.
+inline Rendering DoorScreenTokens(const Board& board) {
+  Rendering rendering = TokenRendering([&board](auto& out) { RenderDoorScreen(board, out); });
+  rendering.head = [](DisplayWriter& writer) {
+    TokenOutput out(writer);
+    PutDoorScreenHeaders(out);
+  };
+  return rendering;
+}
 
 }  // namespace quorl
 

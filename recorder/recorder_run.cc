@@ -208,8 +208,7 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   WriteDoorScreen(host, board);
   WriteRipList(host, board);
   const auto write_lists = [&](const Settings& lists) {
-    WriteListForms(host, lists, date,
-                   TokenRendering([&board](auto& out) { RenderDoorScreen(board, out); }));
+    WriteListForms(host, lists, date, DoorScreenTokens(board));
   };
   optional.TryEach(
       settings.lists.size(), [&] { write_lists(settings); },

@@ -58,11 +58,13 @@ void ReadDisplayFile(ReadableFile& input, const std::string& file, DisplayWriter
 // too long for the survey to keep).
 Rendering DisplayFileScreen(Host& host, std::unique_ptr<ReadableFile>& input,
                             const std::string& file) {
-  return {{}, [&host, &input, &file](DisplayWriter& writer) {
-            std::unique_ptr<ReadableFile> read = std::move(input);
-            if (read == nullptr) read = OpenDisplayFile(host, file);
-            ReadDisplayFile(*read, file, writer);
-          }};
+  Rendering rendering;
+  rendering.tokens = [&host, &input, &file](DisplayWriter& writer) {
+    std::unique_ptr<ReadableFile> read = std::move(input);
+    if (read == nullptr) read = OpenDisplayFile(host, file);
+    ReadDisplayFile(*read, file, writer);
+  };
+  return rendering;
 }
 
 // A file that quorlview writes is named as the operator gave it.

@@ -2,8 +2,6 @@
 // they are the bytes that the board-code parser reads back into the very
 // tokens that the same rendering gives any DisplayWriter.
 
-#include "recorder/door_screen.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,8 +11,10 @@
 #include "board/statistics.h"
 #include "display/board_code_parser.h"
 #include "display/board_code_writer.h"
+#include "display/screen_survey.h"
 #include "host/memory_host.h"
 #include "initialiser/initial_screen.h"
+#include "recorder/door_screen.h"
 #include "recorder/rip_list.h"
 
 namespace quorl {
@@ -80,6 +80,24 @@ TEST(DoorScreenTest, TheBoardCodesReadBackAsTheRenderedTokens) {
   ExpectTheSameTokens([&](auto& out) { RenderDoorScreen(board, out); });
   ExpectTheSameTokens([&](auto& out) { RenderRipList(board, out); });
   ExpectTheSameTokens([&](auto& out) { RenderInitialScreen(board, "12-14-2026", out); });
+}
+
+// A web page of the door list is titled from the screen's head alone: it
+// finds there what the whole screen gives, the title and every clear screen.
+TEST(DoorScreenTest, TheHeadSurveysAsTheWholeScreen) {
+  MemoryHost host;
+  TextStore texts;
+  const Board board = LoadedBoard(host, texts);
+  const Rendering rendering = DoorScreenTokens(board);
+  ScreenSurvey whole;
+  rendering.tokens(whole);
+  ScreenSurvey head;
+  rendering.head(head);
+  EXPECT_EQ(head.title(), whole.title());
+  EXPECT_EQ(head.title(), "Door Usage Statistics");
+  EXPECT_EQ(head.titleCut(), whole.titleCut());
+  EXPECT_EQ(head.titleLine(), whole.titleLine());
+  EXPECT_EQ(head.clearScreens(), whole.clearScreens());
 }
 
 }  // namespace
