@@ -14,7 +14,7 @@ namespace quorl {
 
 // The characters alone, in code page 437 (as InertText writes them), and CR
 // LF line ends: colours and clear screens are left out. The bytes reach
-// `out` a line at a time and at Finish.
+// `out` as its buffer fills and at Finish.
 class AsciiWriter final : public DisplayWriter {
  public:
   explicit AsciiWriter(ByteSink& out) : out_(out) {}
@@ -29,10 +29,7 @@ class AsciiWriter final : public DisplayWriter {
     TextOfKinds(cp437, kinds);
   }
   void ClearScreen() override {}
-  void LineEnd() override {
-    out_.Put("\r\n");
-    out_.HandOn();
-  }
+  void LineEnd() override { out_.Put("\r\n"); }
   void Finish() override { out_.HandOn(); }
 
  private:

@@ -20,7 +20,7 @@ namespace quorl {
 // byte 0x01 and a character; a clear screen is ^A L. Synchronet's bright
 // backgrounds need a code of their own, so a background 8-F is written dark;
 // the first time that happens `on_bright_background` is called. The bytes
-// reach `out` a line at a time and at Finish.
+// reach `out` as its buffer fills and at Finish.
 class CtrlAWriter final : public DisplayWriter {
  public:
   explicit CtrlAWriter(ByteSink& out, std::function<void()> on_bright_background = {});
@@ -32,10 +32,7 @@ class CtrlAWriter final : public DisplayWriter {
   void SetColour(Colour colour) override;
   void ColouredText(Colour colour, std::string_view cp437, std::uint8_t kinds) override;
   void ClearScreen() override { out_.Put("\x01L"); }
-  void LineEnd() override {
-    out_.Put("\r\n");
-    out_.HandOn();
-  }
+  void LineEnd() override { out_.Put("\r\n"); }
   void Finish() override { out_.HandOn(); }
 
   bool brightBackgroundDropped() const { return brightBackgroundDropped_; }

@@ -186,7 +186,6 @@ void HtmlPageWriter::LineEnd() {
   CloseRun();
   out_.Put("\n");
   column_ = 0;
-  out_.HandOn();
 }
 
 void HtmlPageWriter::Finish() {

@@ -46,7 +46,7 @@ class HtmlPageWriter final : public DisplayWriter {
  private:
   void CloseRun();
 
-  FormBuffer out_;  // handed on a line at a time
+  FormBuffer out_;  // handed on as it fills
   std::size_t clearsToSkip_;
   std::size_t column_ = 0;
   std::optional<Colour> colour_;  // in force; none until a code sets one

@@ -17,7 +17,7 @@ namespace quorl {
 // the background's and foreground's upper-case hex digits; a clear screen is
 // @CLS@. These boards read @X00 as "save the colour" and @XFF as "restore
 // it", so black on black is written @X80 (black on black still) and bright
-// white on bright white @X7F. The bytes reach `out` a line at a time and at
+// white on bright white @X7F. The bytes reach `out` as its buffer fills and at
 // Finish.
 class PcboardWriter final : public DisplayWriter {
  public:
@@ -30,10 +30,7 @@ class PcboardWriter final : public DisplayWriter {
   void SetColour(Colour colour) override;
   void ColouredText(Colour colour, std::string_view cp437, std::uint8_t kinds) override;
   void ClearScreen() override { out_.Put("@CLS@"); }
-  void LineEnd() override {
-    out_.Put("\r\n");
-    out_.HandOn();
-  }
+  void LineEnd() override { out_.Put("\r\n"); }
   void Finish() override { out_.HandOn(); }
 
  private:

@@ -23,7 +23,7 @@ std::string PipeCode(int number);
 // background's |16-|23; a clear screen is `clear_screen` (ESC[2J ESC[H, a
 // form feed, or Mystic's |CL). Pipe codes have no bright backgrounds: a
 // background 8-F is written dark, and the first time that happens
-// `on_bright_background` is called. The bytes reach `out` a line at a time
+// `on_bright_background` is called. The bytes reach `out` as its buffer fills
 // and at Finish.
 class PipeWriter final : public DisplayWriter {
  public:
@@ -37,10 +37,7 @@ class PipeWriter final : public DisplayWriter {
   void SetColour(Colour colour) override;
   void ColouredText(Colour colour, std::string_view cp437, std::uint8_t kinds) override;
   void ClearScreen() override { out_.Put(clearScreen_); }
-  void LineEnd() override {
-    out_.Put("\r\n");
-    out_.HandOn();
-  }
+  void LineEnd() override { out_.Put("\r\n"); }
   void Finish() override { out_.HandOn(); }
 
   bool brightBackgroundDropped() const { return brightBackgroundDropped_; }
