@@ -28,7 +28,7 @@ char* PutAnsSgr(Colour colour, char* out);
 // `untitled` when no line holds a word, and `date` (CCYYMMDD, or empty); a
 // `title` given here stands in for the screen's own. Without `sauce` the file
 // ends with its last line: no 0x1A mark and no record. The bytes reach `out`
-// a line at a time and at Finish.
+// as its buffer fills and at Finish.
 class AnsFileWriter final : public DisplayWriter {
  public:
   AnsFileWriter(ByteSink& out, std::string untitled, std::string date, std::string title = {},

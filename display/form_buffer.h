@@ -1,7 +1,7 @@
 // The bytes a form writer has made and not yet handed to its sink. A writer
 // builds its codes and text in place here and hands them on as the buffer
-// fills (the terminal's and the .ANS forms a line at a time), so that its
-// file is handed a few kilobytes at once rather than each piece of a row.
+// fills, so that its file is handed a few kilobytes at once rather than each
+// piece of a row.
 #ifndef QUORL_DISPLAY_FORM_BUFFER_H_
 #define QUORL_DISPLAY_FORM_BUFFER_H_
 

@@ -34,7 +34,6 @@ void SgrLines::ClearScreen() {
 
 void SgrLines::LineEnd() {
   out_.Put(std::string_view(lineEnd_, lineEndSize_));
-  out_.HandOn();
   shown_.reset();
   lineStarted_ = false;
 }

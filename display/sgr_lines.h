@@ -34,7 +34,7 @@ class SgrLines {
     if (colour_ != shown_) ShowColour();
   }
   void ClearScreen();
-  // The line's end; the buffer is handed on with it.
+  // The line's end.
   void LineEnd();
   // The end of the file: a last line without a line end is reset too.
   void Finish();

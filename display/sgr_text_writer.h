@@ -20,7 +20,7 @@ namespace quorl {
 // after each line's reset. With `inert`, the text is first written as
 // InertText writes it (for a file that a board shows, which would read its
 // own codes in it); without, every byte is shown, control bytes as their
-// pictures. The bytes reach `out` a line at a time and at Finish.
+// pictures. The bytes reach `out` as its buffer fills and at Finish.
 class SgrTextWriter : public DisplayWriter {
  public:
   SgrTextWriter(ByteSink& out, SgrLines::SgrFunction sgr, std::string_view line_break, bool inert);
