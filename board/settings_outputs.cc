@@ -26,10 +26,29 @@ std::string OutputKey(const BulletinOutput& output) {
   return std::string(DisplayFormName(output.form));
 }
 
+// True for a path of names alone, each after one "/" (but the first of a
+// relative path): no "." or "..", no doubled or trailing "/". Such a path is
+// spelled as it is, after the working directory when it is relative.
+bool IsPlainPath(std::string_view path) {
+  if (kPathSeparator != '/' || path.empty()) return false;
+  if (path == "/") return true;
+  for (size_t start = path[0] == '/' ? 1 : 0;;) {
+    const size_t slash = path.find('/', start);
+    const std::string_view name = path.substr(start, slash - start);
+    if (name.empty() || name == "." || name == "..") return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
 // A path as one spelling of it: absolute (from the working directory
 // `cwd`), without "." and "..", in one case where the system matches names
 // in any case.
 std::string Spelling(const std::string& cwd, const std::string& path) {
+  if (IsPlainPath(path) && (path[0] == '/' || (cwd.starts_with('/') && IsPlainPath(cwd)))) {
+    if (path[0] == '/') return path;
+    return cwd.ends_with('/') ? cwd + path : cwd + '/' + path;
+  }
   std::filesystem::path full(path);
   if (!full.is_absolute()) full = std::filesystem::path(cwd) / full;
   std::string text = full.lexically_normal().generic_string();

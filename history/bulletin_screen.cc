@@ -1,9 +1,10 @@
 #include "history/bulletin_screen.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "board/shown_text.h"
 #include "history/log_text.h"
+#include "history/share_cell.h"
 #include "util/date_text.h"
 #include "util/format_number.h"
 #include "util/rounding.h"
@@ -11,14 +12,13 @@
 namespace quorl {
 namespace {
 
-// A share in its 7-character cell: " 75.0% ", and " 100%  " so that the
-// figure keeps a blank from the cell's left border.
-void ShareCell(char* cell, size_t size, double share) {
-  if (share >= 99.95) {
-    std::snprintf(cell, size, " 100%%  ");
-  } else {
-    std::snprintf(cell, size, "%5.1f%% ", share);
-  }
+// A rank in its 4-character cell, as printf's "%2d. " writes it: " 7. ".
+std::string RankCell(size_t rank) {
+  const int shown = static_cast<int>(rank % 100);
+  std::string cell = "  . ";
+  if (shown >= 10) cell[0] = static_cast<char>('0' + shown / 10);
+  cell[1] = static_cast<char>('0' + shown % 10);
+  return cell;
 }
 
 // `text` cut or padded with blanks to `columns`.
@@ -31,7 +31,10 @@ std::string Cell(std::string_view text, int columns) {
 // `text` right-aligned in `columns`, one blank after it.
 std::string RightCell(std::string_view text, int columns) {
   const int blanks = columns - 1 - static_cast<int>(text.size());
-  return std::string(blanks > 0 ? static_cast<size_t>(blanks) : 0, ' ') + std::string(text) + " ";
+  std::string cell(blanks > 0 ? static_cast<size_t>(blanks) : 0, ' ');
+  cell += text;
+  cell += ' ';
+  return cell;
 }
 
 // A text of the log or the settings as the board shows it: code page 437,
@@ -44,11 +47,24 @@ std::string Shown(std::string_view utf8) {
 
 // "  07 - Name" in the name column, as the door list shows it.
 std::string DoorCell(long door, std::string_view shown_name) {
-  std::string cell = "  ";
+  std::string cell;
+  cell.reserve(kTopColumns[1]);
+  cell += "  ";
   cell += DoorNumberCell(static_cast<int>(door % 100));
   cell += " - ";
-  cell += shown_name;
-  return Cell(cell, kTopColumns[1]);
+  cell += shown_name.substr(0, kTopColumns[1]);
+  cell.resize(kTopColumns[1], ' ');  // cut or padded, as Cell makes it
+  return cell;
+}
+
+// The bar of `halves` halves of a block (█ for two, ▌ for one) after a
+// blank, in the cell of the relative use.
+std::string BarCell(int halves) {
+  std::string cell(kTopColumns[3], ' ');
+  const size_t blocks = std::min(static_cast<size_t>(std::max(halves, 0) / 2), cell.size() - 1);
+  std::fill_n(cell.begin() + 1, blocks, '\xDB');
+  if (halves % 2 == 1 && 1 + blocks < cell.size()) cell[1 + blocks] = '\xDD';
+  return cell;
 }
 
 std::string Heading(const std::vector<std::pair<std::string_view, int>>& cells) {
@@ -114,23 +130,19 @@ BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Per
                             {" Share", kTopColumns[4]}});
   const double total = TotalUses(ranked);
   const double most = ranked.empty() ? 0 : ranked.front().uses;
+  screen.rows.reserve(std::min(ranked.size(), rows));
   for (size_t r = 0; r < ranked.size() && r < rows; ++r) {
     const RankedDoor& door = ranked[r];
-    char rank[16], share[16];
-    std::snprintf(rank, sizeof rank, "%2d. ", static_cast<int>(r + 1) % 100);
-    ShareCell(share, sizeof share, total > 0 ? door.uses * 100 / total : 0.0);
-    // The bar in halves of a block: █ for two, ▌ for one.
     const int halves = most > 0 ? RoundedHalfAway(door.uses * 2 * kBarColumns / most) : 0;
-    std::string bar = " ";
-    for (int i = 0; i < halves / 2; ++i) bar += '\xDB';
-    if (halves % 2 == 1) bar += '\xDD';
-    BulletinRow row;
-    row.cells = {Cell(rank, kTopColumns[0]),
-                 DoorCell(door.door, ShownName(board.doors[door.door].name)),
-                 RightCell(FormatNumber(static_cast<Number>(door.uses)).substr(1), kTopColumns[2]),
-                 Cell(bar, kTopColumns[3]), Cell(share, kTopColumns[4])};
+    BulletinRow& row = screen.rows.emplace_back();
+    row.cells.reserve(kTopColumns.size());
+    row.cells.push_back(RankCell(r + 1));
+    row.cells.push_back(DoorCell(door.door, ShownName(board.doors[door.door].name)));
+    row.cells.push_back(RightCell(
+        std::string_view(FormatNumber(static_cast<Number>(door.uses))).substr(1), kTopColumns[2]));
+    row.cells.push_back(BarCell(halves));
+    row.cells.push_back(ShareCell(total > 0 ? door.uses * 100 / total : 0.0));
     row.bar = 3;
-    screen.rows.push_back(std::move(row));
   }
   screen.empty = "  No door was played in this period.";
   screen.footer = PeriodText(period, as_of) + ", " +
@@ -153,9 +165,8 @@ BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
   const double most = ranked.empty() ? 0 : static_cast<double>(ranked.front().plays);
   for (size_t r = 0; r < ranked.size() && r < rows; ++r) {
     const double plays = static_cast<double>(ranked[r].plays);
-    char rank[16], share[16];
-    std::snprintf(rank, sizeof rank, "%2d. ", static_cast<int>(r + 1) % 100);
-    ShareCell(share, sizeof share, total > 0 ? plays * 100 / total : 0.0);
+    const std::string rank = RankCell(r + 1);
+    const std::string share = ShareCell(total > 0 ? plays * 100 / total : 0.0);
     const int halves = most > 0 ? RoundedHalfAway(plays * 2 * kBarColumns / most) : 0;
     std::string bar = " ";
     for (int i = 0; i < halves / 2; ++i) bar += '\xDB';

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -42,25 +43,60 @@ std::string Hex(std::string_view bytes) {
 }
 
 // The number at `p` (digits, a minus sign before them allowed) and the blank
-// after it, which `p` is moved past; false for anything else, or a number
+// after it: where they end, or nullptr for anything else, or a number
 // outside T.
 template <typename T>
-bool NumberAndBlank(const char*& p, const char* end, T* value) {
+const char* NumberAndBlankAt(const char* p, const char* end, T* value) {
   const bool negative = p != end && *p == '-';
-  const char* digits = negative ? p + 1 : p;
+  const char* const digits = negative ? p + 1 : p;
+  // At most 18 digits, which no long long overflows: a 19th is no blank.
+  const char* const last = end - digits > 18 ? digits + 18 : end;
   long long number = 0;
   const char* q = digits;
-  for (; q != end && *q >= '0' && *q <= '9'; ++q) {
-    if (q - digits == 18) return false;
+  for (; q != last && static_cast<unsigned char>(*q - '0') < 10; ++q) {
     number = number * 10 + (*q - '0');
   }
-  if (q == digits || q == end || *q != ' ') return false;
+  if (q == digits || q == end || *q != ' ') return nullptr;
   if (negative) number = -number;
-  if (number < std::numeric_limits<T>::min() || number > std::numeric_limits<T>::max()) return false;
+  if (number < std::numeric_limits<T>::min() || number > std::numeric_limits<T>::max()) {
+    return nullptr;
+  }
   *value = static_cast<T>(number);
-  p = q + 1;
+  return q + 1;
+}
+
+// The same, moving `p` past them; false where NumberAndBlankAt gives nullptr.
+template <typename T>
+bool NumberAndBlank(const char*& p, const char* end, T* value) {
+  const char* const after = NumberAndBlankAt(p, end, value);
+  if (after == nullptr) return false;
+  p = after;
   return true;
 }
+
+// The first bytes of a line, up to 8 of them, to tell a line that begins as
+// another does with one comparison: `mask` keeps the first `length` bytes.
+struct LineStart {
+  std::uint64_t bytes = 0;
+  std::uint64_t mask = 0;
+  size_t length = 0;
+
+  static std::uint64_t Load(const char* p) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return bytes;
+  }
+  // `kept` (1 to 8) bytes at `p`, of which 8 can be read.
+  void Keep(const char* p, size_t kept) {
+    unsigned char mask_bytes[8] = {};
+    std::memset(mask_bytes, 0xFF, kept);
+    std::memcpy(&mask, mask_bytes, sizeof mask);
+    bytes = Load(p) & mask;
+    length = kept;
+  }
+  // True when the 8 bytes at `p` begin with the kept ones.
+  bool Begins(const char* p) const { return length != 0 && (Load(p) & mask) == bytes; }
+};
 
 // A line of totals: the day, the door, the count and the door's name.
 struct Total {
@@ -85,42 +121,61 @@ template <typename Count>
 bool ForEachTotal(std::string_view text, int first_day, int& last_day, const Count& count) {
   const char* p = text.data();
   const char* const end = p + text.size();
+  // The last line's day and its blank as they are written, once a day of at
+  // most 7 digits is read here: most lines begin with the same, and their
+  // day is not read again.
+  LineStart day_start;
   while (p != end) {
     const char* const line_end = static_cast<const char*>(std::memchr(p, '\n', end - p));
     if (line_end == nullptr) return false;
     Total total;
-    if (!NumberAndBlank(p, line_end, &total.day) || total.day < last_day) return false;
-    last_day = total.day;
+    if (line_end - p > 8 && day_start.Begins(p)) {
+      total.day = last_day;
+      p += day_start.length;
+    } else {
+      const char* const after = NumberAndBlankAt(p, line_end, &total.day);
+      if (after == nullptr || total.day < last_day) return false;
+      last_day = total.day;
+      if (after - p <= 8 && line_end - p > 8) {
+        day_start.Keep(p, static_cast<size_t>(after - p));
+      } else {
+        day_start = LineStart();
+      }
+      p = after;
+    }
     if (total.day < first_day) {  // a day before those counted: passed over
       p = line_end + 1;
       continue;
     }
-    if (!NumberAndBlank(p, line_end, &total.door) || !NumberAndBlank(p, line_end, &total.count)) {
-      return false;
-    }
-    total.name = std::string_view(p, static_cast<size_t>(line_end - p));
+    const char* const count_at = NumberAndBlankAt(p, line_end, &total.door);
+    const char* const name = count_at ? NumberAndBlankAt(count_at, line_end, &total.count) : nullptr;
+    if (name == nullptr) return false;
+    total.name = std::string_view(name, static_cast<size_t>(line_end - name));
     count(total);
     p = line_end + 1;
   }
   return true;
 }
 
-// Hands each line of totals in `file` from `start` on of a day from
-// `first_day` on to `count`, read a block at a time; false, and no more
+// The bytes of totals read at once.
+constexpr size_t kTotalsBlock = 64 * 1024;
+
+// Hands each line of totals in `file` from `start` up to `stop` (a line's
+// start, or the file's end) of a day from `first_day` on to `count`, read a
+// block at a time (`last_day` as ForEachTotal takes it); false, and no more
 // lines, at one that is not a line of totals, at a line out of day order, at
 // a last line without its line end, or when a read fails.
 template <typename Count>
-bool ForEachTotalIn(ReadableFile& file, size_t start, int first_day, const Count& count) {
-  constexpr size_t kBlock = 64 * 1024;
+bool ForEachTotalIn(ReadableFile& file, size_t start, size_t stop, int first_day, int& last_day,
+                    char* block, size_t block_size, const Count& count) {
   if (file.Seek(start) != 0) return false;
-  const std::unique_ptr<char[]> block(new char[kBlock]);
   std::string carry;  // a line that the last block cut
-  int last_day = INT_MIN;
-  for (;;) {
+  for (size_t at = start;;) {
     size_t got = 0;
-    if (file.Read(block.get(), kBlock, &got) != 0) return false;
+    if (at < stop && file.Read(block, std::min(block_size, stop - at), &got) != 0) return false;
     if (got == 0) return carry.empty();
-    const std::string_view text(block.get(), got);
+    at += got;
+    const std::string_view text(block, got);
     const size_t last_lf = text.rfind('\n');
     if (last_lf == std::string_view::npos) {
       carry.append(text);
@@ -178,6 +233,101 @@ std::optional<size_t> StartOfDay(ReadableFile& file, size_t lines_start, int fir
     }
   }
   return low;
+}
+
+// The start of a line of `text` from `from` on (a line's start, of a day
+// before `first_day`), with only lines of earlier days before it and few
+// after it, found by halving as StartOfDay finds it in a file: `from` at
+// worst.
+size_t StartOfDayIn(std::string_view text, size_t from, int first_day) {
+  constexpr size_t kClose = 256;  // near enough to read on from
+  size_t low = from;
+  size_t high = text.size();
+  while (high - low > kClose) {
+    const size_t middle = low + (high - low) / 2;
+    const size_t line = text.find('\n', middle) + 1;  // 0 when there is none
+    const size_t line_end =
+        line == 0 || line >= high ? std::string_view::npos : text.find('\n', line);
+    if (line_end == std::string_view::npos) {  // no whole line starts there
+      high = middle;
+      continue;
+    }
+    const char* p = text.data() + line;
+    int day = 0;
+    // Not a line of totals: read from `low` on, where the count refuses it.
+    if (!NumberAndBlank(p, text.data() + line_end, &day)) return low;
+    if (day < first_day) {
+      low = line;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+// Reads `length` bytes of `file` at `offset` into `bytes`; false when it
+// cannot.
+bool ReadExactly(ReadableFile& file, size_t offset, char* bytes, size_t length) {
+  if (file.Seek(offset) != 0) return false;
+  for (size_t have = 0; have < length;) {
+    size_t got = 0;
+    if (file.Read(bytes + have, length - have, &got) != 0 || got == 0) return false;
+    have += got;
+  }
+  return true;
+}
+
+// Hands each line of totals of `file` (its lines from `lines_start` on) of a
+// day from `first_day` on to `count`, as ForEachTotalIn does, reading few
+// lines of earlier days. The file's last block is read first, a piece at a
+// time from its end: the days counted are mostly the last ones, and once the
+// first line that starts in what was read is of an earlier day, every line
+// to count is there. Else the first line of a day counted is found by
+// halving, and the lines before the block are read on from there.
+template <typename Count>
+bool ForEachTotalFrom(ReadableFile& file, size_t lines_start, int first_day, const Count& count) {
+  constexpr size_t kPiece = 16 * 1024;
+  const size_t size = file.Size();
+  if (size < lines_start) return false;
+  const size_t capacity = std::min(size - lines_start, kTotalsBlock);
+  const std::unique_ptr<char[]> block(new char[capacity]);
+  char* const block_end = block.get() + capacity;
+  for (size_t have = 0;;) {
+    const size_t piece = std::min(kPiece, capacity - have);
+    if (!ReadExactly(file, size - have - piece, block_end - have - piece, piece)) return false;
+    have += piece;
+    const std::string_view text(block_end - have, have);
+    const bool whole = size - have == lines_start;
+    // The first line that starts in what was read, and its day.
+    const size_t from = whole ? 0 : text.find('\n') + 1;  // 0 when none starts in it
+    const size_t from_end =
+        whole || from != 0 ? text.find('\n', from) : std::string_view::npos;
+    int day = 0;
+    const char* p = text.data() + from;
+    const bool looked = from_end != std::string_view::npos &&
+                        NumberAndBlank(p, text.data() + from_end, &day);
+    int last_day = INT_MIN;
+    if (looked && day < first_day) {
+      return ForEachTotal(text.substr(StartOfDayIn(text, from, first_day)), first_day, last_day,
+                          count);
+    }
+    if (whole) return ForEachTotal(text, first_day, last_day, count);
+    if (have < capacity) continue;
+    const std::optional<size_t> start = StartOfDay(file, lines_start, first_day);
+    if (!start) return false;
+    const size_t split = size - have + from;  // the block's first line
+    if (!looked || *start > split) {
+      return ForEachTotalIn(file, *start, size, first_day, last_day, block.get(), capacity, count);
+    }
+    // The block's lines, then those before it into the same bytes: the
+    // counts do not depend on the order, and the day order is checked
+    // across the two.
+    if (!ForEachTotal(text.substr(from), first_day, last_day, count)) return false;
+    int last_day_before = INT_MIN;
+    return ForEachTotalIn(file, *start, split, first_day, last_day_before, block.get(), capacity,
+                          count) &&
+           last_day_before <= day;
+  }
 }
 
 // The file's offset and mark, and where its lines of totals start; nothing
@@ -289,21 +439,9 @@ std::uint64_t CountLines(ReadableFile& log, std::uint64_t offset, Totals& tail,
   });
 }
 
-void CountTotal(int day, long door, long count, std::string_view name, DoorUses& uses) {
-  LogEntry entry;
-  entry.day = day;
-  entry.door = door;
-  entry.name = name;
-  uses.Count(entry, count);
-}
-
 void CountTotals(const Totals& totals, DoorUses& uses) {
   for (const auto& [key, count] : totals) {
-    LogEntry entry;
-    entry.day = std::get<0>(key);
-    entry.door = std::get<1>(key);
-    entry.name = std::get<2>(key);
-    uses.Count(entry, count);
+    uses.CountDayTotal(std::get<0>(key), std::get<1>(key), std::get<2>(key), count);
   }
 }
 
@@ -334,9 +472,8 @@ void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses,
     // when every line of totals read is whole.
     DoorUses counted = uses;
     CountLines(*log, from, log_path, [&](const LogEntry& entry) { counted.Count(entry); });
-    const std::optional<size_t> start = StartOfDay(*days, file->linesStart, first_day);
-    if (start && ForEachTotalIn(*days, *start, first_day, [&](const Total& total) {
-          CountTotal(total.day, total.door, total.count, total.name, counted);
+    if (ForEachTotalFrom(*days, file->linesStart, first_day, [&](const Total& total) {
+          counted.CountDayTotal(total.day, total.door, total.name, total.count);
         })) {
       uses = std::move(counted);
       return;
@@ -348,8 +485,11 @@ void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses,
   // Rebuilt, or the tail grown long: the file is written anew.
   TotalsFile rewritten;
   if (file) {
-    const bool whole_file =
-        ForEachTotalIn(*days, file->linesStart, INT_MIN, [&](const Total& total) {
+    int last_day = INT_MIN;
+    const std::unique_ptr<char[]> block(new char[kTotalsBlock]);
+    const bool whole_file = ForEachTotalIn(
+        *days, file->linesStart, days->Size(), INT_MIN, last_day, block.get(), kTotalsBlock,
+        [&](const Total& total) {
           rewritten.totals[{total.day, total.door, std::string(total.name)}] += total.count;
         });
     if (!whole_file) {

@@ -17,11 +17,13 @@
 // editing the log by hand. The totals are rebuildable, so a failure to write
 // them loses nothing: the run goes on without them.
 //
-// The lines of totals are in day order. A run reads only those of the days
-// it counts, found by halving the file, and keeps their counts only when
-// every line it read is whole and in order: otherwise the totals are
-// counted again from the log. The lines of earlier days are checked when the
-// file is written anew.
+// The lines of totals are in day order. A run reads little more than those
+// of the days it counts: the file's last 64 KB, read first from its end as
+// far as they go, and, when they begin before it, the lines from their first
+// on, found by halving the file. It keeps their counts only when every line
+// it read is whole and in order: otherwise the totals are counted again from
+// the log. The lines of earlier days are checked when the file is written
+// anew.
 //
 // A line counts as the log reader counts it (log_reader.h), a line at a
 // time: quorl's own lines never span lines, and a record that does is not

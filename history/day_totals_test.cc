@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "board/configuration.h"
 #include "history/log_reader.h"
@@ -158,6 +159,63 @@ TEST_F(DayTotalsTest, StaleTotalsAreCountedAgainFromTheLog) {
   DoorUses none(board, kToday);
   CountFromDayTotals(host, "QUORL.LOG", none);
   EXPECT_EQ(none.Uses(1, Period::kYear), 0);
+}
+
+// Totals far longer than what is read at once (a line for each day and name:
+// those of the board's doors and many more no door has now), counted from
+// a day near the end, further back and from the first: every line inserted
+// out of day order among the lines counted is refused, wherever it is.
+TEST_F(DayTotalsTest, LongTotalsAreReadFromTheDaysCounted) {
+  std::string bytes;
+  for (int day = DayNumber(kToday) - 364; day <= DayNumber(kToday); ++day) {
+    const LocalTime time{DateOfDay(day), 12, 0, 0, 60};
+    for (int door = 1; door <= 5; ++door) {
+      for (int use = 0; use <= (day + door) % 3; ++use) {
+        bytes += LogLine({time, 1, door, board.doors[door].name, "caller"});
+      }
+    }
+    for (int gone = 0; gone < 25; ++gone) {
+      bytes += LogLine({time, 1, 1 + gone % 5, "Gone " + std::to_string(gone), "caller"});
+    }
+  }
+  host.AddFile("QUORL.LOG", std::string(kLogHeaderLine) + bytes);
+  DoorUses all(board, kToday);
+  CountFromDayTotals(host, "QUORL.LOG", all, INT_MIN, 0);  // the totals of the whole log
+  Append(20);                                              // and a tail
+  const std::string totals = *host.FileAt("QUORL.LOG.days");
+  ASSERT_GT(totals.size(), 150'000u);
+  DoorUses from_log(board, kToday);
+  LogReader log(host, "QUORL.LOG");
+  LogEntry entry;
+  while (log.Next(&entry)) from_log.Count(entry);
+  const std::string today = std::to_string(DayNumber(kToday));
+  const size_t todays_lines = totals.find("\n" + today + " ") + 1;  // in order from there
+  // Across the file, and before each line about the start of the last 64 KB
+  // (read first; the lines before it are read after it).
+  std::vector<size_t> places;
+  for (size_t at = 0; at < todays_lines; at += totals.size() / 7) places.push_back(at);
+  for (size_t at = totals.size() - 64 * 1024 - 60; at < totals.size() - 64 * 1024 + 60;) {
+    at = totals.find('\n', at) + 1;
+    places.push_back(at);
+  }
+  for (int days_back : {2, 50, 200}) {
+    const int first_day = DayNumber(kToday) - days_back;
+    for (size_t at : places) {
+      SCOPED_TRACE(testing::Message() << days_back << " days back, a line at " << at);
+      host.AddFile("QUORL.LOG.days",
+                   at == 0 ? totals : WithLine(totals, at, today + " 1 7 One\n"));
+      DoorUses counted(board, kToday);
+      CountFromDayTotals(host, "QUORL.LOG", counted, first_day);
+      for (int p = 0; p < kLogPeriods; ++p) {
+        const auto period = static_cast<Period>(p);
+        if (PeriodWindow(period, kToday).first < first_day) continue;
+        for (int door = 1; door <= 5; ++door) {
+          ASSERT_EQ(counted.Uses(door, period), from_log.Uses(door, period))
+              << "door " << door << ", period " << p;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

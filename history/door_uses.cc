@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/door_table.h"
+#include "display/cp437.h"
 #include "history/log_text.h"
 #include "util/date_text.h"
 
@@ -15,23 +16,27 @@ DoorUses::DoorUses(const Board& board, const Date& as_of)
     windows_[p] = PeriodWindow(static_cast<Period>(p), as_of);
     firstDay_ = std::min(firstDay_, windows_[p].first);
   }
-  const int last = LastDoor(board.doorCount);
-  names_.resize(static_cast<size_t>(last) + 1);
-  uses_.resize(static_cast<size_t>(last) + 1);
-  time_.resize(static_cast<size_t>(last) + 1);
-  lastUses_.resize(static_cast<size_t>(last) + 1);
+  const size_t doors = static_cast<size_t>(LastDoor(board.doorCount)) + 1;
+  nameEnds_.resize(doors);
+  uses_.resize(doors);
+  size_t name_bytes = 0;  // at least what the log's names take
+  ForEachDoor(board.doorCount, [&](int door) { name_bytes += board.doors[door].name.size(); });
+  names_.reserve(name_bytes);
   ForEachDoor(board.doorCount, [&](int door) {
-    names_[door] = LogText(board.doors[door].name);
+    // LogText's bytes: printable ASCII as it is.
+    const std::string_view name = board.doors[door].name;
+    if (std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+      names_ += name;
+    } else {
+      AppendCp437Glyphs(name, names_);
+    }
+    nameEnds_[door] = names_.size();
     const std::optional<Date> last_date = ParseDateText(board.LastDate(door));
-    lastUses_[door].wanted = last_date && DayNumber(*last_date) > asOfDay_;
-    anyLastUseWanted_ = anyLastUseWanted_ || lastUses_[door].wanted;
+    if (last_date && DayNumber(*last_date) > asOfDay_) {
+      lastUses_.resize(doors);
+      lastUses_[door].wanted = true;
+    }
   });
-}
-
-int DoorUses::DoorOf(const LogEntry& entry) const {
-  if (entry.door < 1 || entry.door >= static_cast<long>(names_.size())) return 0;
-  const int door = static_cast<int>(entry.door);
-  return names_[door] == entry.name ? door : 0;
 }
 
 void DoorUses::Count(const LogEntry& entry, long times) {
@@ -39,6 +44,7 @@ void DoorUses::Count(const LogEntry& entry, long times) {
   if (entry.IsSessionEnd()) {
     const int door = DoorOf(entry);
     if (door == 0) return;
+    if (time_.empty()) time_.resize(uses_.size());
     Time& time = time_[door];
     for (int p = 0; p <= kLogPeriods; ++p) {
       if (p == kLogPeriods || windows_[p].Contains(entry.day)) {
@@ -50,18 +56,20 @@ void DoorUses::Count(const LogEntry& entry, long times) {
                                                                        entry.status};
     return;
   }
-  if (entry.day < firstDay_ && !anyLastUseWanted_) return;
+  if (entry.day < firstDay_ && lastUses_.empty()) return;
   const int door = DoorOf(entry);
   if (door == 0) return;
   // A day's total (day_totals.h) has no time and no caller.
-  if (lastUses_[door].wanted && !entry.time.empty() && (!lastUses_[door].seen || entry.day >= lastUses_[door].day)) {
-    lastUses_[door].seen = true;
-    lastUses_[door].day = entry.day;
-    lastUses_[door].caller.assign(entry.caller);
+  if (!lastUses_.empty()) {
+    LastUse& last = lastUses_[door];
+    if (last.wanted && !entry.time.empty() && (!last.seen || entry.day >= last.day)) {
+      last.seen = true;
+      last.day = entry.day;
+      last.caller.assign(entry.caller);
+    }
   }
   if (entry.day < firstDay_) return;
-  for (int p = 0; p < kLogPeriods; ++p)
-    uses_[door][p] += windows_[p].Contains(entry.day) ? times : 0;
+  AddUses(door, entry.day, times);
 }
 
 double DoorUses::Uses(int door, Period period) const {
@@ -70,20 +78,21 @@ double DoorUses::Uses(int door, Period period) const {
 }
 
 std::string DoorUses::LastUser(int door) const {
+  if (lastUses_.empty() || !lastUses_[door].wanted) return std::string(board_->LastUser(door));
   const LastUse& last = lastUses_[door];
-  if (!last.wanted) return std::string(board_->LastUser(door));
   return last.seen ? BoardText(last.caller) : std::string();
 }
 
 std::string DoorUses::LastDate(int door) const {
+  if (lastUses_.empty() || !lastUses_[door].wanted) return std::string(board_->LastDate(door));
   const LastUse& last = lastUses_[door];
-  if (!last.wanted) return std::string(board_->LastDate(door));
   return last.seen ? DateText(DateOfDay(last.day)) : std::string();
 }
 
 std::vector<SessionEnd> DoorUses::LastSessions(int door) const {
-  const Time& time = time_[door];
   std::vector<SessionEnd> last;
+  if (time_.empty()) return last;
+  const Time& time = time_[door];
   const long ring = static_cast<long>(time.last.size());
   for (long i = std::max(0L, time.ended - ring); i < time.ended; ++i) {
     last.push_back(time.last[static_cast<size_t>(i % ring)]);
@@ -93,6 +102,7 @@ std::vector<SessionEnd> DoorUses::LastSessions(int door) const {
 
 std::vector<RankedDoor> RankDoorsByTime(const DoorUses& uses, Period period) {
   std::vector<RankedDoor> ranked;
+  ranked.reserve(static_cast<size_t>(LastDoor(uses.board().doorCount)));
   ForEachDoor(uses.board().doorCount, [&](int door) {
     ranked.push_back({door, static_cast<double>(uses.Seconds(door, period))});
   });
@@ -103,6 +113,7 @@ std::vector<RankedDoor> RankDoorsByTime(const DoorUses& uses, Period period) {
 
 std::vector<RankedDoor> RankDoors(const DoorUses& uses, Period period, bool used_only) {
   std::vector<RankedDoor> ranked;
+  ranked.reserve(static_cast<size_t>(LastDoor(uses.board().doorCount)));
   ForEachDoor(uses.board().doorCount, [&](int door) {
     const double count = uses.Uses(door, period);
     if (!used_only || count > 0) ranked.push_back({door, count});
