@@ -168,13 +168,10 @@ BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
     const std::string rank = RankCell(r + 1);
     const std::string share = ShareCell(total > 0 ? plays * 100 / total : 0.0);
     const int halves = most > 0 ? RoundedHalfAway(plays * 2 * kBarColumns / most) : 0;
-    std::string bar = " ";
-    for (int i = 0; i < halves / 2; ++i) bar += '\xDB';
-    if (halves % 2 == 1) bar += '\xDD';
     BulletinRow row;
     row.cells = {Cell(rank, kTopColumns[0]), Cell("  " + Shown(ranked[r].caller), kTopColumns[1]),
-                 RightCell(std::to_string(ranked[r].plays), kTopColumns[2]),
-                 Cell(bar, kTopColumns[3]), Cell(share, kTopColumns[4])};
+                 RightCell(std::to_string(ranked[r].plays), kTopColumns[2]), BarCell(halves),
+                 Cell(share, kTopColumns[4])};
     row.bar = 3;
     screen.rows.push_back(std::move(row));
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "board/door_table.h"
-#include "display/cp437.h"
 #include "history/log_text.h"
 #include "util/date_text.h"
 
@@ -23,13 +22,7 @@ DoorUses::DoorUses(const Board& board, const Date& as_of)
   ForEachDoor(board.doorCount, [&](int door) { name_bytes += board.doors[door].name.size(); });
   names_.reserve(name_bytes);
   ForEachDoor(board.doorCount, [&](int door) {
-    // LogText's bytes: printable ASCII as it is.
-    const std::string_view name = board.doors[door].name;
-    if (std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
-      names_ += name;
-    } else {
-      AppendCp437Glyphs(name, names_);
-    }
+    AppendLogText(board.doors[door].name, names_);
     nameEnds_[door] = names_.size();
     const std::optional<Date> last_date = ParseDateText(board.LastDate(door));
     if (last_date && DayNumber(*last_date) > asOfDay_) {

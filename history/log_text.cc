@@ -46,6 +46,10 @@ std::string LogText(std::string_view cp437) {
   return Cp437GlyphsToUtf8(cp437);
 }
 
+void AppendLogText(std::string_view cp437, std::string& utf8) {
+  AppendCp437Glyphs(cp437, utf8);
+}
+
 std::string BoardText(std::string_view utf8) {
   std::string cp437;
   cp437.reserve(utf8.size());

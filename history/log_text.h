@@ -10,6 +10,8 @@ namespace quorl {
 // A board text (a door's name, a caller) as the log writes it: each byte as
 // the character the VGA font draws for it (display/cp437.h).
 std::string LogText(std::string_view cp437);
+// The same appended to `utf8`.
+void AppendLogText(std::string_view cp437, std::string& utf8);
 
 // A log text shown on the board's screens: each character as the code page
 // 437 byte that draws it, "?" for one that none draws or a byte that is no
