@@ -29,10 +29,18 @@ class FanOutWriter final : public DisplayWriter {
   // A text's kinds are looked at once the texts held are handed on: once for
   // the whole run rather than for each of its pieces.
   void Text(std::string_view cp437) override {
-    if (Hold(cp437)) kindsUnknown_ = true;
+    if (Hold(cp437)) {
+      kindsUnknown_ = true;
+    } else {
+      HandOn(cp437, KindsOf(cp437));
+    }
   }
   void TextOfKinds(std::string_view cp437, std::uint8_t kinds) override {
-    if (Hold(cp437)) heldKinds_ |= kinds;
+    if (Hold(cp437)) {
+      heldKinds_ |= kinds;
+    } else {
+      HandOn(cp437, kinds);
+    }
   }
   void SetColour(Colour colour) override {
     HandOnHeld();
@@ -62,16 +70,13 @@ class FanOutWriter final : public DisplayWriter {
   void HandOn(std::string_view cp437, std::uint8_t kinds) {
     for (const auto& writer : writers_) writer->TextOfKinds(cp437, kinds);
   }
-  // Holds a text, or hands it on (with what was held) when it is empty or
-  // larger than the room for texts; true when it is held.
+  // Holds a text; false, what was held handed on, when it is to be handed
+  // on by itself: empty, or larger than the room for texts.
   [[gnu::always_inline]] bool Hold(std::string_view cp437) {
     if (cp437.size() > kHeld - held_ || cp437.empty()) {
       HandOnHeld();
       // An empty text is a token too: a form may write the colour for it.
-      if (cp437.size() > kHeld || cp437.empty()) {
-        HandOn(cp437, KindsOf(cp437));
-        return false;
-      }
+      if (cp437.size() > kHeld || cp437.empty()) return false;
     }
     CopyBytes(text_ + held_, cp437.data(), cp437.size());
     held_ += cp437.size();

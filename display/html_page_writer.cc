@@ -154,6 +154,7 @@ void HtmlPageWriter::TextOfKinds(std::string_view cp437, std::uint8_t kinds) {
         // bytes stored one by one and then copied as words cost the
         // processor a stall each time.
         static constexpr char kSpan[] = "<span class=\"f0 b0\">";
+        static_assert(kSpan[14] == '0' && kSpan[17] == '0', "the two digits' places");
         char* span = out_.Room(sizeof kSpan - 1);
         std::memcpy(span, kSpan, sizeof kSpan - 1);
         span[14] = kHex[colour_->foreground];
