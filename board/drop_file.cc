@@ -1,11 +1,11 @@
 #include "board/drop_file.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "board/error_sites.h"
+#include "board/node_placeholder.h"
 #include "util/fatal_error.h"
 #include "util/operator_text.h"
 #include "util/ascii.h"
@@ -65,26 +65,6 @@ DropFileChoice ChosenPath(std::string path, const std::string& source) {
   }
   choice.path = std::move(path);
   return choice;
-}
-
-// `path` with each node field replaced: {node} by the number in decimal,
-// {node:x} and {node:X} in hexadecimal, lower and upper case (Synchronet's
-// DORINFO<n>.DEF names node 12 DORINFOC.DEF).
-std::string WithNode(std::string path, int node) {
-  char hex_lower[8], hex_upper[8];
-  std::snprintf(hex_lower, sizeof hex_lower, "%x", static_cast<unsigned>(node));
-  std::snprintf(hex_upper, sizeof hex_upper, "%X", static_cast<unsigned>(node));
-  const struct {
-    std::string_view field;
-    std::string number;
-  } fields[] = {{"{node}", std::to_string(node)}, {"{node:x}", hex_lower}, {"{node:X}", hex_upper}};
-  for (const auto& [field, number] : fields) {
-    for (size_t at = path.find(field); at != std::string::npos;
-         at = path.find(field, at + number.size())) {
-      path.replace(at, field.size(), number);
-    }
-  }
-  return path;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "board/drop_file.h"
 #include "board/error_sites.h"
 #include "board/file_names.h"
+#include "board/node_placeholder.h"
 #include "util/files.h"
 
 namespace quorl {
@@ -267,14 +268,13 @@ class SettingsReader {
   }
 
   // quorl stops on a drop file path whose file name is of no form it knows;
-  // so do the settings, wherever they are read. "{node}" in the name stands
-  // for a node number.
+  // so do the settings, wherever they are read. Its node fields stand for a
+  // node number (node 1's name is the one tried).
   void RefuseUnknownDropFile(const toml::node& node, std::string_view path) const {
-    std::string name(path.substr(path.find_last_of("/\\:") + 1));
-    for (size_t at = name.find("{node}"); at != std::string::npos; at = name.find("{node}")) {
-      name.replace(at, 6, "1");
-    }
-    if (!DropFileNamed(name)) {
+    const std::string first = WithNode(path, 1);
+    if (!DropFileNamed(first.substr(first.find_last_of("/\\:") + 1))) {
+      // Named as written: a field's ':' is no drive's.
+      const std::string name(path.substr(path.find_last_of("/\\") + 1));
       Fail(node.source(), "the drop file path's file name '" + name +
                               "' is no drop file that quorl reads: it must be DOOR.SYS, "
                               "DOOR32.SYS, DORINFO<n>.DEF (or DORINFO.DEF) or CHAIN.TXT, in any "
@@ -426,6 +426,7 @@ class SettingsReader {
         count_key = &key;
       } else if (name == "door") {
         bulletin.door = Integer(key, node, 1, 16383);
+        bulletin.doorPlace = Place(node);
         door_key = &key;
       } else if (name == "bbs") {
         bulletin.outputs.push_back(

@@ -65,6 +65,7 @@ struct Bulletin {
   int count = 10;                // kRecent: plays shown
   std::vector<BulletinOutput> outputs;
   int door = 0;  // kCallers: the door counted, 0 for all
+  SettingPlace doorPlace = {};  // of 'door'
 };
 
 // The doors' statistics as a web page, rewritten with the bulletins by

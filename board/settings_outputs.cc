@@ -122,7 +122,20 @@ std::vector<SettingsOutput> OutputsOf(const Settings& settings) {
   return outputs;
 }
 
+void CheckSettingsDoors(const Settings& settings, const Board& board) {
+  const int last = LastDoor(board.doorCount);
+  for (const Bulletin& bulletin : settings.bulletins) {
+    if (bulletin.kind != Bulletin::Kind::kCallers || bulletin.door <= last) continue;
+    FailSetting(settings, bulletin.doorPlace,
+                "door = " + std::to_string(bulletin.door) + " names a door the board does not have" +
+                    (last == 0 ? std::string(": ") + kConfigurationFile + " gives it no doors"
+                               : ": " + std::string(kConfigurationFile) + " gives it doors 1 to " +
+                                     std::to_string(last)));
+  }
+}
+
 void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board) {
+  CheckSettingsDoors(settings, board);
   const std::vector<SettingsOutput> outputs = OutputsOf(settings);
   if (outputs.empty()) return;
 

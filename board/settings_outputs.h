@@ -31,7 +31,13 @@ std::vector<SettingsOutput> OutputsOf(const Settings& settings);
 // DOORS.RIP, the drop file), the settings file, the history log, or another
 // output. A missing directory is no error here: writing there fails later,
 // and quorlset --check names it. Nothing is checked without settings.
+// The doors the settings name (a callers bulletin's 'door') are checked
+// first: one the board does not have is the same error at its line and
+// column.
 void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board);
+
+// That check of the doors alone.
+void CheckSettingsDoors(const Settings& settings, const Board& board);
 
 }  // namespace quorl
 

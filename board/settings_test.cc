@@ -189,6 +189,22 @@ TEST(SettingsTest, ReadsWhatEditorsSave) {
   EXPECT_EQ(settings.dropFile.place.line, 2u);
 }
 
+// Every node field is read where the file name is: the ':' of {node:X} is
+// no drive's.
+TEST(SettingsTest, ReadsNodeFieldsInDropFilePaths) {
+  for (const char* path : {"/sbbs/node{node}/DORINFO{node:X}.DEF", "/sbbs/n{node:x}/door32.sys",
+                           "C:\\SBBS\\DORINFO{node:x}.DEF"}) {
+    const Settings settings =
+        ParseSettings(std::string("[dropfile]\npath = '") + path + "'\n", "quorl.toml");
+    EXPECT_EQ(settings.dropFile.path, path);
+  }
+  const auto error = CaughtFatal(
+      [] { ParseSettings("[dropfile]\npath = '/sbbs/DOOR{node:X}.TXT'\n", "quorl.toml"); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->detail().find("file name 'DOOR{node:X}.TXT' is no drop file"), std::string::npos)
+      << error->detail();
+}
+
 TEST(SettingsTest, FoundInAnyCaseOrAbsent) {
   MemoryHost host;
   EXPECT_EQ(ReadSettings(host).path, "");

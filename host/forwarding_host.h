@@ -68,6 +68,14 @@ class ForwardingHost : public Host {
   int RunChild(const std::vector<std::string>& argv, ChildEnd* end) override {
     return target_->RunChild(argv, end);
   }
+  int CheckAccess(const std::string& path, int mode) override {
+    return target_->CheckAccess(path, mode);
+  }
+  int FreeSpace(const std::string& path, std::uint64_t* bytes) override {
+    return target_->FreeSpace(path, bytes);
+  }
+  long RunningUser() override { return target_->RunningUser(); }
+  std::string UserName(long id) override { return target_->UserName(id); }
 
  protected:
   Host& target() { return *target_; }

@@ -202,6 +202,24 @@ class Host {
   // or the errno value that kept it from starting: ENOENT for no such
   // program, EACCES for one that cannot be run.
   virtual int RunChild(const std::vector<std::string>& argv, ChildEnd* end) = 0;
+
+  // What a step would meet, asked without taking it (quorlset --check runs
+  // quorl's own steps this way and writes nothing).
+  // Whether this process, as its effective user and groups, may use `path`
+  // as `mode` asks (kMayRead, kMayWrite, kMaySearch, or'ed): 0, or the errno
+  // value the step would meet (EACCES, EROFS on a read-only file system,
+  // ENOENT, ENOTDIR).
+  static constexpr int kMayRead = 4, kMayWrite = 2, kMaySearch = 1;
+  virtual int CheckAccess(const std::string& path, int mode) = 0;
+  // The bytes that this process may still write on the file system that
+  // holds `path` (what is free to a user who is not the superuser). Returns 0
+  // or an errno value.
+  virtual int FreeSpace(const std::string& path, std::uint64_t* bytes) = 0;
+  // The user this process runs as (its effective user id), -1 where the
+  // system has no such number; and the login name of user `id`, "" when
+  // unknown.
+  virtual long RunningUser() = 0;
+  virtual std::string UserName(long id) = 0;
 };
 
 // The character that separates the parts of a path in the operator's

@@ -319,4 +319,12 @@ std::optional<std::string> MemoryHost::GetEnv(const std::string& name) {
   return it->second;
 }
 
+int MemoryHost::CheckAccess(const std::string& path, int) {
+  if (const auto fault = accessFaults.find(path); fault != accessFaults.end()) {
+    return fault->second;
+  }
+  const EntryInfo info = Inspect(path);
+  return info.error != 0 ? info.error : info.kind == EntryInfo::kNone ? ENOENT : 0;
+}
+
 }  // namespace quorl

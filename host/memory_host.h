@@ -106,6 +106,24 @@ class MemoryHost : public Host {
   // The absolute key of a path, or "" when it cannot be resolved.
   std::string KeyOf(const std::string& path) const;
 
+  // What quorlset --check asks: every existing entry may be used as asked
+  // but those in `accessFaults` (a path as given, its errno value); the
+  // free space is `freeSpace`; the running user `user`, named in `users`.
+  int CheckAccess(const std::string& path, int mode) override;
+  int FreeSpace(const std::string&, std::uint64_t* bytes) override {
+    *bytes = freeSpace;
+    return 0;
+  }
+  long RunningUser() override { return user; }
+  std::string UserName(long id) override {
+    const auto name = users.find(id);
+    return name == users.end() ? std::string() : name->second;
+  }
+  std::map<std::string, int> accessFaults;
+  std::uint64_t freeSpace = UINT64_MAX;
+  long user = 1000;
+  std::map<long, std::string> users = {{1000, "bbs"}};
+
  private:
   // The absolute key of a path, or an errno value: every directory on the
   // way must exist, and ".." steps out of an existing directory only.

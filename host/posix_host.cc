@@ -1,9 +1,11 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -515,6 +517,27 @@ class PosixHost : public Host {
     end->signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     end->exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
     return 0;
+  }
+
+  int CheckAccess(const std::string& path, int mode) override {
+    return ::faccessat(AT_FDCWD, FromBase(path).c_str(), mode, AT_EACCESS) == 0 ? 0 : errno;
+  }
+  int FreeSpace(const std::string& path, std::uint64_t* bytes) override {
+    struct statvfs fs;
+    if (::statvfs(FromBase(path).c_str(), &fs) != 0) return errno;
+    *bytes = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+    return 0;
+  }
+  long RunningUser() override { return static_cast<long>(::geteuid()); }
+  std::string UserName(long id) override {
+    std::vector<char> buffer(16384);
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(static_cast<uid_t>(id), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr) {
+      return "";
+    }
+    return found->pw_name;
   }
 
  private:

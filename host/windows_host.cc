@@ -651,6 +651,28 @@ class WindowsHost : public Host {
     return 0;
   }
 
+  // Windows keeps no permission bits that a step could be asked about ahead
+  // of it but the read-only attribute of a file.
+  int CheckAccess(const std::string& path, int mode) override {
+    const DWORD attributes = GetFileAttributesW(FromBase(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LastErrno();
+    if ((mode & kMayWrite) != 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      return EACCES;
+    }
+    return 0;
+  }
+  int FreeSpace(const std::string& path, std::uint64_t* bytes) override {
+    ULARGE_INTEGER available;
+    if (!GetDiskFreeSpaceExW(FromBase(path).c_str(), &available, nullptr, nullptr)) {
+      return LastErrno();
+    }
+    *bytes = available.QuadPart;
+    return 0;
+  }
+  long RunningUser() override { return -1; }
+  std::string UserName(long) override { return ""; }
+
  private:
   // Opens a file for reading that is a file on a disk: a directory is
   // EISDIR, a console, the null device or a pipe EACCES.

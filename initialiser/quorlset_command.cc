@@ -9,8 +9,16 @@
 namespace quorl {
 
 RunEnd QuorlsetRun(Host& host, const std::vector<std::string>& args, ByteSink&, ByteSink&) {
-  if (args.size() == 1 && args[0] == "--check") {
-    const bool ready = CheckSetup(host, std::cout);
+  if (!args.empty() && args[0] == "--check") {
+    SetupCheckOptions options;
+    if (args.size() == 3 && args[1] == "--dropfile" && !args[2].empty()) {
+      options.dropFile = args[2];
+    } else if (args.size() != 1) {
+      return BadUsage{args.size() >= 2 && args[1] == "--dropfile"
+                          ? "--dropfile needs the drop file's path ({node} for the node)"
+                          : "unknown argument '" + args[1] + "' after --check"};
+    }
+    const bool ready = CheckSetup(host, std::cout, options);
     std::cout.flush();
     return ready ? kExitOk : kExitFatal;
   }

@@ -1,7 +1,7 @@
 #include "initialiser/setup_check.h"
 
 #include <optional>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,16 +10,21 @@
 #include "board/drop_file.h"
 #include "board/error_sites.h"
 #include "board/file_names.h"
+#include "board/node_placeholder.h"
 #include "board/settings.h"
 #include "board/settings_outputs.h"
 #include "board/statistics.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
 #include "history/log_text.h"
+#include "history/log_writer.h"
 #include "history/suspect_door.h"
+#include "initialiser/dry_run_host.h"
 #include "initialiser/setup_warnings.h"
-#include "util/date_text.h"
+#include "recorder/recorder_run.h"
+#include "util/byte_sink.h"
 #include "util/fatal_error.h"
+#include "util/files.h"
 #include "util/operator_text.h"
 
 namespace quorl {
@@ -27,162 +32,368 @@ namespace {
 
 constexpr const char kPrefix[] = "quorlset --check: ";
 
+// The line of a fatal error: its text and its detail.
+std::string FatalLine(const FatalError& error) {
+  return std::string(error.text()) +
+         (error.detail().empty() ? "" : ": " + OnOneLine(error.detail()));
+}
+
+// A path as a word of a shell command.
+std::string Word(const std::string& path) {
+  if (path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                             "/._-+:=@%,") == std::string::npos) {
+    return path;
+  }
+  if (kPathSeparator == '\\') return "\"" + path + "\"";
+  std::string word = "'";
+  for (char c : path) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+// A file the run writes, as the sysop knows it.
+struct WrittenFile {
+  std::string what;  // "the statistics QUORL.STA", "[[bulletin]] 2 ansi"
+  std::string path;
+};
+
+std::vector<WrittenFile> FilesOfTheRun(Host& host, const Settings& settings, const Board* board) {
+  std::vector<WrittenFile> files = {{std::string("the statistics ") + kStatisticsFile,
+                                     kStatisticsFile},
+                                    {"the pending record QUORL.PEN", "QUORL.PEN"},
+                                    {"the queue's flag QUORL.QUE", "QUORL.QUE"}};
+  if (board != nullptr) {
+    for (const char* name : {kDoorScreenPath, kRipListPath}) {
+      try {
+        files.push_back({std::string("the board's ") + std::string(LastPartOf(name)),
+                         HostPath(host, board->root + name, site::kCreateForWriting)});
+      } catch (const FatalError&) {
+      }
+    }
+  }
+  const std::vector<SettingsOutput> outputs = OutputsOf(settings);
+  const auto key_at = [&](SettingPlace place) {
+    for (const SettingsOutput& output : outputs) {
+      if (output.place.line == place.line && output.place.column == place.column) {
+        return output.key;
+      }
+    }
+    return std::string("output");
+  };
+  for (const ListForm& list : settings.lists) {
+    files.push_back({"[lists] " + std::string(DisplayFormName(list.form)), list.path});
+  }
+  if (settings.history) {
+    files.push_back({"[history] file", LogPath(settings)});
+    files.push_back({"[history] file's day totals", LogPath(settings) + ".days"});
+  }
+  for (size_t i = 0; i < settings.bulletins.size(); ++i) {
+    for (const BulletinOutput& output : settings.bulletins[i].outputs) {
+      files.push_back(
+          {"[[bulletin]] " + std::to_string(i + 1) + " " + key_at(output.place), output.path});
+    }
+  }
+  if (settings.web) files.push_back({"[web] html", settings.web->html});
+  return files;
+}
+
+// "A", "A and B", "A, B and C".
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+// A file the board writes for each caller, as quorl reads it: every line
+// one name, so that whichever line the form names the caller on, there is
+// one.
+std::string DropFileForTheCheck() {
+  std::string bytes;
+  for (int line = 0; line < 60; ++line) bytes += "1\r\n";
+  return bytes;
+}
+
 class Checker {
  public:
-  Checker(Host& host, std::ostream& out) : host_(host), out_(out) {}
+  Checker(Host& host, const SetupCheckOptions& options)
+      : host_(host), options_(options), dry_(host) {
+    user_ = host.RunningUser();
+    userName_ = user_ >= 0 ? host.UserName(user_) : std::string();
+    if (options.dropFile) {
+      dry_.env[kDropFileVariable] = WithNode(*options.dropFile, 1);
+      dry_.env[kNodeVariable] = "1";
+    }
+  }
 
-  void Problem(std::string line) {
+  std::vector<SetupFinding> Run() {
+    Settings settings;
+    try {
+      CheckDropFileVariables(dry_);
+      settings = ReadSettings(dry_);
+    } catch (const FatalError& error) {
+      Problem(FatalLine(error));
+      return std::move(found_);
+    }
+    TextStore texts;
+    std::optional<Board> board;
+    try {
+      board = ReadConfiguration(dry_, texts, NameLines::kOptional);
+    } catch (const FatalError&) {
+      // The run below stops on it and says why.
+    }
+    if (board) CheckDropFile(settings, *board);
+
+    // A log that is not one quorl writes is left alone, and the run goes on.
+    if (settings.history) {
+      DryRunHost probe(host_);
+      probe.env = dry_.env;
+      const std::optional<FatalError> refused = AppendLinesToLog(
+          probe, LogPath(settings), SevenColumnLogLine({host_.Now(), 1, 1, "door", "caller"}));
+      if (refused) Problem(FatalLine(*refused));
+      logRefused_ = refused.has_value();
+    }
+
+    StringSink report;
+    RunOutcome outcome = RunOutcome::kRecorded;
+    try {
+      outcome = RecordDoorUse(dry_, "1", settings, report);
+    } catch (const FatalError& error) {
+      Problem(FatalLine(error));
+    }
+    // quorlstat --bulletins replaces the web page each night.
+    if (settings.web) {
+      try {
+        ReplaceFile(dry_, "[web] html", settings.web->html, [](TextWriter&) {});
+      } catch (const FatalError& error) {
+        Problem(FatalLine(error));
+      }
+    }
+    TellRefusals(FilesOfTheRun(dry_, settings, board ? &*board : nullptr));
+    if (outcome == RunOutcome::kIncomplete && dry_.refusals().empty() && !logRefused_) {
+      // An output the run left unwritten for a reason of its own: its line.
+      for (size_t start = 0; start < report.bytes().size();) {
+        const size_t end = report.bytes().find('\n', start);
+        Problem(report.bytes().substr(start, end - start));
+        start = end == std::string::npos ? end : end + 1;
+      }
+    }
+    if (board) {
+      for (const RecorderFailure& failure : RecorderFailures(host_, *board, settings)) {
+        // The others are the run's own, told above.
+        if (failure.kind == RecorderFailure::kLongDropFileNames) Problem(failure.text);
+        if (failure.kind == RecorderFailure::kLineEndInName) Note(failure.text);
+      }
+      if (settings.history) NoteSuspectDoors(settings, *board);
+    }
+    if (user_ == 0) {
+      const EntryInfo dir = host_.Inspect(".");
+      const std::string owner = dir.owner > 0 ? host_.UserName(dir.owner) : std::string();
+      if (!owner.empty()) {
+        Note("checked as root, who may write any file; the board runs quorl as its own user: "
+             "sudo -u " + owner + " quorlset --check");
+      }
+    }
+    return std::move(found_);
+  }
+
+ private:
+  void Problem(std::string line) { Add(SetupFinding::Kind::kProblem, std::move(line)); }
+  void Note(std::string line) { Add(SetupFinding::Kind::kNote, std::move(line)); }
+  void Add(SetupFinding::Kind kind, std::string line) {
     // The hint to run this very check is left out.
     for (size_t at; (at = line.find(kCheckHint)) != std::string::npos;) {
       line.erase(at, std::string_view(kCheckHint).size());
     }
-    out_ << kPrefix << line << "\n";
-    ++problems_;
+    while (line.ends_with('\n')) line.pop_back();
+    if (told_.insert(line).second) found_.push_back({kind, std::move(line)});
   }
 
-  // Runs a step of a program; its fatal error is a problem.
-  template <typename Body>
-  bool Step(const Body& step) {
-    try {
-      step();
-      return true;
-    } catch (const FatalError& error) {
-      Problem(std::string(error.text()) + ": " +
-              (error.detail().empty() ? "" : OnOneLine(error.detail())));
-      return false;
+  std::string User() const { return userName_.empty() ? "this user" : "user " + userName_; }
+
+  // What the files of the run in `path` (a directory, or a file when
+  // `file`) are to the sysop: "[lists] ansi's directory 'TEXT'".
+  std::string Named(const std::vector<WrittenFile>& files, const std::string& path, bool file) {
+    std::vector<std::string> whats;
+    const std::string key = dry_.Key(path);
+    for (const WrittenFile& written : files) {
+      if (dry_.Key(file ? written.path : DirectoryOf(written.path)) == key) {
+        whats.push_back(written.what);
+      }
     }
+    const std::string shown = Quoted(ShownPath(path));
+    if (file) return (whats.empty() ? "the file" : Listed(whats)) + " " + shown;
+    if (whats.empty()) return "the directory " + shown;
+    if (whats.size() == 1) return whats[0] + "'s directory " + shown;
+    return "the directory " + shown + " of " + Listed(whats);
   }
 
-  // A file or directory that quorl replaces or adds to: it must belong to
-  // the quorl directory's owner, or be writable by everyone.
-  void CheckOwner(const std::string& what, const std::string& path) {
+  // How this user comes to change `path` (a directory, or a file), which
+  // the system refused with `error`.
+  std::string Fix(const std::string& path, bool file, int error) {
+    const std::string word = Word(path);
+    if (error == EROFS) {
+      return "is on a file system mounted read-only: remount it read-write (sudo mount -o "
+             "remount,rw \"$(findmnt -no TARGET -T " +
+             word + ")\")";
+    }
+    if (error == ENOENT) {
+      std::string existing = DirectoryOf(path);
+      for (int up = 0; up < 64 && host_.Inspect(existing).kind == EntryInfo::kNone; ++up) {
+        existing = DirectoryOf(existing);
+      }
+      if (kPathSeparator == '\\') return "does not exist: make it (mkdir " + word + ")";
+      if (host_.CheckAccess(existing, Host::kMayWrite | Host::kMaySearch) == 0 ||
+          userName_.empty()) {
+        return "does not exist: make it (mkdir -p " + word + ")";
+      }
+      return "does not exist, and " + User() + " may not make it in " +
+             Quoted(ShownPath(existing)) + ": sudo install -d -o " + userName_ + " " + word;
+    }
+    if (error == ENOTDIR) {
+      return "is not a directory (a file of that name stands on its path): name a directory "
+             "that exists";
+    }
     const EntryInfo info = host_.Inspect(path);
-    if (info.kind == EntryInfo::kNone || info.owner < 0 || owner_ < 0) return;
-    if (info.owner == owner_ || (info.mode & 0002) != 0) return;
-    Problem(what + " " + Quoted(ShownPath(path)) + " belongs to user " +
-            std::to_string(info.owner) + (info.owner == 0 ? " (root)" : "") +
-            ", the quorl directory to user " + std::to_string(owner_) +
-            ": quorl run as the board's user cannot write it; chown " + std::to_string(owner_) +
-            " " + ShownPath(path) + " (or make the board's user own the quorl directory)");
+    const std::string what = file ? "write it" : "make files in it";
+    if (kPathSeparator == '\\') {
+      return User() + " may not " + what + (file ? ": attrib -r " + word : "");
+    }
+    if (info.owner >= 0 && info.owner == user_) {
+      return User() + ", its owner, may not " + what + ": chmod u+w" + (file ? "" : "x") + " " +
+             word;
+    }
+    const std::string owner = info.owner >= 0 ? host_.UserName(info.owner) : std::string();
+    return User() + " may not " + what + (owner.empty() ? "" : " (it belongs to user " + owner + ")") +
+           (userName_.empty() ? ": let the board's user write it"
+                              : ": sudo chown " + userName_ + " " + word);
   }
 
-  bool Run() {
-    const EntryInfo quorl_dir = host_.Inspect(".");
-    owner_ = quorl_dir.owner;
-    Settings settings;
-    Step([&] { settings = ReadSettings(host_); });
-
-    TextStore texts;
-    std::optional<Board> board;
-    if (!Step([&] { board = ReadConfiguration(host_, texts, NameLines::kOptional); })) {
-      return Verdict();
+  void TellRefusals(const std::vector<WrittenFile>& files) {
+    std::set<std::string> told;  // each directory or file once
+    for (const Refusal& refusal : dry_.refusals()) {
+      const bool file = refusal.step == Refusal::Step::kAppend;
+      if (!told.insert(dry_.Key(refusal.path) + (file ? "" : "/")).second) continue;
+      if (refusal.step == Refusal::Step::kRoom) {
+        std::uint64_t free = 0;
+        host_.FreeSpace(refusal.path, &free);
+        Problem(Named(files, refusal.path, false) + " is on a full file system (" +
+                std::to_string(free) + " bytes free, fewer than the run writes there): free "
+                "room on it");
+        continue;
+      }
+      Problem(Named(files, refusal.path, file) + " " + Fix(refusal.path, file, refusal.error));
     }
-    std::ostringstream warnings;
-    WarnOfRecorderFailures(host_, *board, settings, warnings);
-    std::istringstream lines(warnings.str());
-    for (std::string line; std::getline(lines, line);) {
-      static constexpr std::string_view kWarning = "quorlset: warning: ";
-      Problem(line.starts_with(kWarning) ? line.substr(kWarning.size()) : line);
-    }
-    Step([&] { CheckSettingsOutputs(host_, settings, *board); });
-    const std::string today = DateText(host_.Today());
-    Step([&] {
-      Board loaded = *board;
-      LoadStatistics(host_, texts, today, loaded);
-    });
-    CheckDropFiles(settings, *board);
-    if (settings.history) NoteSuspectDoors(settings, *board);
+  }
 
-    // What quorl replaces, and the directories its scratch files go to.
-    CheckOwner("the quorl directory's", ".");
-    CheckOwner("the statistics", kStatisticsFile);
-    CheckOwner("the configuration", kConfigurationFile);
-    for (const char* name : {kDisplayDirectory, kDoorScreenPath, kRipListPath}) {
-      std::string path;
+  // The drop file the board writes for the next caller is taken as there,
+  // where the run reads it; what can be known before a caller comes is its
+  // directory. Some node's directory must exist, or be one that the board
+  // makes at a node's first door.
+  void CheckDropFile(const Settings& settings, const Board& board) {
+    DropFileChoice chosen;
+    try {
+      chosen = ChooseDropFile(dry_, settings);
+    } catch (const FatalError&) {
+      return;  // the run tells it
+    }
+    std::string node1 = chosen.path;
+    if (node1.empty()) {
       try {
-        path = HostPath(host_, board->root + name, site::kCreateForWriting);
+        node1 = MapDrive(dry_, board.root + chosen.boardPath, site::kOpenForReading);
       } catch (const FatalError&) {
-        continue;  // told above
+        return;  // the drive: the run tells it
       }
-      CheckOwner("the board's", path);
     }
-    for (const SettingsOutput& output : OutputsOf(settings)) {
-      CheckOwner(output.key + "'s directory", DirectoryOf(output.path));
-      CheckOwner(output.key, output.path);
-    }
-    return Verdict();
-  }
+    dry_.Plant(node1, DropFileForTheCheck());
 
- private:
-  // The drop file of each node: quorl reads it where the board writes it
-  // when a caller opens a door, so before any caller comes only its
-  // directory can be checked. Some node's directory must exist.
-  void CheckDropFiles(const Settings& settings, const Board& board) {
-    std::optional<DropFileChoice> chosen;
-    if (!Step([&] { chosen = ChooseDropFile(host_, settings); })) return;
-    // QUORL_DROPFILE names one file for every node.
-    const bool one = host_.GetEnv(kDropFileVariable).has_value();
-    std::string first;
-    for (int node = 1; node <= kLastNode; ++node) {
-      std::string path = one ? chosen->path : settings.dropFile.path;
-      if (!one && !path.empty()) {
-        const std::string number = std::to_string(node);
-        for (size_t at = path.find("{node}"); at != std::string::npos; at = path.find("{node}")) {
-          path.replace(at, 6, number);
-        }
-      } else if (!one) {
+    // The drop file of each node: one path for all, a pattern, or the board's.
+    const bool one = !options_.dropFile && host_.GetEnv(kDropFileVariable).has_value();
+    const std::string pattern = options_.dropFile ? *options_.dropFile : settings.dropFile.path;
+    std::vector<std::string> paths;
+    if (one || (!pattern.empty() && !HasNodeField(pattern))) {
+      paths.push_back(node1);
+    } else {
+      for (int node = 1; node <= kLastNode; ++node) {
         try {
-          path = MapDrive(host_, board.root + DropFilePath(node), site::kOpenForReading);
+          paths.push_back(pattern.empty()
+                              ? MapDrive(dry_, board.root + DropFilePath(node),
+                                         site::kOpenForReading)
+                              : WithNode(pattern, node));
         } catch (const FatalError&) {
-          return;  // the drive: told above
+          return;
         }
       }
-      if (first.empty()) first = path;
+    }
+    for (const std::string& path : paths) {
       if (IsDirectory(host_, DirectoryOf(path))) return;
-      if (one) break;
+    }
+    const std::string dir = DirectoryOf(paths.front());
+    const bool per_node = pattern.empty() || HasNodeField(DirectoryOf(pattern)) ||
+                          (one && LastPartOf(dir).find('1') != std::string_view::npos);
+    if (per_node && paths.size() > 0 && IsDirectory(host_, DirectoryOf(dir))) {
+      Note("node 1's drop file directory " + Quoted(ShownPath(dir)) +
+           " is not there yet: a board that makes a node's directory at its first door "
+           "(ENiGMA makes drop/node<N>) writes the drop file there then; if yours does not, "
+           "name where it writes it ([dropfile] path, or quorlset --check --dropfile PATH)");
+      return;
     }
     Problem("no node's drop file directory exists (node 1's drop file is " +
-            Quoted(ShownPath(first)) +
+            Quoted(ShownPath(paths.front())) +
             "): quorl reads the drop file that the board writes there for each caller; set "
-            "[dropfile] path in the settings to where the board writes it");
+            "[dropfile] path in the settings to where the board writes it (or, when the door "
+            "script passes it, check with quorlset --check --dropfile PATH)");
   }
 
   // A door whose last sessions through quorl look broken stops no quorl
   // run, but the sysop should see it before the callers do.
   void NoteSuspectDoors(const Settings& settings, const Board& board) {
-    Step([&] {
+    try {
       DoorUses uses(board, host_.Today());
       ReadHistory(host_, LogPath(settings), uses, 0);
       for (int door = 1; door < static_cast<int>(board.doors.size()); ++door) {
         if (const std::optional<std::string> reason = SuspectReason(uses.LastSessions(door))) {
-          out_ << kPrefix << "note: door " << door << " ("
-               << ShownLogText(LogText(board.doors[door].name)) << ") looks broken: " << *reason
-               << " (quorlstat shows its sessions)\n";
+          Note("door " + std::to_string(door) + " (" +
+               ShownLogText(LogText(board.doors[door].name)) + ") looks broken: " + *reason +
+               " (quorlstat shows its sessions)");
         }
       }
-    });
-  }
-
-  bool Verdict() {
-    if (problems_ == 0) {
-      out_ << kPrefix << "everything quorl needs is in place: the next quorl N will work\n";
-    } else {
-      out_ << kPrefix << problems_ << (problems_ == 1 ? " thing" : " things")
-           << " to fix before quorl N will work\n";
+    } catch (const FatalError&) {
+      // A log that cannot be read is told by the run.
     }
-    return problems_ == 0;
   }
 
   Host& host_;
-  std::ostream& out_;
-  long owner_ = -1;
-  int problems_ = 0;
+  const SetupCheckOptions& options_;
+  DryRunHost dry_;
+  long user_ = -1;
+  std::string userName_;
+  bool logRefused_ = false;
+  std::vector<SetupFinding> found_;
+  std::set<std::string> told_;
 };
 
 }  // namespace
 
-bool CheckSetup(Host& host, std::ostream& out) {
-  return Checker(host, out).Run();
+std::vector<SetupFinding> FindSetupProblems(Host& host, const SetupCheckOptions& options) {
+  return Checker(host, options).Run();
+}
+
+bool CheckSetup(Host& host, std::ostream& out, const SetupCheckOptions& options) {
+  int problems = 0;
+  for (const SetupFinding& finding : FindSetupProblems(host, options)) {
+    const bool note = finding.kind == SetupFinding::Kind::kNote;
+    out << kPrefix << (note ? "note: " : "") << finding.line << "\n";
+    if (!note) ++problems;
+  }
+  if (problems == 0) {
+    out << kPrefix << "everything quorl needs is in place: the next quorl N will work\n";
+  } else {
+    out << kPrefix << problems << (problems == 1 ? " thing" : " things")
+        << " to fix before quorl N will work\n";
+  }
+  return problems == 0;
 }
 
 }  // namespace quorl

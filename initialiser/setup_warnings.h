@@ -2,6 +2,8 @@
 #define QUORL_INITIALISER_SETUP_WARNINGS_H_
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "board/board.h"
 #include "board/configuration.h"
@@ -17,6 +19,23 @@ namespace quorl {
 // and what to change. Nothing else of the run changes.
 void WarnOfRecorderFailures(Host& host, const Board& board, const Settings& settings,
                             std::ostream& warnings);
+
+// The same failures as values, each its text without the "quorlset:
+// warning: " before it.
+struct RecorderFailure {
+  enum Kind {
+    kLongDropFileNames,
+    kMissingNames,
+    kDriveVariable,
+    kCountNoNumber,
+    kMissingDirectory,
+    kLineEndInName,
+    kMissingOutputDirectory,
+  } kind;
+  std::string text;
+};
+std::vector<RecorderFailure> RecorderFailures(Host& host, const Board& board,
+                                              const Settings& settings);
 
 }  // namespace quorl
 
