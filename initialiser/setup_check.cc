@@ -64,7 +64,8 @@ std::vector<WrittenFile> FilesOfTheRun(Host& host, const Settings& settings, con
   if (board != nullptr) {
     for (const char* name : {kDoorScreenPath, kRipListPath}) {
       try {
-        files.push_back({std::string("the board's ") + std::string(LastPartOf(name)),
+        const std::string_view shown(name);
+        files.push_back({"the board's " + std::string(shown.substr(shown.find_last_of('\\') + 1)),
                          HostPath(host, board->root + name, site::kCreateForWriting)});
       } catch (const FatalError&) {
       }
@@ -256,16 +257,16 @@ class Checker {
              "that exists";
     }
     const EntryInfo info = host_.Inspect(path);
-    const std::string what = file ? "write it" : "make files in it";
     if (kPathSeparator == '\\') {
-      return User() + " may not " + what + (file ? ": attrib -r " + word : "");
+      return "is not writable by " + User() + (file ? ": attrib -r " + word : "");
     }
     if (info.owner >= 0 && info.owner == user_) {
-      return User() + ", its owner, may not " + what + ": chmod u+w" + (file ? "" : "x") + " " +
+      return "is not writable by " + User() + ", its owner: chmod u+w" + (file ? "" : "x") + " " +
              word;
     }
     const std::string owner = info.owner >= 0 ? host_.UserName(info.owner) : std::string();
-    return User() + " may not " + what + (owner.empty() ? "" : " (it belongs to user " + owner + ")") +
+    return "is not writable by " + User() +
+           (owner.empty() ? "" : " (it belongs to user " + owner + ")") +
            (userName_.empty() ? ": let the board's user write it"
                               : ": sudo chown " + userName_ + " " + word);
   }
