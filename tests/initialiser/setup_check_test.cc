@@ -40,6 +40,8 @@ class OwnersHost : public TestHost {
  public:
   using TestHost::TestHost;
   std::map<std::string, long> owners;
+  long RunningUser() override { return 1000; }
+  std::string UserName(long id) override { return id == 1000 ? "bbs" : id == 0 ? "root" : ""; }
   EntryInfo Inspect(const std::string& path) override {
     EntryInfo info = TestHost::Inspect(path);
     const auto owner = owners.find(path);
@@ -60,7 +62,7 @@ TEST(SetupCheckTest, OneLineForEachThingWrong) {
       {"a board ready for quorl", [](TempBoard&, OwnersHost&) {}, ""},
       {"a bulletin's directory missing",
        [](TempBoard& board, OwnersHost&) { std::filesystem::remove(board.Path("BULL")); },
-       "bbs = 'BULL/top.bbs' in quorl.toml: the directory 'BULL' does not exist"},
+       "[[bulletin]] 1 bbs's directory 'BULL' does not exist: make it (mkdir -p BULL)"},
       {"a settings error",
        [](TempBoard& board, OwnersHost&) { board.Write("quorl.toml", "[lists]\nascii = 3\n"); },
        "Illegal function call: 'quorl.toml': line 2, column 9: 'ascii' must be a string"},
@@ -82,10 +84,29 @@ TEST(SetupCheckTest, OneLineForEachThingWrong) {
        },
        "no node's drop file directory exists (node 1's drop file is '" +
            ShownPath("NODES/1/DOOR32.SYS") + "')"},
+      // quorl replaces a file of another user's in a directory of its own.
       {"the statistics set up as root",
-       [](TempBoard&, OwnersHost& host) { host.owners["QUORL.STA"] = 0; },
-       "the statistics 'QUORL.STA' belongs to user 0 (root), the quorl directory to user 1000: "
-       "quorl run as the board's user cannot write it; chown 1000 QUORL.STA"},
+       [](TempBoard&, OwnersHost& host) { host.owners["QUORL.STA"] = 0; }, ""},
+      // The Synchronet form of DORINFO<n>.DEF, and a node directory in hexadecimal.
+      {"a drop file named with {node:X}",
+       [](TempBoard& board, OwnersHost&) {
+         board.Write("quorl.toml", "[dropfile]\npath = 'sbbs/node1/DORINFO{node:X}.DEF'\n");
+         board.MakeDir("sbbs/node1");
+       },
+       ""},
+      {"a node directory named with {node:x}",
+       [](TempBoard& board, OwnersHost&) {
+         board.Write("quorl.toml", "[dropfile]\npath = 'drop/n{node:x}/DOOR32.SYS'\n");
+         board.MakeDir("drop/nff");
+       },
+       ""},
+      {"a callers bulletin of a door the board lacks",
+       [](TempBoard& board, OwnersHost&) {
+         board.Write("quorl.toml",
+                     "[[bulletin]]\ntitle = 'C'\nkind = 'callers'\ndoor = 3\nbbs = 'BULL/c'\n");
+       },
+       "line 4, column 8: door = 3 names a door the board does not have: QUORL.CFG gives it "
+       "doors 1 to 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -124,9 +145,54 @@ TEST(SetupCheckTest, Program) {
   std::filesystem::remove(board.Path("BULL"));
   run = RunProcess(QuorlsetProgram(), {"--check"}, board.dir());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("the directory 'BULL' does not exist"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("[[bulletin]] 1 bbs's directory 'BULL' does not exist"),
+            std::string::npos)
+      << run.out;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(RunProcess(QuorlsetProgram(), {"--check", "x"}, board.dir()).status, 2);
+  EXPECT_EQ(RunProcess(QuorlsetProgram(), {"--check", "--dropfile"}, board.dir()).status, 2);
+}
+
+// The drop file that a door script passes: named to the check as the script
+// names it to quorl, its node fields standing for the node. A node directory
+// that the board makes at the node's first door (ENiGMA's drop/node<N>) is
+// a note, not a fault; a drop file in no directory at all is one.
+TEST(SetupCheckTest, TheDropFileTheBoardPasses) {
+  TempBoard board;
+  SetUpBoard(board);
+  std::filesystem::remove_all(board.Path("BBS/WCWORK"));
+  ProcessResult run = RunProcess(QuorlsetProgram(), {"--check"}, board.dir());
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("quorlset --check --dropfile PATH"), std::string::npos) << run.out;
+
+  board.MakeDir("enigma/drop");
+  run = RunProcess(QuorlsetProgram(),
+                   {"--check", "--dropfile", board.Path("enigma/drop/node{node}/DOOR32.SYS")},
+                   board.dir());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("quorlset --check: note: node 1's drop file directory '" +
+                         board.Path("enigma/drop/node1") + "' is not there yet"),
+            std::string::npos)
+      << run.out;
+  // As the door script gives it to quorl.
+  run = RunProcess(QuorlsetProgram(), {"--check"}, board.dir(),
+                   {{"QUORL_NODE", "1"},
+                    {"QUORL_DROPFILE", board.Path("enigma/drop/node1/DOOR32.SYS")}});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("is not there yet"), std::string::npos) << run.out;
+
+  run = RunProcess(QuorlsetProgram(), {"--check", "--dropfile", "nowhere/n{node}/door32.sys"},
+                   board.dir());
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("no node's drop file directory exists (node 1's drop file is "
+                         "'nowhere/n1/door32.sys')"),
+            std::string::npos)
+      << run.out;
+  // A file name of no drop file is refused as quorl refuses it.
+  run = RunProcess(QuorlsetProgram(), {"--check", "--dropfile", "enigma/drop/node{node}/x.txt"},
+                   board.dir());
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("Bad file name"), std::string::npos) << run.out;
 }
 
 // A door whose last sessions through quorl failed is named, as a note: it
