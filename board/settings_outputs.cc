@@ -127,7 +127,8 @@ void CheckSettingsDoors(const Settings& settings, const Board& board) {
   for (const Bulletin& bulletin : settings.bulletins) {
     if (bulletin.kind != Bulletin::Kind::kCallers || bulletin.door <= last) continue;
     FailSetting(settings, bulletin.doorPlace,
-                "door = " + std::to_string(bulletin.door) + " names a door the board does not have" +
+                "door = " + std::to_string(bulletin.door) +
+                    " names a door the board does not have" +
                     (last == 0 ? std::string(": ") + kConfigurationFile + " gives it no doors"
                                : ": " + std::string(kConfigurationFile) + " gives it doors 1 to " +
                                      std::to_string(last)));

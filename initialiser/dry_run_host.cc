@@ -182,10 +182,8 @@ int DryRunHost::OpenFile(const std::string& path, std::unique_ptr<ReadableFile>*
   if (const auto* changed = Changed(path)) {
     if (!changed->has_value()) return ENOENT;
     const std::string key = Key(path);
-    *file = std::make_unique<DryReadFile>((*changed)->bytes,
-                                        [this, key](const std::string& other) {
-                                          return Key(other) == key;
-                                        });
+    *file = std::make_unique<DryReadFile>(
+        (*changed)->bytes, [this, key](const std::string& other) { return Key(other) == key; });
     return 0;
   }
   return system_.OpenFile(path, file);

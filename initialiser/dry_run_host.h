@@ -9,12 +9,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <tuple>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/host.h"

@@ -57,10 +57,10 @@ struct WrittenFile {
 };
 
 std::vector<WrittenFile> FilesOfTheRun(Host& host, const Settings& settings, const Board* board) {
-  std::vector<WrittenFile> files = {{std::string("the statistics ") + kStatisticsFile,
-                                     kStatisticsFile},
-                                    {"the pending record QUORL.PEN", "QUORL.PEN"},
-                                    {"the queue's flag QUORL.QUE", "QUORL.QUE"}};
+  std::vector<WrittenFile> files = {
+      {std::string("the statistics ") + kStatisticsFile, kStatisticsFile},
+      {"the pending record QUORL.PEN", "QUORL.PEN"},
+      {"the queue's flag QUORL.QUE", "QUORL.QUE"}};
   if (board != nullptr) {
     for (const char* name : {kDoorScreenPath, kRipListPath}) {
       try {
@@ -152,7 +152,10 @@ class Checker {
       probe.env = dry_.env;
       const std::optional<FatalError> refused = AppendLinesToLog(
           probe, LogPath(settings), SevenColumnLogLine({host_.Now(), 1, 1, "door", "caller"}));
-      if (refused) Problem(FatalLine(*refused));
+      if (refused) {
+        Problem(FatalLine(*refused) + "; move it away, and quorl begins a new log (mv " +
+                Word(LogPath(settings)) + " " + Word(LogPath(settings) + ".old") + ")");
+      }
       logRefused_ = refused.has_value();
     }
 
@@ -161,7 +164,8 @@ class Checker {
     try {
       outcome = RecordDoorUse(dry_, "1", settings, report);
     } catch (const FatalError& error) {
-      Problem(FatalLine(error));
+      Problem(FatalLine(error) +
+              FixOfFile(error, FilesOfTheRun(dry_, settings, board ? &*board : nullptr)));
     }
     // quorlstat --bulletins replaces the web page each night.
     if (settings.web) {
@@ -192,8 +196,10 @@ class Checker {
       const EntryInfo dir = host_.Inspect(".");
       const std::string owner = dir.owner > 0 ? host_.UserName(dir.owner) : std::string();
       if (!owner.empty()) {
-        Note("checked as root, who may write any file; the board runs quorl as its own user: "
-             "sudo -u " + owner + " quorlset --check");
+        Note(
+            "checked as root, who may write any file; the board runs quorl as its own user: "
+            "sudo -u " +
+            owner + " quorlset --check");
       }
     }
     return std::move(found_);
@@ -271,6 +277,38 @@ class Checker {
                               : ": sudo chown " + userName_ + " " + word);
   }
 
+  // The command that fixes a file of the run that the run stopped on, as
+  // it is now: one that may not be written or read, or a directory in its
+  // place.
+  std::string FixOfFile(const FatalError& error, const std::vector<WrittenFile>& files) {
+    for (const WrittenFile& file : files) {
+      if (error.detail().find(Quoted(ShownPath(file.path))) == std::string::npos &&
+          error.detail().find(Quoted(file.path)) == std::string::npos) {
+        continue;
+      }
+      const EntryInfo info = host_.Inspect(file.path);
+      const std::string word = Word(file.path);
+      if (kPathSeparator == '\\') {
+        return info.kind == EntryInfo::kFile && (info.mode & 0222) == 0 ? "; attrib -r " + word
+                                                                        : "";
+      }
+      const bool own = info.owner >= 0 && info.owner == user_;
+      if (info.kind == EntryInfo::kDirectory) {
+        return "; quorl keeps a file there: move the directory away (mv " + word + " " +
+               Word(file.path + ".old") + ")";
+      }
+      if (info.kind != EntryInfo::kFile) return "";
+      const bool read = host_.CheckAccess(file.path, Host::kMayRead) != 0;
+      const bool write = (info.mode & 0222) == 0;
+      if (!read && !write) return "";
+      if (!own && !userName_.empty() && !write) return "; sudo chown " + userName_ + " " + word;
+      return std::string("; ") + (own ? "" : "sudo ") + "chmod u+" + (read ? "r" : "") +
+             (write ? "w" : "") + " " + word;
+      return "";
+    }
+    return "";
+  }
+
   void TellRefusals(const std::vector<WrittenFile>& files) {
     std::set<std::string> told;  // each directory or file once
     for (const Refusal& refusal : dry_.refusals()) {
@@ -280,7 +318,8 @@ class Checker {
         std::uint64_t free = 0;
         host_.FreeSpace(refusal.path, &free);
         Problem(Named(files, refusal.path, false) + " is on a full file system (" +
-                std::to_string(free) + " bytes free, fewer than the run writes there): free "
+                std::to_string(free) +
+                " bytes free, fewer than the run writes there): free "
                 "room on it");
         continue;
       }
@@ -318,10 +357,9 @@ class Checker {
     } else {
       for (int node = 1; node <= kLastNode; ++node) {
         try {
-          paths.push_back(pattern.empty()
-                              ? MapDrive(dry_, board.root + DropFilePath(node),
-                                         site::kOpenForReading)
-                              : WithNode(pattern, node));
+          paths.push_back(pattern.empty() ? MapDrive(dry_, board.root + DropFilePath(node),
+                                                     site::kOpenForReading)
+                                          : WithNode(pattern, node));
         } catch (const FatalError&) {
           return;
         }

@@ -6,11 +6,10 @@
 // or a mount of its own (a read-only or full file system, in a user
 // namespace) is left out where it cannot be made, saying so.
 
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
@@ -24,7 +23,9 @@ namespace {
 
 constexpr long kNobody = 65534;
 
-bool AsRoot() { return ::geteuid() == 0; }
+bool AsRoot() {
+  return ::geteuid() == 0;
+}
 
 std::string UserNameOfTest() {
   const passwd* entry = ::getpwuid(::geteuid());
@@ -34,8 +35,8 @@ std::string UserNameOfTest() {
 // Whether this machine lets a test mount in a namespace of its own.
 bool CanMount() {
   static const bool can =
-      RunProcess("/usr/bin/unshare", {"-rm", "sh", "-c", "mount -t tmpfs tmpfs /mnt"}, "/").status ==
-      0;
+      RunProcess("/usr/bin/unshare", {"-rm", "sh", "-c", "mount -t tmpfs tmpfs /mnt"}, "/")
+          .status == 0;
   return can;
 }
 
@@ -43,8 +44,8 @@ enum class Needs { kNothing, kRoot, kMount };
 
 // How a program is run on the board: as nobody when the test is root, in a
 // namespace that mounts `mount` (a shell line, run in the board) first.
-ProcessResult RunOnBoard(const std::string& dir, const std::string& mount, const std::string& program,
-                  const std::vector<std::string>& args) {
+ProcessResult RunOnBoard(const std::string& dir, const std::string& mount,
+                         const std::string& program, const std::vector<std::string>& args) {
   std::vector<std::string> line;
   if (!mount.empty()) {
     line = {"-rm", "sh", "-c", mount + " && exec \"$@\"", "sh"};
@@ -71,10 +72,10 @@ struct State {
   const char* what;
   Needs needs;
   std::function<void(TempBoard&)> make;
-  bool works;            // what quorl does on it
-  std::string line = {};  // a line the check must say
+  bool works;              // what quorl does on it
+  std::string line = {};   // a line the check must say
   std::string mount = {};  // run in a namespace with this mounted
-  bool web = false;      // the web page is written too (quorlstat --bulletins)
+  bool web = false;        // the web page is written too (quorlstat --bulletins)
   // As root, after the board is given to nobody.
   std::function<void(TempBoard&)> asRoot = {};
 };
@@ -92,13 +93,13 @@ void ChownAll(const std::string& dir, long owner) {
 
 TEST(CheckAgreesTest, TheCheckSaysWhatQuorlDoes) {
   const std::string user = "user " + (AsRoot() ? std::string("nobody") : UserNameOfTest());
-  const std::string full = "mount -t tmpfs -o size=64k tmpfs TEXT && head -c 65536 /dev/zero > "
-                           "TEXT/fill 2>/dev/null; true";
+  const std::string full =
+      "mount -t tmpfs -o size=64k tmpfs TEXT && head -c 65536 /dev/zero > "
+      "TEXT/fill 2>/dev/null; true";
   const State states[] = {
       {"a board ready for quorl", Needs::kNothing, [](TempBoard&) {}, true},
-      {"QUORL.STA read-only", Needs::kNothing,
-       [](TempBoard& b) { Chmod(b, "QUORL.STA", 0444); }, false,
-       "'QUORL.STA': read-only file (no write permission); it is never replaced"},
+      {"QUORL.STA read-only", Needs::kNothing, [](TempBoard& b) { Chmod(b, "QUORL.STA", 0444); },
+       false, "'QUORL.STA': read-only file (no write permission); it is never replaced"},
       {"DOORS.BBS read-only", Needs::kNothing,
        [](TempBoard& b) { Chmod(b, "BBS/DISP/DOORS.BBS", 0444); }, false, "DOORS.BBS"},
       {"QUORL.STA root's (quorlset run as root)", Needs::kRoot, [](TempBoard&) {}, true, "", "",
@@ -143,16 +144,20 @@ TEST(CheckAgreesTest, TheCheckSaysWhatQuorlDoes) {
       {"the display directory not writable", Needs::kNothing,
        [](TempBoard& b) { Chmod(b, "BBS/DISP", 0555); }, false,
        "the directory 'BBS/DISP' of the board's DOORS.BBS and the board's DOORS.RIP is not "
-       "writable by " + user},
+       "writable by " +
+           user},
       {"the door list on a read-only file system", Needs::kMount, [](TempBoard&) {}, false,
-       "is on a file system mounted read-only", "mount --bind TEXT TEXT && mount -o "
-                                                 "remount,bind,ro TEXT"},
+       "is on a file system mounted read-only",
+       "mount --bind TEXT TEXT && mount -o "
+       "remount,bind,ro TEXT"},
       {"the door list on a full file system", Needs::kMount, [](TempBoard&) {}, false,
        "is on a full file system", full},
       {"the door list on a file system of its own with room", Needs::kMount, [](TempBoard&) {},
        true, "", "mount -t tmpfs -o size=1m tmpfs TEXT"},
       {"the web page's directory missing", Needs::kNothing,
-       [](TempBoard& b) { b.Write("quorl.toml", std::string(kSettings) + "[web]\nhtml = 'WWW/doors.html'\n"); },
+       [](TempBoard& b) {
+         b.Write("quorl.toml", std::string(kSettings) + "[web]\nhtml = 'WWW/doors.html'\n");
+       },
        false, "[web] html's directory 'WWW' does not exist", "", true},
       {"the web page's directory there", Needs::kNothing,
        [](TempBoard& b) {
@@ -176,11 +181,10 @@ TEST(CheckAgreesTest, TheCheckSaysWhatQuorlDoes) {
        true},
       {"Synchronet's DORINFO<n>.DEF named with {node:X}", Needs::kNothing,
        [](TempBoard& b) {
-         b.Write("quorl.toml", std::string(kSettings) +
-                                   "[dropfile]\npath = 'sbbs/node1/DORINFO{node:X}.DEF'\n");
-         b.Write("sbbs/node1/DORINFO1.DEF",
-                 CrLf({"BBS", "SYS", "OP", "COM1", "9600", "0", "JANE", "DOE", "X", "1", "1",
-                       "60"}));
+         b.Write("quorl.toml",
+                 std::string(kSettings) + "[dropfile]\npath = 'sbbs/node1/DORINFO{node:X}.DEF'\n");
+         b.Write("sbbs/node1/DORINFO1.DEF", CrLf({"BBS", "SYS", "OP", "COM1", "9600", "0", "JANE",
+                                                  "DOE", "X", "1", "1", "60"}));
        },
        true},
       {"a node directory named with {node:x}", Needs::kNothing,
@@ -194,7 +198,8 @@ TEST(CheckAgreesTest, TheCheckSaysWhatQuorlDoes) {
   int made = 0, working = 0;
   for (const State& state : states) {
     SCOPED_TRACE(state.what);
-    if ((state.needs == Needs::kRoot && !AsRoot()) || (state.needs == Needs::kMount && !CanMount())) {
+    if ((state.needs == Needs::kRoot && !AsRoot()) ||
+        (state.needs == Needs::kMount && !CanMount())) {
       std::printf("left out (needs %s): %s\n", state.needs == Needs::kRoot ? "root" : "a mount",
                   state.what);
       continue;
@@ -208,7 +213,8 @@ TEST(CheckAgreesTest, TheCheckSaysWhatQuorlDoes) {
     state.make(board);
     if (AsRoot() && state.mount.empty()) ChownAll(board.dir(), kNobody);
     if (state.asRoot) state.asRoot(board);
-    const ProcessResult check = RunOnBoard(board.dir(), state.mount, QuorlsetProgram(), {"--check"});
+    const ProcessResult check =
+        RunOnBoard(board.dir(), state.mount, QuorlsetProgram(), {"--check"});
     const std::string before = board.Read("QUORL.STA");
     const ProcessResult quorl = RunOnBoard(board.dir(), state.mount, QuorlProgram(), {"1"});
     bool works = quorl.status == 0 && board.Read("QUORL.STA") != before;

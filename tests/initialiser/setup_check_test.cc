@@ -145,8 +145,7 @@ TEST(SetupCheckTest, Program) {
   std::filesystem::remove(board.Path("BULL"));
   run = RunProcess(QuorlsetProgram(), {"--check"}, board.dir());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("[[bulletin]] 1 bbs's directory 'BULL' does not exist"),
-            std::string::npos)
+  EXPECT_NE(run.out.find("[[bulletin]] 1 bbs's directory 'BULL' does not exist"), std::string::npos)
       << run.out;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(RunProcess(QuorlsetProgram(), {"--check", "x"}, board.dir()).status, 2);
@@ -175,9 +174,9 @@ TEST(SetupCheckTest, TheDropFileTheBoardPasses) {
             std::string::npos)
       << run.out;
   // As the door script gives it to quorl.
-  run = RunProcess(QuorlsetProgram(), {"--check"}, board.dir(),
-                   {{"QUORL_NODE", "1"},
-                    {"QUORL_DROPFILE", board.Path("enigma/drop/node1/DOOR32.SYS")}});
+  run = RunProcess(
+      QuorlsetProgram(), {"--check"}, board.dir(),
+      {{"QUORL_NODE", "1"}, {"QUORL_DROPFILE", board.Path("enigma/drop/node1/DOOR32.SYS")}});
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("is not there yet"), std::string::npos) << run.out;
 
