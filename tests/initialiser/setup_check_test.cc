@@ -208,5 +208,38 @@ TEST(SetupCheckTest, NamesADoorThatLooksBroken) {
   EXPECT_EQ(run.out.find("note: door 1 "), std::string::npos) << run.out;
 }
 
+// Settings read by all three programs alike: the documented Synchronet drop
+// file, and a callers bulletin of a door the board does not have, refused at
+// its line and column by each.
+TEST(SetupCheckTest, EveryProgramReadsTheSettingsAlike) {
+  TempBoard board;
+  SetUpBoard(board);
+  board.Write("quorl.toml", "[dropfile]\npath = 'sbbs/node{node}/DORINFO{node:X}.DEF'\n");
+  board.Write("sbbs/node12/DORINFOC.DEF",
+              CrLf({"BBS", "SYS", "OP", "COM1", "9600", "0", "LAZER", "WOLF", "X", "1", "1"}));
+  EXPECT_EQ(RunProcess(QuorlsetProgram(), {}, board.dir()).status, 0);
+  EXPECT_EQ(RunProcess(QuorlsetProgram(), {"--check"}, board.dir()).status, 0);
+  const ProcessResult quorl =
+      RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_NODE", "12"}});
+  EXPECT_EQ(quorl.status, 0) << quorl.out << quorl.err;
+  EXPECT_NE(board.Read("QUORL.STA").find("LAZER WOLF"), std::string::npos);
+
+  board.Write("quorl.toml",
+              "[[bulletin]]\ntitle = 'C'\nkind = 'callers'\ndoor = 99\nbbs = 'BULL/c.bbs'\n");
+  const std::string where =
+      "line 4, column 8: door = 99 names a door the board does not have: QUORL.CFG gives it "
+      "doors 1 to 2";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"--check"}}) {
+    const ProcessResult run = RunProcess(QuorlsetProgram(), args, board.dir());
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE((run.out + run.err).find(where), std::string::npos) << run.out << run.err;
+  }
+  const ProcessResult refused = RunProcess(QuorlProgram(), {"1"}, board.dir());
+  EXPECT_NE(refused.status, 0);
+  EXPECT_NE((refused.out + refused.err).find(where), std::string::npos)
+      << refused.out << refused.err;
+}
+
 }  // namespace
 }  // namespace quorl::testing
