@@ -143,8 +143,13 @@ void DryRunHost::Store(const std::string& path, Written written) {
 }
 
 void DryRunHost::Refuse(Refusal::Step step, const std::string& path, int error) {
-  Refusal refusal{step, path, error};
-  if (told_.insert(refusal).second) refusals_.push_back(std::move(refusal));
+  // Making, replacing and removing a file in a directory are one change of
+  // the directory: told once.
+  const bool in_directory = step == Refusal::Step::kCreate || step == Refusal::Step::kRename ||
+                            step == Refusal::Step::kRemove;
+  if (!told_.insert({in_directory ? Refusal::Step::kCreate : step, Key(path), error}).second)
+    return;
+  refusals_.push_back({step, path, error});
 }
 
 void DryRunHost::Spend(const std::string& dir, size_t bytes) {
