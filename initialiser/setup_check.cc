@@ -297,6 +297,9 @@ class Checker {
         return "; quorl keeps a file there: move the directory away (mv " + word + " " +
                Word(file.path + ".old") + ")";
       }
+      if (info.kind == EntryInfo::kNone && file.path == kStatisticsFile) {
+        return "; quorlset makes it (with every count at 0)";
+      }
       if (info.kind != EntryInfo::kFile) return "";
       const bool read = host_.CheckAccess(file.path, Host::kMayRead) != 0;
       const bool write = (info.mode & 0222) == 0;

@@ -74,6 +74,13 @@ TEST(SetupCheckTest, OneLineForEachThingWrong) {
       {"no statistics yet",
        [](TempBoard& board, OwnersHost&) { std::filesystem::remove(board.Path("QUORL.STA")); },
        "File not found: 'QUORL.STA'"},
+      // One missing directory is one thing to fix, however many files go there.
+      {"one directory of two outputs missing",
+       [](TempBoard& board, OwnersHost&) {
+         board.Write("quorl.toml", std::string(kSettings) + "json = 'TEXT/top.json'\n");
+         std::filesystem::remove(board.Path("TEXT"));
+       },
+       "the directory 'TEXT' of [lists] ascii and [[bulletin]] 1 json does not exist"},
       {"no node's drop file directory",
        [](TempBoard& board, OwnersHost&) { std::filesystem::remove_all(board.Path("BBS/WCWORK")); },
        "no node's drop file directory exists (node 1's drop file is '" +
