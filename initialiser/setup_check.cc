@@ -54,6 +54,7 @@ std::string Word(const std::string& path) {
 struct WrittenFile {
   std::string what;  // "the statistics QUORL.STA", "[[bulletin]] 2 ansi"
   std::string path;
+  bool replacedOutput = false;  // a door list form or a bulletin's file
 };
 
 std::vector<WrittenFile> FilesOfTheRun(Host& host, const Settings& settings, const Board* board) {
@@ -81,7 +82,7 @@ std::vector<WrittenFile> FilesOfTheRun(Host& host, const Settings& settings, con
     return std::string("output");
   };
   for (const ListForm& list : settings.lists) {
-    files.push_back({"[lists] " + std::string(DisplayFormName(list.form)), list.path});
+    files.push_back({"[lists] " + std::string(DisplayFormName(list.form)), list.path, true});
   }
   if (settings.history) {
     files.push_back({"[history] file", LogPath(settings)});
@@ -89,8 +90,8 @@ std::vector<WrittenFile> FilesOfTheRun(Host& host, const Settings& settings, con
   }
   for (size_t i = 0; i < settings.bulletins.size(); ++i) {
     for (const BulletinOutput& output : settings.bulletins[i].outputs) {
-      files.push_back(
-          {"[[bulletin]] " + std::to_string(i + 1) + " " + key_at(output.place), output.path});
+      files.push_back({"[[bulletin]] " + std::to_string(i + 1) + " " + key_at(output.place),
+                       output.path, true});
     }
   }
   if (settings.web) files.push_back({"[web] html", settings.web->html});
@@ -175,8 +176,25 @@ class Checker {
         Problem(FatalLine(error));
       }
     }
-    TellRefusals(FilesOfTheRun(dry_, settings, board ? &*board : nullptr));
-    if (outcome == RunOutcome::kIncomplete && dry_.refusals().empty() && !logRefused_) {
+    const std::vector<WrittenFile> files = FilesOfTheRun(dry_, settings, board ? &*board : nullptr);
+    TellRefusals(files);
+    // A file of the settings that the run would not replace as it stands (a
+    // read-only one, say): the run tells it only on standard error, and
+    // stops at the first fatal error of its own, so each is opened here as
+    // the run opens it.
+    bool outputs_told = false;
+    for (const WrittenFile& file : files) {
+      if (!file.replacedOutput) continue;
+      DryRunHost probe(host_);
+      try {
+        ReplacementFile opened(probe, file.what, file.path);
+      } catch (const FatalError& error) {
+        Problem(FatalLine(error) + FixOfFile(error, files));
+        outputs_told = true;
+      }
+    }
+    if (outcome == RunOutcome::kIncomplete && dry_.refusals().empty() && !logRefused_ &&
+        !outputs_told) {
       // An output the run left unwritten for a reason of its own: its line.
       for (size_t start = 0; start < report.bytes().size();) {
         const size_t end = report.bytes().find('\n', start);

@@ -141,6 +141,21 @@ TEST(CheckAgreesTest, TheCheckSaysWhatQuorlDoes) {
        "[lists] ascii's directory 'TEXT' is not writable by user nobody (it belongs to user "
        "root): sudo chown nobody TEXT",
        "", false, [](TempBoard& b) { ASSERT_EQ(::chown(b.Path("TEXT").c_str(), 0, 0), 0); }},
+      {"the door list's file read-only", Needs::kNothing,
+       [](TempBoard& b) {
+         b.Write("TEXT/doors.asc", "old\r\n");
+         Chmod(b, "TEXT/doors.asc", 0444);
+       },
+       false,
+       "'[lists] ascii' ('TEXT/doors.asc'): read-only file (no write permission); it is never "
+       "replaced; chmod u+w TEXT/doors.asc"},
+      {"the door list's file read-only and the board's screen too", Needs::kNothing,
+       [](TempBoard& b) {
+         b.Write("TEXT/doors.asc", "old\r\n");
+         Chmod(b, "TEXT/doors.asc", 0444);
+         Chmod(b, "BBS/DISP/DOORS.BBS", 0444);
+       },
+       false, "it is never replaced; chmod u+w TEXT/doors.asc"},
       {"the display directory not writable", Needs::kNothing,
        [](TempBoard& b) { Chmod(b, "BBS/DISP", 0555); }, false,
        "the directory 'BBS/DISP' of the board's DOORS.BBS and the board's DOORS.RIP is not "
