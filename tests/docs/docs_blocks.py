@@ -22,8 +22,14 @@ The marks (several may stand before one block):
   silent             the block prints nothing
   prints [date=D]    the block is what the command block before it prints;
                      D, if given, stands for the day of the run
-  cron USER          the block is a crontab line of USER: its command is run
-                     as USER
+  cron USER          the block is a crontab of USER: its commands are run as
+                     cron would run them for USER
+  as USER            the block runs as USER (the board's user), not the sysop
+  values NAME=VALUE...
+                     the block stands for the sysop's own values: the shell
+                     variables are set so before it
+  last               the block is for later (upgrading, uninstalling): it
+                     runs after every other block of the pass
 """
 
 import re

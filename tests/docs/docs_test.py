@@ -161,6 +161,8 @@ class SysopShell:
         os.chown(f"{self.state}/env", SYSOP_UID, SYSOP_UID)
 
     def run(self, text, user="sysop"):
+        """USER: sysop, root, or another user of the sandbox (the board's),
+        as whom the block runs in a shell of its own."""
         script = f"{self.state}/block.sh"
         with open(script, "w") as f:
             f.write(". {0}/env 2>/dev/null\ncd {1!r} || exit 1\n"
@@ -172,10 +174,22 @@ class SysopShell:
         env = {"HOME": "/home/sysop", "USER": "sysop", "LOGNAME": "sysop", "SHELL": "/bin/bash",
                "PATH": "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games",
                "LANG": "C.UTF-8", "TERM": "xterm-256color", "MANPAGER": "cat", "PAGER": "cat"}
-        command = ["setpriv", f"--reuid={SYSOP_UID}", f"--regid={SYSOP_UID}", "--init-groups",
-                   "bash", script] if user == "sysop" else ["bash", script]
+        if user == "root":
+            command = ["bash", script]
+        else:
+            u = pwd.getpwnam(user)
+            env.update(HOME=u.pw_dir, USER=user, LOGNAME=user)
+            command = ["setpriv", f"--reuid={u.pw_uid}", f"--regid={u.pw_gid}", "--init-groups",
+                       "bash", script]
+            os.chmod(self.state, 0o777)
+            for name in ["env", "cwd"]:
+                if os.path.exists(f"{self.state}/{name}"):
+                    os.chmod(f"{self.state}/{name}", 0o666)
         done = subprocess.run(command, env=env, stdin=subprocess.DEVNULL,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
+        for name in ["env", "cwd"]:
+            if os.path.exists(f"{self.state}/{name}"):
+                os.chmod(f"{self.state}/{name}", 0o666)
         try:
             with open(f"{self.state}/cwd") as f:
                 self.cwd = f.read().strip() or self.cwd
@@ -244,7 +258,10 @@ def run_block(shell, block, where, today, state):
         return
     c = block.mark("cron")
     text = cron_script(block, c.split()[1]) if c else block.text
-    code, out = shell.run(text)
+    for v in block.marks_named("values"):
+        text = " ".join(f"{w};" for w in v.split()[1:]) + " " + text
+    a = block.mark("as")
+    code, out = shell.run(text, user=a.split()[1] if a else "sysop")
     state["last_output"] = out
     if code:
         fail(block, 0 if c else failing_line(block, out), f"exit status {code}", out)
@@ -451,7 +468,8 @@ def main():
                                        "--inside", this_pass, work])
                 if done.returncode:
                     failed += 1
-                    break
+                    if not KEEP_GOING:
+                        break
                 passed += 1
     if "--linux-only" not in args and not failed:
         exe_dir = os.environ.get("QUORL_DOCS_WINDOWS_BUILD", os.path.join(ROOT, "build", "test-windows"))
