@@ -271,6 +271,7 @@ def run_block(shell, block, where, today, state):
 
 
 INSTALLED = ["/usr/bin", "/usr/local/bin", "/usr/share/man/man1", "/usr/local/share/man/man1",
+             "/usr/share/man/man5", "/usr/local/share/man/man5",
              "/usr/share/doc/quorl", "/usr/local/share/doc/quorl", "/usr/share/lintian/overrides",
              "/usr/local/share/lintian/overrides"]
 
@@ -470,7 +471,8 @@ def main():
                     failed += 1
                     if not KEEP_GOING:
                         break
-                passed += 1
+                else:
+                    passed += 1
     if "--linux-only" not in args and not failed:
         exe_dir = os.environ.get("QUORL_DOCS_WINDOWS_BUILD", os.path.join(ROOT, "build", "test-windows"))
         if not os.path.exists(os.path.join(exe_dir, "recorder", "quorl.exe")):
