@@ -331,12 +331,22 @@ def run_linux_pass(this_pass, work):
     shell.cwd = "/home/sysop/quorl"
     for block, where in deferred:
         ran += attempt(run_block, shell, block, where, today, state)
-    if FAILURES:
-        raise StepFailed(f"{len(FAILURES)} steps (above)")
     left = installed_files()
     if left:
         raise StepFailed(f"(after the uninstall of the {this_pass} pass): still installed: {left}")
     say(f"  after the uninstall: no quorl file in {', '.join(INSTALLED)}")
+    # BOARDS.md's door.sh without quorl: the door still runs, and one line
+    # on standard error says why the use was not counted.
+    if os.path.exists("/srv/bbs/quorl/door.sh"):
+        done = subprocess.run(["sudo", "-u", "bbs", "/srv/bbs/quorl/door.sh", "1", "1", "-", "/tmp", "pwd"],
+                              capture_output=True, text=True, stdin=subprocess.DEVNULL)
+        if done.returncode or done.stdout != "/tmp\n" or len(done.stderr.splitlines()) != 1:
+            raise StepFailed("BOARDS.md's door.sh without quorl installed: the door should run "
+                             f"with one line on standard error; status {done.returncode}, it printed:\n"
+                             f"{done.stdout}--- on standard error:\n{done.stderr}")
+        say(f"  without quorl, door.sh still runs the door: {done.stderr.strip()}")
+    if FAILURES:
+        raise StepFailed(f"{len(FAILURES)} steps (above)")
     return {"run": ran, "shown": shown}
 
 
@@ -473,7 +483,7 @@ def main():
                         break
                 else:
                     passed += 1
-    if "--linux-only" not in args and not failed:
+    if "--linux-only" not in args and (not failed or KEEP_GOING):
         exe_dir = os.environ.get("QUORL_DOCS_WINDOWS_BUILD", os.path.join(ROOT, "build", "test-windows"))
         if not os.path.exists(os.path.join(exe_dir, "recorder", "quorl.exe")):
             say(f"docs test: FAILED: no Windows build in {exe_dir} (scripts/test-windows makes it)")
