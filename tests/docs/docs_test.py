@@ -39,8 +39,17 @@ class StepFailed(Exception):
     pass
 
 
+VERBOSE = os.environ.get("QUORL_DOCS_VERBOSE") == "1"
+
+
 def say(text):
     print(text, flush=True)
+
+
+def show(output):
+    """With QUORL_DOCS_VERBOSE=1, what each step printed."""
+    if VERBOSE and output:
+        print("".join(f"      | {line}\n" for line in output.rstrip("\n").split("\n")), end="", flush=True)
 
 
 def fail(block, offset, what, output):
@@ -268,6 +277,7 @@ def run_block(shell, block, where, today, state):
     if block.mark("silent") and out:
         fail(block, 0, "the document says it prints nothing", out)
     say(f"  {where}: ran")
+    show(out)
 
 
 INSTALLED = ["/usr/bin", "/usr/local/bin", "/usr/share/man/man1", "/usr/local/share/man/man1",
@@ -446,6 +456,7 @@ def run_windows(work, exe_dir):
                 last_output = block_output
                 counts["run"] += 1
                 say(f"  {where}: ran")
+                show(block_output)
     finally:
         sh(wine_run, "--stop", prefix)
     return counts
