@@ -8,8 +8,9 @@
 namespace quorl {
 
 // One run of the initialiser: reads QUORL.CFG, warns on `warnings` of what
-// in it will stop every recorder run, writes a fresh QUORL.STA with every
-// door at no uses, then the first door list screen.
+// in it will stop every recorder run, keeps a QUORL.STA with counted uses
+// as QUORL.BAK, writes a fresh QUORL.STA with every door at no uses, then
+// the first door list screen.
 void InitialiseStatistics(Host& host, std::ostream& warnings = std::cerr);
 
 }  // namespace quorl

@@ -6,7 +6,9 @@
 # from cpack passes lintian, and installs the same files with dpkg -i and
 # takes every one of them away with dpkg -r. A package for another
 # architecture (the ARM builds) is installed the same way; its programs run
-# under qemu.
+# under qemu. Making the package leaves build/install_manifest.txt as the
+# last cmake --install wrote it, and removing what it lists uninstalls that
+# install whole.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -54,7 +56,19 @@ cmake --install "$build" --prefix "$work/programs-only" >"$work/install.log" 2>&
   { cat "$work/install.log" >&2; fail "cmake --install after building the programs alone failed"; }
 echo "install test: a build of the four programs alone installs"
 
+# Making the package leaves the list of the last cmake --install alone, and
+# the README's uninstall (xargs rm from that list) takes that install's
+# files away, all of them, and nothing else.
+cp "$build/install_manifest.txt" "$work/manifest-before"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >/dev/null
+cmp -s "$work/manifest-before" "$build/install_manifest.txt" ||
+  fail "cpack changed $build/install_manifest.txt, which the README's uninstall follows"
+grep -qv "^$work/programs-only/" "$build/install_manifest.txt" &&
+  fail "$build/install_manifest.txt lists files of another install"
+xargs rm -f -- <"$build/install_manifest.txt"
+left=$(find "$work/programs-only" -type f)
+[[ -z $left ]] || fail "the README's uninstall left: $left"
+echo "install test: cpack leaves install_manifest.txt as cmake --install wrote it; its uninstall leaves no file"
 debs=("$work"/package/*.deb)
 [[ -f ${debs[0]} ]] || fail "cpack made no .deb"
 deb=${debs[0]}

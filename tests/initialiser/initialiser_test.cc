@@ -495,6 +495,34 @@ TEST(InitialiserTest, FreshInstallation) {
   EXPECT_EQ(board.Read("BBS/DISP/DOORS.RIP").rfind("!|*|1K|w0000270N12|#|#|#\r\n@CLS@", 0), 0u);
 }
 
+// Starting afresh keeps the counts so far as QUORL.BAK, byte for byte, and
+// writes the same fresh QUORL.STA as on a new board; a QUORL.STA without a
+// use is not kept, so a second run by mistake leaves the backup alone.
+TEST(InitialiserTest, KeepsTheCountsSoFarAsABackup) {
+  TempBoard board;
+  board.SetUp({"Legend of the Red Dragon", "Trade Wars 2002"}, "Kim Walker");
+  TestHost host(board.dir());
+  InitialiseStatistics(host);
+  const std::string fresh = board.Read("QUORL.STA");
+  EXPECT_FALSE(Exists(board.dir() + "/QUORL.BAK"));
+
+  RecordDoorUse(host, "2");
+  const std::string counted = board.Read("QUORL.STA");
+  InitialiseStatistics(host);
+  EXPECT_EQ(board.Read("QUORL.BAK"), counted);
+  EXPECT_EQ(board.Read("QUORL.STA"), fresh);
+
+  InitialiseStatistics(host);
+  EXPECT_EQ(board.Read("QUORL.BAK"), counted);
+  EXPECT_EQ(board.Read("QUORL.STA"), fresh);
+
+  // One that cannot be read as statistics may still hold counts: kept too.
+  board.Write("QUORL.STA", "not statistics");
+  InitialiseStatistics(host);
+  EXPECT_EQ(board.Read("QUORL.BAK"), "not statistics");
+  EXPECT_EQ(board.Read("QUORL.STA"), fresh);
+}
+
 }  // namespace
 }  // namespace quorl::testing
 
