@@ -155,6 +155,10 @@ TEST(SetupCheckTest, Program) {
   EXPECT_NE(run.out.find("[[bulletin]] 1 bbs's directory 'BULL' does not exist"), std::string::npos)
       << run.out;
   EXPECT_EQ(run.err, "");
+  // A DOS sysop's spelling is the same check.
+  EXPECT_EQ(RunProcess(QuorlsetProgram(), {"/CHECK"}, board.dir()).out, run.out);
+  EXPECT_EQ(RunProcess(QuorlsetProgram(), {"/check"}, board.dir()).status, 1);
+  EXPECT_EQ(RunProcess(QuorlsetProgram(), {"/chek"}, board.dir()).status, 2);
   EXPECT_EQ(RunProcess(QuorlsetProgram(), {"--check", "x"}, board.dir()).status, 2);
   EXPECT_EQ(RunProcess(QuorlsetProgram(), {"--check", "--dropfile"}, board.dir()).status, 2);
 }
