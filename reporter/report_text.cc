@@ -8,6 +8,7 @@
 #include "history/log_text.h"
 #include "history/periods.h"
 #include "history/suspect_door.h"
+#include "util/csv_field.h"
 #include "util/format_number.h"
 
 namespace quorl {
@@ -134,16 +135,9 @@ std::string MinutesAndSeconds(long long seconds) {
 }
 
 std::string CsvField(std::string_view utf8) {
-  const std::string text = ShownLogText(utf8);  // no control byte reaches a terminal
   std::string field;
-  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos) {
-    field += '\'';
-  }
-  field += text;
-  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
-  std::string quoted = "\"";
-  for (char c : field) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
+  AppendSpreadsheetField(ShownLogText(utf8), field);  // no control byte reaches a terminal
+  return field;
 }
 
 std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Period period,
