@@ -10,6 +10,7 @@
 #include "history/suspect_door.h"
 #include "util/csv_field.h"
 #include "util/format_number.h"
+#include "util/utf8.h"
 
 namespace quorl {
 namespace {
@@ -45,8 +46,7 @@ std::string BoardCell(std::string_view cp437, size_t width) {
 
 // A log text (UTF-8) padded to `width` columns, counting characters.
 std::string LogCell(std::string_view utf8, size_t width) {
-  size_t columns = 0;
-  for (char c : utf8) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  const size_t columns = Utf8Characters(utf8);
   std::string cell(utf8);
   if (columns < width) cell.append(width - columns, ' ');
   return cell;
