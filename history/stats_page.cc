@@ -6,6 +6,7 @@
 
 #include "board/door_list.h"
 #include "display/cp437.h"
+#include "display/html_text.h"
 #include "history/log_text.h"
 #include "util/format_number.h"
 
@@ -13,9 +14,7 @@ namespace quorl {
 namespace {
 
 constexpr size_t kFlushAt = 64 * 1024;
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-constexpr std::string_view kEllipsis = "\xE2\x80\xA6";     // U+2026
-constexpr size_t kDateColumns = 10;                        // "12-14-2026"
+constexpr size_t kDateColumns = 10;  // "12-14-2026"
 
 // The charts' geometry, in the SVG's own units. The font is monospace: a
 // character is 0.6 of its size wide. A bar chart is narrow enough for a
@@ -66,42 +65,6 @@ constexpr const char kStyle[] =
     "caption{text-align:left;color:#5FF}\n"
     "summary{color:#FF5;cursor:pointer}\n"
     "@media (max-width:480px){body{font-size:14px;padding:4px}}\n";
-
-// A UTF-8 sequence's code point and length at `i`, or a length of 0 for
-// bytes that are no UTF-8 (a stray continuation, a sequence cut short, an
-// overlong form, a surrogate, past U+10FFFF).
-struct CodePoint {
-  char32_t value;
-  size_t length;
-};
-CodePoint DecodeAt(std::string_view text, size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  if (lead < 0x80) return {lead, 1};
-  const size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
-                        : lead >= 0xE0 && lead < 0xF0 ? 3
-                        : lead >= 0xC2 && lead < 0xE0 ? 2
-                                                      : 0;
-  if (length == 0 || i + length > text.size()) return {0, 0};
-  char32_t value = lead & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return {0, 0};
-    value = value << 6 | (next & 0x3F);
-  }
-  static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kLeast[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return {0, 0};
-  }
-  return {value, length};
-}
-
-// Characters that take effect rather than show: the C1 controls, the
-// marks and overrides of the text's direction, and the noncharacters
-// U+FFFE and U+FFFF.
-bool IsHiddenControl(char32_t c) {
-  return (c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
-         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFFFE || c == 0xFFFF;
-}
 
 // A count as the other outputs give it: whole numbers in full, other values
 // in the number text of the statistics file.
@@ -475,57 +438,6 @@ std::string HistoryWords(const HistorySummary& history) {
 }
 
 }  // namespace
-
-void AppendPageText(std::string_view utf8, std::string& html, size_t most) {
-  size_t shown = 0;
-  for (size_t i = 0; i < utf8.size();) {
-    if (shown++ == most) {
-      html.append(kEllipsis);
-      return;
-    }
-    const auto byte = static_cast<unsigned char>(utf8[i]);
-    if (byte >= 0x20 && byte < 0x7F) {
-      switch (byte) {
-        case '<':
-          html += "&lt;";
-          break;
-        case '>':
-          html += "&gt;";
-          break;
-        case '&':
-          html += "&amp;";
-          break;
-        case '"':
-          html += "&quot;";
-          break;
-        case '\'':
-          html += "&#39;";
-          break;
-        default:
-          html += static_cast<char>(byte);
-      }
-      ++i;
-      continue;
-    }
-    if (byte < 0x20 || byte == 0x7F) {
-      html.append(Cp437Glyph(byte));
-      ++i;
-      continue;
-    }
-    const CodePoint point = DecodeAt(utf8, i);
-    if (point.length == 0) {
-      html.append(kReplacement);
-      ++i;
-    } else {
-      if (IsHiddenControl(point.value)) {
-        html.append(kReplacement);
-      } else {
-        html.append(utf8.substr(i, point.length));
-      }
-      i += point.length;
-    }
-  }
-}
 
 StatsPage MakeStatsPage(const DoorUses& uses, const UsesOverTime& over_time, HistorySummary history,
                         Period period, std::string_view title, size_t rows) {
