@@ -4,6 +4,7 @@
 
 #include "board/shown_text.h"
 #include "history/log_text.h"
+#include "history/period_words.h"
 #include "history/share_cell.h"
 #include "util/date_text.h"
 #include "util/format_number.h"
@@ -76,25 +77,6 @@ std::string Heading(const std::vector<std::pair<std::string_view, int>>& cells) 
   return heading;
 }
 
-std::string PeriodText(Period period, const Date& as_of) {
-  const std::string to = DateText(as_of);
-  switch (period) {
-    case Period::kToday:
-      return "Uses on " + to;
-    case Period::kSevenDays:
-      return "Uses in the 7 days to " + to;
-    case Period::kThirtyDays:
-      return "Uses in the 30 days to " + to;
-    case Period::kMonth:
-      return "Uses from " + DateText({as_of.year, as_of.month, 1}) + " to " + to;
-    case Period::kYear:
-      return "Uses from " + DateText({as_of.year, 1, 1}) + " to " + to;
-    case Period::kAll:
-      break;
-  }
-  return "Uses since the statistics began";
-}
-
 std::string Title(std::string_view utf8) {
   return Shown(utf8).substr(0, kTitle.size());
 }
@@ -145,7 +127,7 @@ BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Per
     row.bar = 3;
   }
   screen.empty = "  No door was played in this period.";
-  screen.footer = PeriodText(period, as_of) + ", " +
+  screen.footer = BulletinPeriodText(period, as_of) + ", " +
                   FormatNumber(static_cast<Number>(total)).substr(1) + " in all";
   return screen;
 }
@@ -176,7 +158,7 @@ BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
     screen.rows.push_back(std::move(row));
   }
   screen.empty = "  Nobody played a door in this period.";
-  std::string footer = PeriodText(period, as_of);
+  std::string footer = BulletinPeriodText(period, as_of);
   footer.replace(0, 4, "Plays");
   screen.footer = footer + ", " + std::to_string(TotalPlays(ranked)) + " in all";
   return screen;

@@ -8,6 +8,7 @@
 #include "display/cp437.h"
 #include "display/html_text.h"
 #include "history/log_text.h"
+#include "history/period_words.h"
 #include "util/format_number.h"
 
 namespace quorl {
@@ -92,25 +93,6 @@ std::string Num(double value) {
   if (number.size() > 2 && number.compare(number.size() - 2, 2, ".0") == 0)
     number.resize(number.size() - 2);
   return number == "-0" ? "0" : number;
-}
-
-std::string PeriodWords(Period period, const Date& as_of) {
-  const std::string date = IsoDateText(as_of);
-  switch (period) {
-    case Period::kToday:
-      return "on " + date;
-    case Period::kSevenDays:
-      return "in the 7 days to " + date;
-    case Period::kThirtyDays:
-      return "in the 30 days to " + date;
-    case Period::kMonth:
-      return "in the month to " + date;
-    case Period::kYear:
-      return "in the year to " + date;
-    case Period::kAll:
-      break;
-  }
-  return "in all, to " + date;
 }
 
 std::string Plural(long count, std::string_view one, std::string_view many) {
@@ -245,7 +227,7 @@ void WriteColumnChart(PageWriter& page, const StatsPage& data) {
        << Num(kColumnChartHeight) << "\" width=\"" << Num(kColumnChartWidth) << "\" height=\""
        << Num(kColumnChartHeight) << "\" font-size=\"" << Num(kAxisFontSize)
        << "\" role=\"img\" aria-labelledby=\"time-title\">\n<title id=\"time-title\">Uses per "
-       << name << " " << PeriodWords(data.period, data.asOf) << "</title>\n";
+       << name << " " << PagePeriodWords(data.period, data.asOf) << "</title>\n";
   // The scale: a line and a figure at each step, the axis's name above it.
   page << "<text x=\"0\" y=\"12\">uses</text>\n";
   for (double value = 0; value <= top_value; value += step) {
@@ -283,7 +265,7 @@ void WriteColumnChart(PageWriter& page, const StatsPage& data) {
 }
 
 void WriteDoors(PageWriter& page, const StatsPage& data) {
-  const std::string words = PeriodWords(data.period, data.asOf);
+  const std::string words = PagePeriodWords(data.period, data.asOf);
   page << "<section id=\"doors\">\n<h2>Doors by uses</h2>\n";
   if (data.doors.empty()) {
     page << "<p>No door was played " << words << ".</p>\n</section>\n";
@@ -360,7 +342,7 @@ void WriteTime(PageWriter& page, const StatsPage& data) {
 // The time played per door: shown only when the log holds sessions.
 void WriteDoorTime(PageWriter& page, const StatsPage& data) {
   if (data.doorTime.empty()) return;
-  const std::string words = PeriodWords(data.period, data.asOf);
+  const std::string words = PagePeriodWords(data.period, data.asOf);
   page << "<section id=\"door-time\">\n<h2>Time in doors</h2>\n";
   std::vector<Bar> bars;
   for (const PageDoorTime& door : data.doorTime) {
@@ -383,7 +365,7 @@ void WriteDoorTime(PageWriter& page, const StatsPage& data) {
 // The callers who played most: shown only when there are any.
 void WriteCallers(PageWriter& page, const StatsPage& data) {
   if (data.callers.empty()) return;
-  const std::string words = PeriodWords(data.period, data.asOf);
+  const std::string words = PagePeriodWords(data.period, data.asOf);
   page << "<section id=\"callers\">\n<h2>Top callers</h2>\n";
   std::vector<Bar> bars;
   for (const PageCaller& caller : data.callers) {
@@ -468,7 +450,7 @@ StatsPage MakeStatsPage(const DoorUses& uses, const UsesOverTime& over_time, His
 
 void WriteStatsPage(const StatsPage& data, ByteSink& out) {
   PageWriter page(out);
-  const std::string words = PeriodWords(data.period, data.asOf);
+  const std::string words = PagePeriodWords(data.period, data.asOf);
   page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
           // Nothing is fetched, whatever the page held: no script, font,

@@ -70,7 +70,7 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
       if (!text) return std::nullopt;
       const std::optional<Period> period = PeriodNamed(*text);
       if (!period) {
-        error = "--period is one of today, 7d, 30d, month, year and all, not '" + *text + "'";
+        error = "--period is one of " + PeriodChoices(" and ") + ", not '" + *text + "'";
         return std::nullopt;
       }
       options.period = *period;

@@ -6,6 +6,7 @@
 #include "board/door_list.h"
 #include "board/door_table.h"
 #include "history/log_text.h"
+#include "history/period_words.h"
 #include "history/periods.h"
 #include "history/suspect_door.h"
 #include "util/csv_field.h"
@@ -63,31 +64,6 @@ std::string Percent(double part, double total) {
   char text[16];
   std::snprintf(text, sizeof text, "%.1f", total > 0 ? part * 100 / total : 0.0);
   return text;
-}
-
-std::string PeriodWords(Period period) {
-  switch (period) {
-    case Period::kToday:
-      return "on the day";
-    case Period::kSevenDays:
-      return "in the 7 days";
-    case Period::kThirtyDays:
-      return "in the 30 days";
-    case Period::kMonth:
-      return "in the month";
-    case Period::kYear:
-      return "in the year";
-    case Period::kAll:
-      break;
-  }
-  return "in all (QUORL.STA)";
-}
-
-// The period and the day it ends with: "in the 7 days to 2026-12-14", "on
-// 2026-12-14".
-std::string PeriodUpTo(Period period, const Date& as_of) {
-  if (period == Period::kToday) return "on " + IsoDateText(as_of);
-  return PeriodWords(period) + " to " + IsoDateText(as_of);
 }
 
 std::string HistoryLine(const HistorySummary& summary, const TableStyle& style) {
