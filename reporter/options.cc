@@ -1,20 +1,16 @@
 #include "reporter/options.h"
 
 #include "history/periods.h"
+#include "util/ascii.h"
 
 namespace quorl {
 namespace {
 
 // A whole number from 1 to `most`, digits only.
 std::optional<int> Count(const std::string& text, int most) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value < 1 || value > most) return std::nullopt;
-  return value;
+  const std::optional<long long> value = WholeDigits(text, 9);
+  if (!value || *value < 1 || *value > most) return std::nullopt;
+  return static_cast<int>(*value);
 }
 
 }  // namespace
