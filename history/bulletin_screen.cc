@@ -123,7 +123,7 @@ BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Per
     row.cells.push_back(RightCell(
         std::string_view(FormatNumber(static_cast<Number>(door.uses))).substr(1), kTopColumns[2]));
     row.cells.push_back(BarCell(halves));
-    row.cells.push_back(ShareCell(total > 0 ? door.uses * 100 / total : 0.0));
+    row.cells.push_back(ShareCell(Share(door.uses, total)));
     row.bar = 3;
   }
   screen.empty = "  No door was played in this period.";
@@ -148,7 +148,7 @@ BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
   for (size_t r = 0; r < ranked.size() && r < rows; ++r) {
     const double plays = static_cast<double>(ranked[r].plays);
     const std::string rank = RankCell(r + 1);
-    const std::string share = ShareCell(total > 0 ? plays * 100 / total : 0.0);
+    const std::string share = ShareCell(Share(plays, total));
     const int halves = most > 0 ? RoundedHalfAway(plays * 2 * kBarColumns / most) : 0;
     BulletinRow row;
     row.cells = {Cell(rank, kTopColumns[0]), Cell("  " + Shown(ranked[r].caller), kTopColumns[1]),

@@ -9,6 +9,7 @@
 #include "display/html_text.h"
 #include "history/log_text.h"
 #include "history/period_words.h"
+#include "history/share_cell.h"
 #include "util/format_number.h"
 
 namespace quorl {
@@ -81,7 +82,7 @@ std::string CountText(double count) {
 
 std::string ShareText(double part, double total) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f%%", total > 0 ? part * 100 / total : 0.0);
+  std::snprintf(text, sizeof text, "%.1f%%", Share(part, total));
   return text;
 }
 

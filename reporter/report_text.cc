@@ -8,6 +8,7 @@
 #include "history/log_text.h"
 #include "history/period_words.h"
 #include "history/periods.h"
+#include "history/share_cell.h"
 #include "history/suspect_door.h"
 #include "util/csv_field.h"
 #include "util/format_number.h"
@@ -62,7 +63,7 @@ std::string Bar(double uses, double most) {
 
 std::string Percent(double part, double total) {
   char text[16];
-  std::snprintf(text, sizeof text, "%.1f", total > 0 ? part * 100 / total : 0.0);
+  std::snprintf(text, sizeof text, "%.1f", Share(part, total));
   return text;
 }
 
