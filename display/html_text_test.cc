@@ -11,7 +11,8 @@ TEST(HtmlTextTest, EntitiesForMarkupAlone) {
   std::string escaped;
   for (int byte = 0; byte < 256; ++byte) {
     const std::string_view entity = HtmlEntity(static_cast<unsigned char>(byte));
-    if (!entity.empty()) escaped += std::string(1, static_cast<char>(byte)) + "=" + std::string(entity) + " ";
+    if (!entity.empty())
+      escaped += std::string(1, static_cast<char>(byte)) + "=" + std::string(entity) + " ";
   }
   EXPECT_EQ(escaped, "\"=&quot; &=&amp; '=&#39; <=&lt; >=&gt; ");
 }

@@ -38,14 +38,6 @@ std::string RightCell(std::string_view text, int columns) {
   return cell;
 }
 
-// A text of the log or the settings as the board shows it: code page 437,
-// every byte that could become a display code or terminal sequence as "?".
-std::string Shown(std::string_view utf8) {
-  std::string text = BoardText(utf8);
-  ReplaceUnsafeBytes(text);
-  return text;
-}
-
 // "  07 - Name" in the name column, as the door list shows it.
 std::string DoorCell(long door, std::string_view shown_name) {
   std::string cell;
@@ -78,7 +70,7 @@ std::string Heading(const std::vector<std::pair<std::string_view, int>>& cells) 
 }
 
 std::string Title(std::string_view utf8) {
-  return Shown(utf8).substr(0, kTitle.size());
+  return ShownBoardText(utf8).substr(0, kTitle.size());
 }
 
 }  // namespace
@@ -151,7 +143,8 @@ BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
     const std::string share = ShareCell(Share(plays, total));
     const int halves = most > 0 ? RoundedHalfAway(plays * 2 * kBarColumns / most) : 0;
     BulletinRow row;
-    row.cells = {Cell(rank, kTopColumns[0]), Cell("  " + Shown(ranked[r].caller), kTopColumns[1]),
+    row.cells = {Cell(rank, kTopColumns[0]),
+                 Cell("  " + ShownBoardText(ranked[r].caller), kTopColumns[1]),
                  RightCell(std::to_string(ranked[r].plays), kTopColumns[2]), BarCell(halves),
                  Cell(share, kTopColumns[4])};
     row.bar = 3;
@@ -183,9 +176,9 @@ BulletinScreen RecentBulletinScreen(const DoorUses& uses, std::string_view title
     entry.name = play.name;
     const int door = uses.DoorOf(entry);
     const std::string name = door != 0 ? std::string(ShownName(uses.board().doors[door].name))
-                                       : Shown(play.name).substr(0, kNameColumns);
+                                       : ShownBoardText(play.name).substr(0, kNameColumns);
     std::string caller = " ";
-    caller += Shown(play.caller);
+    caller += ShownBoardText(play.caller);
     BulletinRow row;
     row.cells = {Cell(when, kRecentColumns[0]), DoorCell(play.door, name),
                  Cell(caller, kRecentColumns[2])};

@@ -24,7 +24,7 @@ TEST(AsciiTest, HexValues) {
   const struct {
     char c;
     int value;
-  } cases[] = {{'0', 0}, {'9', 9}, {'A', 10}, {'F', 15}, {'a', 10}, {'f', 15},
+  } cases[] = {{'0', 0},  {'9', 9},  {'A', 10}, {'F', 15}, {'a', 10}, {'f', 15},
                {'G', -1}, {'g', -1}, {' ', -1}, {'/', -1}, {':', -1}, {'\xC1', -1}};
   for (const auto& c : cases) EXPECT_EQ(AsciiHexValue(c.c), c.value) << c.c;
 }
@@ -35,8 +35,12 @@ TEST(AsciiTest, DigitsAt) {
     size_t at;
     size_t count;
     int value;
-  } cases[] = {{"2026-12-14", 0, 4, 2026}, {"2026-12-14", 5, 2, 12}, {"2026-12-14", 4, 2, -1},
-               {"12", 1, 2, -1},           {"12", 3, 1, -1},        {"007", 0, 3, 7},
+  } cases[] = {{"2026-12-14", 0, 4, 2026},
+               {"2026-12-14", 5, 2, 12},
+               {"2026-12-14", 4, 2, -1},
+               {"12", 1, 2, -1},
+               {"12", 3, 1, -1},
+               {"007", 0, 3, 7},
                {"", 0, 0, 0}};
   for (const auto& c : cases) EXPECT_EQ(DigitsAt(c.text, c.at, c.count), c.value) << c.text;
 }

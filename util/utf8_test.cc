@@ -54,10 +54,7 @@ TEST(Utf8Test, CountsCharacters) {
     std::string text;
     size_t characters;
   } cases[] = {
-      {"", 0},
-      {"abc", 3},
-      {"Caf\xC3\xA9", 4},
-      {"\xE2\x80\xA6\xF0\x9F\x98\x80", 2},
+      {"", 0},         {"abc", 3}, {"Caf\xC3\xA9", 4}, {"\xE2\x80\xA6\xF0\x9F\x98\x80", 2},
       {"\x80\x80", 0},  // continuations start none
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8Characters(c.text), c.characters) << c.text;
