@@ -86,8 +86,8 @@ std::string ShareText(double part, double total) {
   return text;
 }
 
-// A coordinate: at most one decimal, none when whole.
-std::string Num(double value) {
+// A coordinate or size of the SVG: at most one decimal, none when whole.
+std::string SvgNumber(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", value);
   std::string number = text;
@@ -163,10 +163,11 @@ void WriteBarChart(PageWriter& page, std::string_view id, std::string_view title
   for (const Bar& bar : bars) most = std::max(most, bar.value);
   const double height = static_cast<double>(bars.size()) * kBarRow + 4;
   const double room = kBarChartWidth - kBarValueRoom;
-  page << "<svg class=\"bars\" id=\"" << id << "\" viewBox=\"0 0 " << Num(kBarChartWidth) << " "
-       << Num(height) << "\" width=\"" << Num(kBarChartWidth) << "\" height=\"" << Num(height)
-       << "\" font-size=\"" << Num(kFontSize) << "\" role=\"img\" aria-labelledby=\"" << id
-       << "-title\">\n<title id=\"" << id << "-title\">" << title << "</title>\n";
+  page << "<svg class=\"bars\" id=\"" << id << "\" viewBox=\"0 0 " << SvgNumber(kBarChartWidth)
+       << " " << SvgNumber(height) << "\" width=\"" << SvgNumber(kBarChartWidth) << "\" height=\""
+       << SvgNumber(height) << "\" font-size=\"" << SvgNumber(kFontSize)
+       << "\" role=\"img\" aria-labelledby=\"" << id << "-title\">\n<title id=\"" << id
+       << "-title\">" << title << "</title>\n";
   for (size_t i = 0; i < bars.size(); ++i) {
     const Bar& bar = bars[i];
     const double top = static_cast<double>(i) * kBarRow;
@@ -174,12 +175,13 @@ void WriteBarChart(PageWriter& page, std::string_view id, std::string_view title
     const double length = most > 0 && bar.value > 0 ? std::max(1.0, bar.value / most * room) : 0;
     page << "<g><title>";
     page.Text(bar.label, kBarLabelCharacters);
-    page << ": " << bar.valueWords << "</title><text x=\"0\" y=\"" << Num(top + kFontSize) << "\">";
+    page << ": " << bar.valueWords << "</title><text x=\"0\" y=\"" << SvgNumber(top + kFontSize)
+         << "\">";
     page.Text(bar.label, kBarLabelCharacters);
-    page << "</text><rect class=\"bar\" x=\"0\" y=\"" << Num(bar_top) << "\" width=\""
-         << Num(length) << "\" height=\"" << Num(kBarHeight) << "\"/><text class=\"value\" x=\""
-         << Num(length + kCharWidth / 2) << "\" y=\"" << Num(bar_top + kBarHeight - 3) << "\">"
-         << bar.valueText << "</text></g>\n";
+    page << "</text><rect class=\"bar\" x=\"0\" y=\"" << SvgNumber(bar_top) << "\" width=\""
+         << SvgNumber(length) << "\" height=\"" << SvgNumber(kBarHeight)
+         << "\"/><text class=\"value\" x=\"" << SvgNumber(length + kCharWidth / 2) << "\" y=\""
+         << SvgNumber(bar_top + kBarHeight - 3) << "\">" << bar.valueText << "</text></g>\n";
     page.Flush();
   }
   page << "</svg>\n";
@@ -224,22 +226,25 @@ void WriteColumnChart(PageWriter& page, const StatsPage& data) {
   const double slot = plot_width / static_cast<double>(columns.size());
   const double width = std::max(1.0, slot * 0.8);
   const std::string name(StepName(data.step));
-  page << "<svg class=\"columns\" id=\"time\" viewBox=\"0 0 " << Num(kColumnChartWidth) << " "
-       << Num(kColumnChartHeight) << "\" width=\"" << Num(kColumnChartWidth) << "\" height=\""
-       << Num(kColumnChartHeight) << "\" font-size=\"" << Num(kAxisFontSize)
+  page << "<svg class=\"columns\" id=\"time\" viewBox=\"0 0 " << SvgNumber(kColumnChartWidth) << " "
+       << SvgNumber(kColumnChartHeight) << "\" width=\"" << SvgNumber(kColumnChartWidth)
+       << "\" height=\"" << SvgNumber(kColumnChartHeight) << "\" font-size=\""
+       << SvgNumber(kAxisFontSize)
        << "\" role=\"img\" aria-labelledby=\"time-title\">\n<title id=\"time-title\">Uses per "
        << name << " " << PagePeriodWords(data.period, data.asOf) << "</title>\n";
   // The scale: a line and a figure at each step, the axis's name above it.
   page << "<text x=\"0\" y=\"12\">uses</text>\n";
   for (double value = 0; value <= top_value; value += step) {
     const double y = kColumnBottom - value / top_value * plot_height;
-    page << "<line class=\"" << (value == 0 ? "axis" : "grid") << "\" x1=\"" << Num(kColumnLeft)
-         << "\" x2=\"" << Num(kColumnChartWidth - kColumnRight) << "\" y1=\"" << Num(y)
-         << "\" y2=\"" << Num(y) << "\"/><text x=\"" << Num(kColumnLeft - 6) << "\" y=\""
-         << Num(y + 4) << "\" text-anchor=\"end\">" << CountText(value) << "</text>\n";
+    page << "<line class=\"" << (value == 0 ? "axis" : "grid") << "\" x1=\""
+         << SvgNumber(kColumnLeft) << "\" x2=\"" << SvgNumber(kColumnChartWidth - kColumnRight)
+         << "\" y1=\"" << SvgNumber(y) << "\" y2=\"" << SvgNumber(y) << "\"/><text x=\""
+         << SvgNumber(kColumnLeft - 6) << "\" y=\"" << SvgNumber(y + 4) << "\" text-anchor=\"end\">"
+         << CountText(value) << "</text>\n";
   }
-  page << "<line class=\"axis\" x1=\"" << Num(kColumnLeft) << "\" x2=\"" << Num(kColumnLeft)
-       << "\" y1=\"" << Num(kColumnTop - 8) << "\" y2=\"" << Num(kColumnBottom) << "\"/>\n";
+  page << "<line class=\"axis\" x1=\"" << SvgNumber(kColumnLeft) << "\" x2=\""
+       << SvgNumber(kColumnLeft) << "\" y1=\"" << SvgNumber(kColumnTop - 8) << "\" y2=\""
+       << SvgNumber(kColumnBottom) << "\"/>\n";
   // A figure along the bottom for every so many columns, as many as fit.
   size_t widest = 1;
   for (const TimeColumn& column : columns) widest = std::max(widest, column.label.size());
@@ -251,17 +256,17 @@ void WriteColumnChart(PageWriter& page, const StatsPage& data) {
     const double x = kColumnLeft + static_cast<double>(i) * slot + (slot - width) / 2;
     const double height = static_cast<double>(column.uses) / top_value * plot_height;
     page << "<g><title>" << column.name << ": " << Plural(column.uses, "use", "uses")
-         << "</title><rect class=\"column\" x=\"" << Num(x) << "\" y=\""
-         << Num(kColumnBottom - height) << "\" width=\"" << Num(width) << "\" height=\""
-         << Num(height) << "\"/></g>\n";
+         << "</title><rect class=\"column\" x=\"" << SvgNumber(x) << "\" y=\""
+         << SvgNumber(kColumnBottom - height) << "\" width=\"" << SvgNumber(width) << "\" height=\""
+         << SvgNumber(height) << "\"/></g>\n";
     if (i % every == 0) {
-      page << "<text x=\"" << Num(x + width / 2) << "\" y=\"" << Num(kColumnBottom + 16)
+      page << "<text x=\"" << SvgNumber(x + width / 2) << "\" y=\"" << SvgNumber(kColumnBottom + 16)
            << "\" text-anchor=\"middle\">" << column.label << "</text>\n";
     }
     page.Flush();
   }
-  page << "<text x=\"" << Num(kColumnLeft + plot_width / 2) << "\" y=\""
-       << Num(kColumnChartHeight - 6) << "\" text-anchor=\"middle\">" << name
+  page << "<text x=\"" << SvgNumber(kColumnLeft + plot_width / 2) << "\" y=\""
+       << SvgNumber(kColumnChartHeight - 6) << "\" text-anchor=\"middle\">" << name
        << (data.step == TimeStep::kHour ? " of the day" : "") << "</text>\n</svg>\n";
 }
 
