@@ -1,26 +1,19 @@
 #include "history/period_words.h"
 
+#include <array>
+#include <string_view>
+
 #include "history/periods.h"
 #include "util/date_text.h"
 
 namespace quorl {
 
 std::string PeriodWords(Period period) {
-  switch (period) {
-    case Period::kToday:
-      return "on the day";
-    case Period::kSevenDays:
-      return "in the 7 days";
-    case Period::kThirtyDays:
-      return "in the 30 days";
-    case Period::kMonth:
-      return "in the month";
-    case Period::kYear:
-      return "in the year";
-    case Period::kAll:
-      break;
-  }
-  return "in all (QUORL.STA)";
+  static constexpr std::array<std::string_view, 6> kWords = {
+      "on the day",   "in the 7 days", "in the 30 days",
+      "in the month", "in the year",   "in all (QUORL.STA)"};
+  static_assert(kWords.size() == kPeriodNames.size());
+  return std::string(kWords[static_cast<size_t>(period)]);
 }
 
 std::string PeriodUpTo(Period period, const Date& as_of) {
