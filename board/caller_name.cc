@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/board_files.h"
+#include "util/ascii.h"
 
 namespace quorl {
 
@@ -75,12 +76,8 @@ std::optional<int> NodeOnLine(std::string_view line) {
   const size_t first = line.find_first_not_of(' ');
   if (first == std::string_view::npos) return std::nullopt;
   line = line.substr(first, line.find_last_not_of(' ') + 1 - first);
-  if (line.size() > 5 ||
-      !std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
-  const int node = std::stoi(std::string(line));
-  return node > 0 ? std::optional<int>(node) : std::nullopt;
+  const std::optional<long long> node = WholeDigits(line, 5);
+  return node && *node > 0 ? std::optional<int>(static_cast<int>(*node)) : std::nullopt;
 }
 
 }  // namespace

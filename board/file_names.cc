@@ -12,11 +12,8 @@ namespace {
 
 constexpr std::string_view kForbidden = "\"+,:;<=>[]|";
 
-bool IsLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 bool HasDrive(std::string_view name) {
-  return name.size() >= 2 && IsLetter(name[0]) && name[1] == ':';
+  return name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == ':';
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstdint>
 
+#include "util/ascii.h"
+
 namespace quorl {
 namespace {
 
@@ -14,16 +16,6 @@ constexpr std::size_t kLongestCode = 6;
 
 constexpr char kEndOfFile = '\x1a';
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // A door number marker at the start of `rest`: 0x14, a digit count n (1 or
 // 2), n digits, then the same n digits again. Returns n, or 0 if there is none.
@@ -35,7 +27,7 @@ std::size_t NumberMarkerAt(std::string_view rest) {
   const std::string_view first = rest.substr(2, n);
   const std::string_view second = rest.substr(2 + n, n);
   for (char c : first) {
-    if (!IsDigit(c)) return 0;
+    if (!IsAsciiDigit(c)) return 0;
   }
   return first == second ? n : 0;
 }
@@ -141,8 +133,8 @@ std::size_t BoardCodeParser::ParseScreen(std::string_view rest, bool at_end) {
     case '@': {
       if (rest.size() < 5 && !at_end) return kNeedMore;
       if (rest.size() >= 4 && rest[3] == '@') {
-        const int background = HexDigit(rest[1]);
-        const int foreground = HexDigit(rest[2]);
+        const int background = AsciiHexValue(rest[1]);
+        const int foreground = AsciiHexValue(rest[2]);
         if (background >= 0 && foreground >= 0) {
           writer_.SetColour(
               {static_cast<std::uint8_t>(background), static_cast<std::uint8_t>(foreground)});

@@ -7,6 +7,7 @@
 
 #include "display/byte_runs.h"
 #include "display/cp437.h"
+#include "display/html_text.h"
 #include "util/text_writer.h"
 
 namespace quorl {
@@ -30,20 +31,8 @@ struct PackedHtml {
 static_assert(sizeof(PackedHtml) == 8);
 
 constexpr std::string_view HtmlGlyph(unsigned char byte) {
-  switch (byte) {
-    case '<':
-      return "&lt;";
-    case '>':
-      return "&gt;";
-    case '&':
-      return "&amp;";
-    case '"':
-      return "&quot;";
-    case '\'':
-      return "&#39;";
-    default:
-      return cp437::Glyph(byte);
-  }
+  const std::string_view entity = HtmlEntity(byte);
+  return entity.empty() ? cp437::Glyph(byte) : entity;
 }
 
 constexpr std::array<PackedHtml, 256> kHtmlGlyphs = [] {

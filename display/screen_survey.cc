@@ -1,5 +1,7 @@
 #include "display/screen_survey.h"
 
+#include "util/ascii.h"
+
 namespace quorl {
 namespace {
 
@@ -8,16 +10,12 @@ bool IsPrintable(char c) {
   return c > ' ' && c < '\x7f';
 }
 
-bool IsLetterOrDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 }  // namespace
 
 void ScreenSurvey::Text(std::string_view cp437) {
   if (titleFound_) return;
   for (char c : cp437) {
-    lineHasWord_ = lineHasWord_ || IsLetterOrDigit(c);
+    lineHasWord_ = lineHasWord_ || IsAsciiLetterOrDigit(c);
     if (title_.size() == kScreenTitleLimit) {
       titleCut_ = titleCut_ || IsPrintable(c);
       continue;

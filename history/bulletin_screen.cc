@@ -4,6 +4,7 @@
 
 #include "board/shown_text.h"
 #include "history/log_text.h"
+#include "history/period_words.h"
 #include "history/share_cell.h"
 #include "util/date_text.h"
 #include "util/format_number.h"
@@ -37,14 +38,6 @@ std::string RightCell(std::string_view text, int columns) {
   return cell;
 }
 
-// A text of the log or the settings as the board shows it: code page 437,
-// every byte that could become a display code or terminal sequence as "?".
-std::string Shown(std::string_view utf8) {
-  std::string text = BoardText(utf8);
-  ReplaceUnsafeBytes(text);
-  return text;
-}
-
 // "  07 - Name" in the name column, as the door list shows it.
 std::string DoorCell(long door, std::string_view shown_name) {
   std::string cell;
@@ -76,27 +69,8 @@ std::string Heading(const std::vector<std::pair<std::string_view, int>>& cells) 
   return heading;
 }
 
-std::string PeriodText(Period period, const Date& as_of) {
-  const std::string to = DateText(as_of);
-  switch (period) {
-    case Period::kToday:
-      return "Uses on " + to;
-    case Period::kSevenDays:
-      return "Uses in the 7 days to " + to;
-    case Period::kThirtyDays:
-      return "Uses in the 30 days to " + to;
-    case Period::kMonth:
-      return "Uses from " + DateText({as_of.year, as_of.month, 1}) + " to " + to;
-    case Period::kYear:
-      return "Uses from " + DateText({as_of.year, 1, 1}) + " to " + to;
-    case Period::kAll:
-      break;
-  }
-  return "Uses since the statistics began";
-}
-
 std::string Title(std::string_view utf8) {
-  return Shown(utf8).substr(0, kTitle.size());
+  return ShownBoardText(utf8).substr(0, kTitle.size());
 }
 
 }  // namespace
@@ -141,11 +115,11 @@ BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Per
     row.cells.push_back(RightCell(
         std::string_view(FormatNumber(static_cast<Number>(door.uses))).substr(1), kTopColumns[2]));
     row.cells.push_back(BarCell(halves));
-    row.cells.push_back(ShareCell(total > 0 ? door.uses * 100 / total : 0.0));
+    row.cells.push_back(ShareCell(Share(door.uses, total)));
     row.bar = 3;
   }
   screen.empty = "  No door was played in this period.";
-  screen.footer = PeriodText(period, as_of) + ", " +
+  screen.footer = BulletinPeriodText(period, as_of) + ", " +
                   FormatNumber(static_cast<Number>(total)).substr(1) + " in all";
   return screen;
 }
@@ -166,17 +140,18 @@ BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
   for (size_t r = 0; r < ranked.size() && r < rows; ++r) {
     const double plays = static_cast<double>(ranked[r].plays);
     const std::string rank = RankCell(r + 1);
-    const std::string share = ShareCell(total > 0 ? plays * 100 / total : 0.0);
+    const std::string share = ShareCell(Share(plays, total));
     const int halves = most > 0 ? RoundedHalfAway(plays * 2 * kBarColumns / most) : 0;
     BulletinRow row;
-    row.cells = {Cell(rank, kTopColumns[0]), Cell("  " + Shown(ranked[r].caller), kTopColumns[1]),
+    row.cells = {Cell(rank, kTopColumns[0]),
+                 Cell("  " + ShownBoardText(ranked[r].caller), kTopColumns[1]),
                  RightCell(std::to_string(ranked[r].plays), kTopColumns[2]), BarCell(halves),
                  Cell(share, kTopColumns[4])};
     row.bar = 3;
     screen.rows.push_back(std::move(row));
   }
   screen.empty = "  Nobody played a door in this period.";
-  std::string footer = PeriodText(period, as_of);
+  std::string footer = BulletinPeriodText(period, as_of);
   footer.replace(0, 4, "Plays");
   screen.footer = footer + ", " + std::to_string(TotalPlays(ranked)) + " in all";
   return screen;
@@ -201,9 +176,9 @@ BulletinScreen RecentBulletinScreen(const DoorUses& uses, std::string_view title
     entry.name = play.name;
     const int door = uses.DoorOf(entry);
     const std::string name = door != 0 ? std::string(ShownName(uses.board().doors[door].name))
-                                       : Shown(play.name).substr(0, kNameColumns);
+                                       : ShownBoardText(play.name).substr(0, kNameColumns);
     std::string caller = " ";
-    caller += Shown(play.caller);
+    caller += ShownBoardText(play.caller);
     BulletinRow row;
     row.cells = {Cell(when, kRecentColumns[0]), DoorCell(play.door, name),
                  Cell(caller, kRecentColumns[2])};

@@ -8,23 +8,18 @@ namespace {
 
 // A whole number of at most nine digits.
 std::optional<long> WholeNumber(std::string_view text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  const int value = DigitsAt(text, 0, text.size());
-  if (value < 0) return std::nullopt;
-  return value;
+  const std::optional<long long> value = WholeDigits(text, 9);
+  if (!value) return std::nullopt;
+  return static_cast<long>(*value);
 }
 
 // A whole number with an optional minus sign, of at most ten digits.
 std::optional<long long> Status(std::string_view text) {
   const bool negative = !text.empty() && text[0] == '-';
   if (negative) text.remove_prefix(1);
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  long long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return negative ? -value : value;
+  const std::optional<long long> value = WholeDigits(text, 10);
+  if (!value) return std::nullopt;
+  return negative ? -*value : *value;
 }
 
 // Splits a record into five or seven fields; gives their count, 0 for

@@ -14,7 +14,7 @@ const std::string kHeader = "time,node,door,name,caller\r\n";
 
 // Each entry as "time|node|door|name|caller", and "|seconds|status" for a
 // session's end.
-std::string Show(const LogEntry& entry) {
+std::string EntryText(const LogEntry& entry) {
   return std::string(entry.time) + "|" + (entry.node ? std::to_string(*entry.node) : "") + "|" +
          std::to_string(entry.door) + "|" + std::string(entry.name) + "|" +
          std::string(entry.caller) +
@@ -32,7 +32,7 @@ Read Forward(MemoryHost& host) {
   Read read;
   LogReader log(host, "QUORL.LOG");
   LogEntry entry;
-  while (log.Next(&entry)) read.entries.push_back(Show(entry));
+  while (log.Next(&entry)) read.entries.push_back(EntryText(entry));
   read.skipped = log.skipped();
   return read;
 }
@@ -42,7 +42,7 @@ Read Backward(MemoryHost& host) {
   Read read;
   BackwardLogReader log(host, "QUORL.LOG");
   LogEntry entry;
-  while (log.Previous(&entry)) read.entries.insert(read.entries.begin(), Show(entry));
+  while (log.Previous(&entry)) read.entries.insert(read.entries.begin(), EntryText(entry));
   read.skipped = log.skipped();
   return read;
 }

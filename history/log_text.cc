@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "board/shown_text.h"
 #include "display/cp437.h"
 
 namespace quorl {
@@ -78,6 +79,12 @@ std::string BoardText(std::string_view utf8) {
     i += length;
   }
   return cp437;
+}
+
+std::string ShownBoardText(std::string_view utf8) {
+  std::string text = BoardText(utf8);
+  ReplaceUnsafeBytes(text);
+  return text;
 }
 
 std::string ShownLogText(std::string_view utf8) {

@@ -19,6 +19,11 @@ void AppendLogText(std::string_view cp437, std::string& utf8);
 // a blank, so shown as one).
 std::string BoardText(std::string_view utf8);
 
+// A text of the log or the settings as a board's screen shows it (the
+// bulletins): BoardText, then every byte that could become a display code or
+// terminal sequence as "?" (ReplaceUnsafeBytes, board/shown_text.h).
+std::string ShownBoardText(std::string_view utf8);
+
 // A log text for a terminal or a spreadsheet, as the board's lists show
 // texts (quorlstat): BoardText's characters in the VGA font's glyphs, UTF-8.
 // A control character (C0, DEL or C1), a character that code page 437 has

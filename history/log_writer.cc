@@ -15,24 +15,10 @@
 #include "util/fatal_error.h"
 #include "util/files.h"
 #include "util/ascii.h"
+#include "util/csv_field.h"
 
 namespace quorl {
 namespace {
-
-// A field as RFC 4180 writes it: in quotes, its quotes doubled, when it
-// holds a comma, a quote or a line end.
-void AppendField(std::string_view text, std::string& line) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    line += text;
-    return;
-  }
-  line += '"';
-  for (char c : text) {
-    if (c == '"') line += '"';
-    line += c;
-  }
-  line += '"';
-}
 
 // The bytes from `offset` on, `length` of them: the log cannot shrink while
 // the board is locked, so a short read is a fault.
@@ -245,9 +231,9 @@ std::string LogLine(const LoggedUse& use) {
   line += ',';
   line += std::to_string(use.door);
   line += ',';
-  AppendField(Cp437GlyphsToUtf8(use.doorName), line);
+  AppendCsvField(Cp437GlyphsToUtf8(use.doorName), line);
   line += ',';
-  AppendField(Cp437GlyphsToUtf8(use.caller), line);
+  AppendCsvField(Cp437GlyphsToUtf8(use.caller), line);
   line += "\r\n";
   return line;
 }

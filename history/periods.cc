@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "util/ascii.h"
+
 namespace quorl {
 
 // Howard Hinnant's days_from_civil and civil_from_days.
@@ -35,16 +37,8 @@ bool IsCalendarDate(const Date& date) {
 
 std::optional<Date> ParseIsoDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  int parts[3] = {0, 0, 0};
-  const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
-  for (int p = 0; p < 3; ++p) {
-    for (int i = 0; i < lengths[p]; ++i) {
-      const char c = text[starts[p] + i];
-      if (c < '0' || c > '9') return std::nullopt;
-      parts[p] = parts[p] * 10 + (c - '0');
-    }
-  }
-  const Date date{parts[0], parts[1], parts[2]};
+  const Date date{DigitsAt(text, 0, 4), DigitsAt(text, 5, 2), DigitsAt(text, 8, 2)};
+  if (date.year < 0 || date.month < 0 || date.day < 0) return std::nullopt;
   if (!IsCalendarDate(date)) return std::nullopt;
   return date;
 }

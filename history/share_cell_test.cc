@@ -17,6 +17,13 @@ std::string Printed(double share) {
   return cell;
 }
 
+TEST(ShareCellTest, SharesOfATotal) {
+  const struct {
+    double part, total, share;
+  } cases[] = {{0, 0, 0}, {5, 0, 0}, {5, -1, 0}, {1, 4, 25}, {3, 3, 100}, {0, 7, 0}, {-1, 4, -25}};
+  for (const auto& c : cases) EXPECT_EQ(Share(c.part, c.total), c.share) << c.part << "/" << c.total;
+}
+
 TEST(ShareCellTest, WritesTheCellsPrintfWrites) {
   const struct {
     double share;

@@ -6,16 +6,17 @@
 
 #include "board/door_list.h"
 #include "display/cp437.h"
+#include "display/html_text.h"
 #include "history/log_text.h"
+#include "history/period_words.h"
+#include "history/share_cell.h"
 #include "util/format_number.h"
 
 namespace quorl {
 namespace {
 
 constexpr size_t kFlushAt = 64 * 1024;
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-constexpr std::string_view kEllipsis = "\xE2\x80\xA6";     // U+2026
-constexpr size_t kDateColumns = 10;                        // "12-14-2026"
+constexpr size_t kDateColumns = 10;  // "12-14-2026"
 
 // The charts' geometry, in the SVG's own units. The font is monospace: a
 // character is 0.6 of its size wide. A bar chart is narrow enough for a
@@ -67,42 +68,6 @@ constexpr const char kStyle[] =
     "summary{color:#FF5;cursor:pointer}\n"
     "@media (max-width:480px){body{font-size:14px;padding:4px}}\n";
 
-// A UTF-8 sequence's code point and length at `i`, or a length of 0 for
-// bytes that are no UTF-8 (a stray continuation, a sequence cut short, an
-// overlong form, a surrogate, past U+10FFFF).
-struct CodePoint {
-  char32_t value;
-  size_t length;
-};
-CodePoint DecodeAt(std::string_view text, size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  if (lead < 0x80) return {lead, 1};
-  const size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
-                        : lead >= 0xE0 && lead < 0xF0 ? 3
-                        : lead >= 0xC2 && lead < 0xE0 ? 2
-                                                      : 0;
-  if (length == 0 || i + length > text.size()) return {0, 0};
-  char32_t value = lead & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return {0, 0};
-    value = value << 6 | (next & 0x3F);
-  }
-  static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kLeast[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return {0, 0};
-  }
-  return {value, length};
-}
-
-// Characters that take effect rather than show: the C1 controls, the
-// marks and overrides of the text's direction, and the noncharacters
-// U+FFFE and U+FFFF.
-bool IsHiddenControl(char32_t c) {
-  return (c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
-         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFFFE || c == 0xFFFF;
-}
-
 // A count as the other outputs give it: whole numbers in full, other values
 // in the number text of the statistics file.
 std::string CountText(double count) {
@@ -117,37 +82,18 @@ std::string CountText(double count) {
 
 std::string ShareText(double part, double total) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f%%", total > 0 ? part * 100 / total : 0.0);
+  std::snprintf(text, sizeof text, "%.1f%%", Share(part, total));
   return text;
 }
 
-// A coordinate: at most one decimal, none when whole.
-std::string Num(double value) {
+// A coordinate or size of the SVG: at most one decimal, none when whole.
+std::string SvgNumber(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", value);
   std::string number = text;
   if (number.size() > 2 && number.compare(number.size() - 2, 2, ".0") == 0)
     number.resize(number.size() - 2);
   return number == "-0" ? "0" : number;
-}
-
-std::string PeriodWords(Period period, const Date& as_of) {
-  const std::string date = IsoDateText(as_of);
-  switch (period) {
-    case Period::kToday:
-      return "on " + date;
-    case Period::kSevenDays:
-      return "in the 7 days to " + date;
-    case Period::kThirtyDays:
-      return "in the 30 days to " + date;
-    case Period::kMonth:
-      return "in the month to " + date;
-    case Period::kYear:
-      return "in the year to " + date;
-    case Period::kAll:
-      break;
-  }
-  return "in all, to " + date;
 }
 
 std::string Plural(long count, std::string_view one, std::string_view many) {
@@ -217,10 +163,11 @@ void WriteBarChart(PageWriter& page, std::string_view id, std::string_view title
   for (const Bar& bar : bars) most = std::max(most, bar.value);
   const double height = static_cast<double>(bars.size()) * kBarRow + 4;
   const double room = kBarChartWidth - kBarValueRoom;
-  page << "<svg class=\"bars\" id=\"" << id << "\" viewBox=\"0 0 " << Num(kBarChartWidth) << " "
-       << Num(height) << "\" width=\"" << Num(kBarChartWidth) << "\" height=\"" << Num(height)
-       << "\" font-size=\"" << Num(kFontSize) << "\" role=\"img\" aria-labelledby=\"" << id
-       << "-title\">\n<title id=\"" << id << "-title\">" << title << "</title>\n";
+  page << "<svg class=\"bars\" id=\"" << id << "\" viewBox=\"0 0 " << SvgNumber(kBarChartWidth)
+       << " " << SvgNumber(height) << "\" width=\"" << SvgNumber(kBarChartWidth) << "\" height=\""
+       << SvgNumber(height) << "\" font-size=\"" << SvgNumber(kFontSize)
+       << "\" role=\"img\" aria-labelledby=\"" << id << "-title\">\n<title id=\"" << id
+       << "-title\">" << title << "</title>\n";
   for (size_t i = 0; i < bars.size(); ++i) {
     const Bar& bar = bars[i];
     const double top = static_cast<double>(i) * kBarRow;
@@ -228,12 +175,13 @@ void WriteBarChart(PageWriter& page, std::string_view id, std::string_view title
     const double length = most > 0 && bar.value > 0 ? std::max(1.0, bar.value / most * room) : 0;
     page << "<g><title>";
     page.Text(bar.label, kBarLabelCharacters);
-    page << ": " << bar.valueWords << "</title><text x=\"0\" y=\"" << Num(top + kFontSize) << "\">";
+    page << ": " << bar.valueWords << "</title><text x=\"0\" y=\"" << SvgNumber(top + kFontSize)
+         << "\">";
     page.Text(bar.label, kBarLabelCharacters);
-    page << "</text><rect class=\"bar\" x=\"0\" y=\"" << Num(bar_top) << "\" width=\""
-         << Num(length) << "\" height=\"" << Num(kBarHeight) << "\"/><text class=\"value\" x=\""
-         << Num(length + kCharWidth / 2) << "\" y=\"" << Num(bar_top + kBarHeight - 3) << "\">"
-         << bar.valueText << "</text></g>\n";
+    page << "</text><rect class=\"bar\" x=\"0\" y=\"" << SvgNumber(bar_top) << "\" width=\""
+         << SvgNumber(length) << "\" height=\"" << SvgNumber(kBarHeight)
+         << "\"/><text class=\"value\" x=\"" << SvgNumber(length + kCharWidth / 2) << "\" y=\""
+         << SvgNumber(bar_top + kBarHeight - 3) << "\">" << bar.valueText << "</text></g>\n";
     page.Flush();
   }
   page << "</svg>\n";
@@ -278,22 +226,25 @@ void WriteColumnChart(PageWriter& page, const StatsPage& data) {
   const double slot = plot_width / static_cast<double>(columns.size());
   const double width = std::max(1.0, slot * 0.8);
   const std::string name(StepName(data.step));
-  page << "<svg class=\"columns\" id=\"time\" viewBox=\"0 0 " << Num(kColumnChartWidth) << " "
-       << Num(kColumnChartHeight) << "\" width=\"" << Num(kColumnChartWidth) << "\" height=\""
-       << Num(kColumnChartHeight) << "\" font-size=\"" << Num(kAxisFontSize)
+  page << "<svg class=\"columns\" id=\"time\" viewBox=\"0 0 " << SvgNumber(kColumnChartWidth) << " "
+       << SvgNumber(kColumnChartHeight) << "\" width=\"" << SvgNumber(kColumnChartWidth)
+       << "\" height=\"" << SvgNumber(kColumnChartHeight) << "\" font-size=\""
+       << SvgNumber(kAxisFontSize)
        << "\" role=\"img\" aria-labelledby=\"time-title\">\n<title id=\"time-title\">Uses per "
-       << name << " " << PeriodWords(data.period, data.asOf) << "</title>\n";
+       << name << " " << PagePeriodWords(data.period, data.asOf) << "</title>\n";
   // The scale: a line and a figure at each step, the axis's name above it.
   page << "<text x=\"0\" y=\"12\">uses</text>\n";
   for (double value = 0; value <= top_value; value += step) {
     const double y = kColumnBottom - value / top_value * plot_height;
-    page << "<line class=\"" << (value == 0 ? "axis" : "grid") << "\" x1=\"" << Num(kColumnLeft)
-         << "\" x2=\"" << Num(kColumnChartWidth - kColumnRight) << "\" y1=\"" << Num(y)
-         << "\" y2=\"" << Num(y) << "\"/><text x=\"" << Num(kColumnLeft - 6) << "\" y=\""
-         << Num(y + 4) << "\" text-anchor=\"end\">" << CountText(value) << "</text>\n";
+    page << "<line class=\"" << (value == 0 ? "axis" : "grid") << "\" x1=\""
+         << SvgNumber(kColumnLeft) << "\" x2=\"" << SvgNumber(kColumnChartWidth - kColumnRight)
+         << "\" y1=\"" << SvgNumber(y) << "\" y2=\"" << SvgNumber(y) << "\"/><text x=\""
+         << SvgNumber(kColumnLeft - 6) << "\" y=\"" << SvgNumber(y + 4) << "\" text-anchor=\"end\">"
+         << CountText(value) << "</text>\n";
   }
-  page << "<line class=\"axis\" x1=\"" << Num(kColumnLeft) << "\" x2=\"" << Num(kColumnLeft)
-       << "\" y1=\"" << Num(kColumnTop - 8) << "\" y2=\"" << Num(kColumnBottom) << "\"/>\n";
+  page << "<line class=\"axis\" x1=\"" << SvgNumber(kColumnLeft) << "\" x2=\""
+       << SvgNumber(kColumnLeft) << "\" y1=\"" << SvgNumber(kColumnTop - 8) << "\" y2=\""
+       << SvgNumber(kColumnBottom) << "\"/>\n";
   // A figure along the bottom for every so many columns, as many as fit.
   size_t widest = 1;
   for (const TimeColumn& column : columns) widest = std::max(widest, column.label.size());
@@ -305,22 +256,22 @@ void WriteColumnChart(PageWriter& page, const StatsPage& data) {
     const double x = kColumnLeft + static_cast<double>(i) * slot + (slot - width) / 2;
     const double height = static_cast<double>(column.uses) / top_value * plot_height;
     page << "<g><title>" << column.name << ": " << Plural(column.uses, "use", "uses")
-         << "</title><rect class=\"column\" x=\"" << Num(x) << "\" y=\""
-         << Num(kColumnBottom - height) << "\" width=\"" << Num(width) << "\" height=\""
-         << Num(height) << "\"/></g>\n";
+         << "</title><rect class=\"column\" x=\"" << SvgNumber(x) << "\" y=\""
+         << SvgNumber(kColumnBottom - height) << "\" width=\"" << SvgNumber(width) << "\" height=\""
+         << SvgNumber(height) << "\"/></g>\n";
     if (i % every == 0) {
-      page << "<text x=\"" << Num(x + width / 2) << "\" y=\"" << Num(kColumnBottom + 16)
+      page << "<text x=\"" << SvgNumber(x + width / 2) << "\" y=\"" << SvgNumber(kColumnBottom + 16)
            << "\" text-anchor=\"middle\">" << column.label << "</text>\n";
     }
     page.Flush();
   }
-  page << "<text x=\"" << Num(kColumnLeft + plot_width / 2) << "\" y=\""
-       << Num(kColumnChartHeight - 6) << "\" text-anchor=\"middle\">" << name
+  page << "<text x=\"" << SvgNumber(kColumnLeft + plot_width / 2) << "\" y=\""
+       << SvgNumber(kColumnChartHeight - 6) << "\" text-anchor=\"middle\">" << name
        << (data.step == TimeStep::kHour ? " of the day" : "") << "</text>\n</svg>\n";
 }
 
 void WriteDoors(PageWriter& page, const StatsPage& data) {
-  const std::string words = PeriodWords(data.period, data.asOf);
+  const std::string words = PagePeriodWords(data.period, data.asOf);
   page << "<section id=\"doors\">\n<h2>Doors by uses</h2>\n";
   if (data.doors.empty()) {
     page << "<p>No door was played " << words << ".</p>\n</section>\n";
@@ -397,7 +348,7 @@ void WriteTime(PageWriter& page, const StatsPage& data) {
 // The time played per door: shown only when the log holds sessions.
 void WriteDoorTime(PageWriter& page, const StatsPage& data) {
   if (data.doorTime.empty()) return;
-  const std::string words = PeriodWords(data.period, data.asOf);
+  const std::string words = PagePeriodWords(data.period, data.asOf);
   page << "<section id=\"door-time\">\n<h2>Time in doors</h2>\n";
   std::vector<Bar> bars;
   for (const PageDoorTime& door : data.doorTime) {
@@ -420,7 +371,7 @@ void WriteDoorTime(PageWriter& page, const StatsPage& data) {
 // The callers who played most: shown only when there are any.
 void WriteCallers(PageWriter& page, const StatsPage& data) {
   if (data.callers.empty()) return;
-  const std::string words = PeriodWords(data.period, data.asOf);
+  const std::string words = PagePeriodWords(data.period, data.asOf);
   page << "<section id=\"callers\">\n<h2>Top callers</h2>\n";
   std::vector<Bar> bars;
   for (const PageCaller& caller : data.callers) {
@@ -476,57 +427,6 @@ std::string HistoryWords(const HistorySummary& history) {
 
 }  // namespace
 
-void AppendPageText(std::string_view utf8, std::string& html, size_t most) {
-  size_t shown = 0;
-  for (size_t i = 0; i < utf8.size();) {
-    if (shown++ == most) {
-      html.append(kEllipsis);
-      return;
-    }
-    const auto byte = static_cast<unsigned char>(utf8[i]);
-    if (byte >= 0x20 && byte < 0x7F) {
-      switch (byte) {
-        case '<':
-          html += "&lt;";
-          break;
-        case '>':
-          html += "&gt;";
-          break;
-        case '&':
-          html += "&amp;";
-          break;
-        case '"':
-          html += "&quot;";
-          break;
-        case '\'':
-          html += "&#39;";
-          break;
-        default:
-          html += static_cast<char>(byte);
-      }
-      ++i;
-      continue;
-    }
-    if (byte < 0x20 || byte == 0x7F) {
-      html.append(Cp437Glyph(byte));
-      ++i;
-      continue;
-    }
-    const CodePoint point = DecodeAt(utf8, i);
-    if (point.length == 0) {
-      html.append(kReplacement);
-      ++i;
-    } else {
-      if (IsHiddenControl(point.value)) {
-        html.append(kReplacement);
-      } else {
-        html.append(utf8.substr(i, point.length));
-      }
-      i += point.length;
-    }
-  }
-}
-
 StatsPage MakeStatsPage(const DoorUses& uses, const UsesOverTime& over_time, HistorySummary history,
                         Period period, std::string_view title, size_t rows) {
   StatsPage page;
@@ -556,7 +456,7 @@ StatsPage MakeStatsPage(const DoorUses& uses, const UsesOverTime& over_time, His
 
 void WriteStatsPage(const StatsPage& data, ByteSink& out) {
   PageWriter page(out);
-  const std::string words = PeriodWords(data.period, data.asOf);
+  const std::string words = PagePeriodWords(data.period, data.asOf);
   page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
           // Nothing is fetched, whatever the page held: no script, font,

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/html_text.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
 #include "history/uses_over_time.h"
@@ -86,9 +87,12 @@ StatsPage MakeStatsPage(const DoorUses& uses, const UsesOverTime& over_time, His
 // Writes the page into `out`, in pieces of at most about 64 KB.
 void WriteStatsPage(const StatsPage& page, ByteSink& out);
 
-// `utf8` as text of a page: escaped, every character shown as the header
-// says, cut after `most` characters with "…".
-void AppendPageText(std::string_view utf8, std::string& html, size_t most = kPageTextCharacters);
+// `utf8` as text of a page: AppendHtmlText (display/html_text.h), cut after
+// `most` characters with "…".
+inline void AppendPageText(std::string_view utf8, std::string& html,
+                           size_t most = kPageTextCharacters) {
+  AppendHtmlText(utf8, html, most);
+}
 
 }  // namespace quorl
 

@@ -1,20 +1,16 @@
 #include "reporter/options.h"
 
 #include "history/periods.h"
+#include "util/ascii.h"
 
 namespace quorl {
 namespace {
 
 // A whole number from 1 to `most`, digits only.
 std::optional<int> Count(const std::string& text, int most) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value < 1 || value > most) return std::nullopt;
-  return value;
+  const std::optional<long long> value = WholeDigits(text, 9);
+  if (!value || *value < 1 || *value > most) return std::nullopt;
+  return static_cast<int>(*value);
 }
 
 }  // namespace
@@ -70,7 +66,7 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
       if (!text) return std::nullopt;
       const std::optional<Period> period = PeriodNamed(*text);
       if (!period) {
-        error = "--period is one of today, 7d, 30d, month, year and all, not '" + *text + "'";
+        error = "--period is one of " + PeriodChoices(" and ") + ", not '" + *text + "'";
         return std::nullopt;
       }
       options.period = *period;

@@ -6,9 +6,13 @@
 #include "board/door_list.h"
 #include "board/door_table.h"
 #include "history/log_text.h"
+#include "history/period_words.h"
 #include "history/periods.h"
+#include "history/share_cell.h"
 #include "history/suspect_door.h"
+#include "util/csv_field.h"
 #include "util/format_number.h"
+#include "util/utf8.h"
 
 namespace quorl {
 namespace {
@@ -44,8 +48,7 @@ std::string BoardCell(std::string_view cp437, size_t width) {
 
 // A log text (UTF-8) padded to `width` columns, counting characters.
 std::string LogCell(std::string_view utf8, size_t width) {
-  size_t columns = 0;
-  for (char c : utf8) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  const size_t columns = Utf8Characters(utf8);
   std::string cell(utf8);
   if (columns < width) cell.append(width - columns, ' ');
   return cell;
@@ -60,33 +63,8 @@ std::string Bar(double uses, double most) {
 
 std::string Percent(double part, double total) {
   char text[16];
-  std::snprintf(text, sizeof text, "%.1f", total > 0 ? part * 100 / total : 0.0);
+  std::snprintf(text, sizeof text, "%.1f", Share(part, total));
   return text;
-}
-
-std::string PeriodWords(Period period) {
-  switch (period) {
-    case Period::kToday:
-      return "on the day";
-    case Period::kSevenDays:
-      return "in the 7 days";
-    case Period::kThirtyDays:
-      return "in the 30 days";
-    case Period::kMonth:
-      return "in the month";
-    case Period::kYear:
-      return "in the year";
-    case Period::kAll:
-      break;
-  }
-  return "in all (QUORL.STA)";
-}
-
-// The period and the day it ends with: "in the 7 days to 2026-12-14", "on
-// 2026-12-14".
-std::string PeriodUpTo(Period period, const Date& as_of) {
-  if (period == Period::kToday) return "on " + IsoDateText(as_of);
-  return PeriodWords(period) + " to " + IsoDateText(as_of);
 }
 
 std::string HistoryLine(const HistorySummary& summary, const TableStyle& style) {
@@ -134,16 +112,9 @@ std::string MinutesAndSeconds(long long seconds) {
 }
 
 std::string CsvField(std::string_view utf8) {
-  const std::string text = ShownLogText(utf8);  // no control byte reaches a terminal
   std::string field;
-  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos) {
-    field += '\'';
-  }
-  field += text;
-  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
-  std::string quoted = "\"";
-  for (char c : field) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
+  AppendSpreadsheetField(ShownLogText(utf8), field);  // no control byte reaches a terminal
+  return field;
 }
 
 std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Period period,

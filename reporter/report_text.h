@@ -54,9 +54,8 @@ std::string CallersTable(const DoorUses& uses, Period period, int door,
 std::string CallersCsv(const std::vector<RankedCaller>& ranked, std::optional<int> top);
 
 // A text field of CSV, its UTF-8 text shown (ShownLogText: no control byte)
-// first; one that then begins with "=", "+", "-" or "@", which a spreadsheet
-// would take for a formula, after a single quote; then quoted when it holds a
-// comma, quote or line end.
+// first, then as a spreadsheet shows it (AppendSpreadsheetField,
+// util/csv_field.h: a formula after a single quote, quoted as RFC 4180).
 std::string CsvField(std::string_view text);
 
 }  // namespace quorl

@@ -202,27 +202,9 @@ class FailingFile : public WritableFile {
   int fault_;
 };
 
-// Setting an owner (not just a group) fails with a fault.
-class OwnerFaultFile : public WritableFile {
- public:
-  OwnerFaultFile(std::unique_ptr<WritableFile> real, int fault)
-      : real_(std::move(real)), fault_(fault) {}
-  int Append(std::string_view bytes) override { return real_->Append(bytes); }
-  int SetMode(unsigned mode) override { return real_->SetMode(mode); }
-  int SetOwner(long owner, long group) override {
-    return owner != -1 ? fault_ : real_->SetOwner(owner, group);
-  }
-  int Sync() override { return real_->Sync(); }
-  int Close() override { return real_->Close(); }
-
- private:
-  std::unique_ptr<WritableFile> real_;
-  int fault_;
-};
-
 }  // namespace
 
-TestHost::TestHost(const std::string& board_dir) : ForwardingHost(NewSystemHost(board_dir)) {}
+TestHost::TestHost(const std::string& board_dir) : FaultHost(NewSystemHost(board_dir)) {}
 
 int TestHost::LockFile(const std::string& path, std::chrono::milliseconds wait,
                        std::unique_ptr<FileLock>* lock) {
@@ -237,39 +219,20 @@ int TestHost::OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* f
   if (readFault != 0) return readFault;
   return target().OpenFile(path, file);
 }
-EntryInfo TestHost::Inspect(const std::string& path) {
-  if (auto it = inspectFault.find(path); it != inspectFault.end()) {
-    EntryInfo failed;
-    failed.error = it->second;
-    return failed;
-  }
-  return target().Inspect(path);
-}
-int TestHost::FollowLinks(const std::string& path, std::string* target, EntryInfo* info) {
-  int err = ForwardingHost::FollowLinks(path, target, info);
-  if (auto it = inspectFault.find(*target); err == 0 && it != inspectFault.end()) {
-    *info = EntryInfo{};
-    info->error = it->second;
-  }
-  return err;
-}
 int TestHost::CreateTempFile(const std::string& dir, const std::string& prefix,
                              std::string_view suffix, std::string* path,
                              std::unique_ptr<WritableFile>* file) {
-  int err = target().CreateTempFile(dir, prefix, suffix, path, file);
+  int err = FaultHost::CreateTempFile(dir, prefix, suffix, path, file);
   if (err == 0 && ++writes_ == failWrite) {
     *file = std::make_unique<FailingFile>(std::move(*file), fault);
-  }
-  if (err == 0 && ownerFault != 0) {
-    *file = std::make_unique<OwnerFaultFile>(std::move(*file), ownerFault);
   }
   return err;
 }
 int TestHost::Rename(const std::string& from, const std::string& to) {
   if (++renames_ == crashBeforeRename) throw SimulatedCrash{};
-  int err = target().Rename(from, to);
+  int err = FaultHost::Rename(from, to);
   if (renames_ == crashAfterRename) throw SimulatedCrash{};
-  return err == 0 ? syncFault : err;
+  return err;
 }
 Date TestHost::Today() {
   if (onToday) onToday(today);

@@ -12,6 +12,7 @@
 
 #include "host/forwarding_host.h"
 #include "host/host.h"
+#include "testing/fault_host.h"
 
 namespace quorl::testing {
 
@@ -81,8 +82,9 @@ std::string DropFile(const std::string& caller);
 
 // The host of a test: the real system's host below a board directory, with
 // a fixed date that tests can change, an environment of its own, and faults
-// on demand. Every other call goes to the real host.
-class TestHost : public ForwardingHost {
+// on demand (testing/fault_host.h's, and more). Every other call goes to the
+// real host.
+class TestHost : public FaultHost {
  public:
   explicit TestHost(const std::string& board_dir);
 
@@ -99,10 +101,6 @@ class TestHost : public ForwardingHost {
   // The board lock is held by another run for longer than any wait: taking
   // it fails at once, as the real host does once the wait is over.
   bool lockHeldElsewhere = false;
-  // Checking the status of a path (as the host sees it) fails with an errno.
-  std::map<std::string, int> inspectFault;
-  // Setting an owner (not just a group) fails with this errno value when set.
-  int ownerFault = 0;
   // The `crashBeforeRename`th replacement of the run (1 for the first) ends
   // the run like a killed process, between the scratch write and the rename:
   // SimulatedCrash is thrown and the scratch file stays.
@@ -111,15 +109,11 @@ class TestHost : public ForwardingHost {
   // The same after the `crashAfterRename`th rename of the run is done (a kill
   // between the replacement of a file and the next write).
   int crashAfterRename = 0;
-  // The directory sync after every rename fails with this errno value.
-  int syncFault = 0;
 
   int LockFile(const std::string& path, std::chrono::milliseconds wait,
                std::unique_ptr<FileLock>* lock) override;
   int ReadFile(const std::string& path, std::string* contents) override;
   int OpenFile(const std::string& path, std::unique_ptr<ReadableFile>* file) override;
-  EntryInfo Inspect(const std::string& path) override;
-  int FollowLinks(const std::string& path, std::string* target, EntryInfo* info) override;
   int CreateTempFile(const std::string& dir, const std::string& prefix, std::string_view suffix,
                      std::string* path, std::unique_ptr<WritableFile>* file) override;
   int Rename(const std::string& from, const std::string& to) override;

@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "util/ascii.h"
 #include "util/fatal_error.h"
 #include "util/operator_text.h"
 
 namespace quorl {
 namespace {
 
-bool IsLetterOrDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 // Gives the scratch file the old file's owner and group, or what of them the
 // running user may set.
@@ -195,7 +193,7 @@ std::string ScratchSuffixFor(std::string_view file_name) {
   // letters and digits, which are one name on every file system.
   std::uint32_t hash = 2166136261u;
   for (char c : file_name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = AsciiUpper(c);
     hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
   }
   static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -208,7 +206,7 @@ bool IsScratchName(std::string_view name) {
   std::string_view prefix = kScratchPrefix;
   if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
   for (char c : name.substr(prefix.size())) {
-    if (!IsLetterOrDigit(c)) return false;
+    if (!IsAsciiLetterOrDigit(c)) return false;
   }
   return true;
 }

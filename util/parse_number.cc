@@ -26,10 +26,8 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 int DigitValue(char c) {
-  if (IsAsciiDigit(c)) return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return 99;
+  const int value = AsciiHexValue(c);
+  return value < 0 ? 99 : value;
 }
 
 // "&H1F", "&O17", "&17": no blanks are passed over here.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quorl {
@@ -25,6 +26,17 @@ inline std::optional<Period> PeriodNamed(std::string_view name) {
     if (kPeriodNames[i] == name) return static_cast<Period>(i);
   }
   return std::nullopt;
+}
+
+// The names in order, ", " between them and `last` before the last one:
+// PeriodChoices(" and ") is "today, 7d, 30d, month, year and all".
+inline std::string PeriodChoices(std::string_view last) {
+  std::string choices;
+  for (size_t i = 0; i < kPeriodNames.size(); ++i) {
+    if (i > 0) choices += i + 1 == kPeriodNames.size() ? last : ", ";
+    choices += kPeriodNames[i];
+  }
+  return choices;
 }
 
 inline std::string_view PeriodName(Period period) {

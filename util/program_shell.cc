@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "util/ascii.h"
 #include "util/fatal_error.h"
 #include "util/fatal_report.h"
 #include "util/line_ends.h"
@@ -126,7 +127,7 @@ int ProgramMain(const Program& program, int argc, char** argv) {
 bool LooksLikeOption(std::string_view arg) {
   if (arg.starts_with("--")) return true;
   return arg.size() >= 2 && arg[0] == '-' &&
-         ((arg[1] >= 'A' && arg[1] <= 'Z') || (arg[1] >= 'a' && arg[1] <= 'z'));
+         IsAsciiLetter(arg[1]);
 }
 
 }  // namespace quorl

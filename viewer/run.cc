@@ -73,7 +73,7 @@ std::string CannotWrite(const std::string& path, int err, std::string_view reaso
 }
 
 // The one destination of the run: standard output, or the file named.
-Destination Into(const ScreenForm& form, const std::string& path, ByteSink* out) {
+Destination RunDestination(const ScreenForm& form, const std::string& path, ByteSink* out) {
   if (out != nullptr) return Destination(form, *out);
   return Destination(form, path, [path](int err, std::string_view reason) {
     return CannotWrite(path, err, reason);
@@ -115,7 +115,7 @@ void Publish(Host& host, std::unique_ptr<ReadableFile> input, const ViewerOption
       break;
   }
   PublishScreen(host, DisplayFileScreen(host, input, file),
-                {Into(form, options.outputPath, stream)}, publish_options);
+                {RunDestination(form, options.outputPath, stream)}, publish_options);
   if (dark) {
     err.Append("quorlview: " + file + " has bright backgrounds, written dark in the " +
                std::string(DisplayFormName(options.form)) + " form\n");

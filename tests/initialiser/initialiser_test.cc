@@ -307,49 +307,6 @@ TEST(InitialiserTest, ProgramWarnsOnStandardError) {
   EXPECT_EQ(run.err.rfind(DropFileNameTooLong(108, 1) + NamesMissing(1, 2) + drive_warning, 0), 0u);
 }
 
-// A name line appended to a CR LF file with a Unix tool ends in a bare LF:
-// the name is stored without it, reads back as written and still matches on
-// the next run.
-TEST(InitialiserTest, ANameEndingInALineFeed) {
-  TempBoard board;
-  board.Write("QUORL.CFG", "c\r\nbbs\r\n1\r\nDoor\n");
-  board.MakeDir("bbs/DISP");
-  board.Write("bbs/WCWORK/NODE1/DOOR.SYS", DropFile("Jane Doe"));
-  ProcessResult set = RunProcess(QuorlsetProgram(), {}, board.dir());
-  EXPECT_EQ(set.status, 0) << set.out;
-  EXPECT_EQ(board.Read("QUORL.STA").rfind("Door\r\nMIRROWEN SOFTWARE\r\n", 0), 0u);
-  EXPECT_NE(
-      board.Read("bbs/DISP/DOORS.BBS").find("01 - Door" + std::string(21, ' ') + "  @0F@\xB3"),
-      std::string::npos);
-  for (int use = 1; use <= 2; ++use) {
-    ProcessResult run = RunProcess(QuorlProgram(), {"1"}, board.dir());
-    EXPECT_EQ(run.status, 0) << run.out;
-  }
-  TextReader statistics(board.Read("QUORL.STA"));
-  EXPECT_EQ(statistics.ReadLine(), "Door");
-  EXPECT_EQ(statistics.ReadLine(), "Jane Doe");
-  statistics.ReadLine();
-  EXPECT_EQ(statistics.ReadNumberItem(), 2);
-  EXPECT_TRUE(statistics.AtEnd());
-  const struct {
-    const char* list;
-    std::string row;
-  } lists[] = {
-      {"bbs/DISP/DOORS.BBS", "01 - Door" + std::string(21, ' ') + " @0F@\xB3@74@Jane Doe "},
-      {"bbs/DISP/DOORS.RIP", "1 - Door\x14" + std::string(21, ' ') + " @0F@\xB3@74@Jane Doe "},
-  };
-  for (const auto& [list, row] : lists) {
-    std::string bytes = board.Read(list);
-    EXPECT_NE(bytes.find(row), std::string::npos) << list;
-    size_t line_feeds = 0, line_ends = 0;
-    for (size_t at = 0; (at = bytes.find('\n', at)) != std::string::npos; ++at) {
-      ++line_feeds;
-      line_ends += at > 0 && bytes[at - 1] == '\r';
-    }
-    EXPECT_EQ(line_feeds, line_ends) << list;
-  }
-}
-
 // Every LF of a door list ends a line after a CR, and no CR stands alone.
 void ExpectWholeLines(const std::string& bytes, const std::string& list) {
   size_t line_feeds = 0, carriage_returns = 0, line_ends = 0;
@@ -362,49 +319,80 @@ void ExpectWholeLines(const std::string& bytes, const std::string& list) {
   EXPECT_EQ(carriage_returns, line_ends) << list;
 }
 
-// A LF inside a name line of a CR LF file, or a CR after it, is part of the
-// name: every door list shows it as a blank, so that its frame stays whole,
-// while QUORL.STA keeps the name as read, so that it still matches.
-TEST(InitialiserTest, LineEndsInsideANameAreShownAsBlanks) {
-  TempBoard board;
-  board.Write("QUORL.CFG", "c\r\nbbs\r\n2\r\nTrade\nWars\r\nBarren\n\rRealms\r\n");
-  board.MakeDir("bbs/DISP");
-  board.Write("bbs/WCWORK/NODE1/DOOR.SYS", DropFile("Jane Doe"));
-  ProcessResult set = RunProcess(QuorlsetProgram(), {}, board.dir());
-  EXPECT_EQ(set.status, 0) << set.out;
-  EXPECT_EQ(set.err, LineEndInName(1, "Trade<0A>Wars") + LineEndInName(2, "Barren<0A><0D>Realms"));
-  const std::string first_list = board.Read("bbs/DISP/DOORS.BBS");
-  ExpectWholeLines(first_list, "the first DOORS.BBS");
-  EXPECT_NE(first_list.find("01 - Trade Wars" + std::string(15, ' ') + "  @0F@\xB3"),
-            std::string::npos);
-  EXPECT_NE(first_list.find("02 - Barren  Realms" + std::string(11, ' ') + "  @0F@\xB3"),
-            std::string::npos);
-  EXPECT_EQ(board.Read("QUORL.STA").rfind("Trade\nWars\r\nMIRROWEN SOFTWARE\r\n", 0), 0u);
-
-  for (int use = 1; use <= 2; ++use) {
-    ProcessResult run = RunProcess(QuorlProgram(), {"2"}, board.dir());
-    EXPECT_EQ(run.status, 0) << run.out;
-  }
-  TextReader statistics(board.Read("QUORL.STA"));  // the name still matches: 2 uses
-  for (int line = 1; line <= 4; ++line) statistics.ReadLine();
-  EXPECT_EQ(statistics.ReadLine(), "Barren\n\rRealms");
-  EXPECT_EQ(statistics.ReadLine(), "Jane Doe");
-  statistics.ReadLine();
-  EXPECT_EQ(statistics.ReadNumberItem(), 2);
+// Line ends in a name line of a CR LF file. A name line appended with a Unix
+// tool ends in a bare LF: the name is stored without it. A LF inside a name
+// line, or a CR after it, is part of the name: every door list shows it as a
+// blank, so that its frame stays whole, while QUORL.STA keeps the name as
+// read. Either way the name reads back as written and still matches on the
+// next runs.
+TEST(InitialiserTest, LineEndsInANameLine) {
   const struct {
-    const char* list;
-    std::string row;
-  } lists[] = {
-      {"bbs/DISP/DOORS.BBS",
-       "02 - Barren  Realms" + std::string(11, ' ') + " @0F@\xB3@74@Jane Doe "},
-      {"bbs/DISP/DOORS.RIP",
-       "2 - Barren  Realms\x14" + std::string(11, ' ') + " @0F@\xB3@74@Jane Doe "},
+    const char* what;
+    std::string configuration;
+    std::string warnings;            // quorlset's standard error
+    std::vector<std::string> first;  // rows of the first DOORS.BBS
+    std::string statistics;          // how QUORL.STA begins
+    int door;                        // the door used twice
+    std::string name;                // its name as QUORL.STA keeps it
+    std::string bbs_row, rip_row;    // its row in each list after the uses
+    std::string other_row;           // another door's row in both lists
+  } cases[] = {
+      {"a name ending in a line feed",
+       "c\r\nbbs\r\n1\r\nDoor\n",
+       "",
+       {"01 - Door" + std::string(21, ' ') + "  @0F@\xB3"},
+       "Door\r\nMIRROWEN SOFTWARE\r\n",
+       1,
+       "Door",
+       "01 - Door" + std::string(21, ' ') + " @0F@\xB3@74@Jane Doe ",
+       "1 - Door\x14" + std::string(21, ' ') + " @0F@\xB3@74@Jane Doe ",
+       ""},
+      {"line ends inside names",
+       "c\r\nbbs\r\n2\r\nTrade\nWars\r\nBarren\n\rRealms\r\n",
+       LineEndInName(1, "Trade<0A>Wars") + LineEndInName(2, "Barren<0A><0D>Realms"),
+       {"01 - Trade Wars" + std::string(15, ' ') + "  @0F@\xB3",
+        "02 - Barren  Realms" + std::string(11, ' ') + "  @0F@\xB3"},
+       "Trade\nWars\r\nMIRROWEN SOFTWARE\r\n",
+       2,
+       "Barren\n\rRealms",
+       "02 - Barren  Realms" + std::string(11, ' ') + " @0F@\xB3@74@Jane Doe ",
+       "2 - Barren  Realms\x14" + std::string(11, ' ') + " @0F@\xB3@74@Jane Doe ",
+       "1 - Trade Wars"},
   };
-  for (const auto& [list, row] : lists) {
-    const std::string bytes = board.Read(list);
-    EXPECT_NE(bytes.find(row), std::string::npos) << list;
-    EXPECT_NE(bytes.find("1 - Trade Wars"), std::string::npos) << list;
-    ExpectWholeLines(bytes, list);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBoard board;
+    board.Write("QUORL.CFG", c.configuration);
+    board.MakeDir("bbs/DISP");
+    board.Write("bbs/WCWORK/NODE1/DOOR.SYS", DropFile("Jane Doe"));
+    ProcessResult set = RunProcess(QuorlsetProgram(), {}, board.dir());
+    EXPECT_EQ(set.status, 0) << set.out;
+    EXPECT_EQ(set.err, c.warnings);
+    const std::string first_list = board.Read("bbs/DISP/DOORS.BBS");
+    ExpectWholeLines(first_list, "the first DOORS.BBS");
+    for (const std::string& row : c.first)
+      EXPECT_NE(first_list.find(row), std::string::npos) << row;
+    EXPECT_EQ(board.Read("QUORL.STA").rfind(c.statistics, 0), 0u);
+
+    for (int use = 1; use <= 2; ++use) {
+      ProcessResult run = RunProcess(QuorlProgram(), {std::to_string(c.door)}, board.dir());
+      EXPECT_EQ(run.status, 0) << run.out;
+    }
+    TextReader statistics(board.Read("QUORL.STA"));  // the name still matches: 2 uses
+    for (int line = 1; line <= 4 * (c.door - 1); ++line) statistics.ReadLine();
+    EXPECT_EQ(statistics.ReadLine(), c.name);
+    EXPECT_EQ(statistics.ReadLine(), "Jane Doe");
+    statistics.ReadLine();
+    EXPECT_EQ(statistics.ReadNumberItem(), 2);
+    EXPECT_TRUE(statistics.AtEnd());
+    for (const auto& [list, row] :
+         {std::pair<const char*, const std::string&>{"bbs/DISP/DOORS.BBS", c.bbs_row},
+          {"bbs/DISP/DOORS.RIP", c.rip_row}}) {
+      const std::string bytes = board.Read(list);
+      EXPECT_NE(bytes.find(row), std::string::npos) << list;
+      EXPECT_NE(bytes.find(c.other_row), std::string::npos) << list;
+      ExpectWholeLines(bytes, list);
+    }
   }
 }
 
