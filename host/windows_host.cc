@@ -630,19 +630,31 @@ class WindowsHost : public Host {
     // Ctrl-C and Ctrl-Break reach the door, which shares the console; this
     // process ignores them until it has ended.
     SetConsoleCtrlHandler(LeaveKeysToTheDoor, TRUE);
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    // The door starts suspended in a job that ends it, and whatever it has
+    // started, when the job's one handle closes: when this process ends,
+    // whatever ends it. Where the job cannot be made or joined (a system
+    // that nests no jobs), the door runs all the same.
+    HANDLE job = DoorJob();
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                        nullptr, &startup, &process)) {
       const DWORD error = GetLastError();
+      if (job != nullptr) CloseHandle(job);
       SetConsoleCtrlHandler(LeaveKeysToTheDoor, FALSE);
       return error == ERROR_BAD_EXE_FORMAT || error == ERROR_EXE_MACHINE_TYPE_MISMATCH
                  ? EACCES
                  : ErrnoFor(error);
     }
+    if (job != nullptr && !AssignProcessToJobObject(job, process.hProcess)) {
+      CloseHandle(job);
+      job = nullptr;
+    }
+    ResumeThread(process.hThread);
     CloseHandle(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hProcess);
+    if (job != nullptr) CloseHandle(job);
     SetConsoleCtrlHandler(LeaveKeysToTheDoor, FALSE);
     end->elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
@@ -652,6 +664,22 @@ class WindowsHost : public Host {
   }
 
  private:
+  // A job whose processes end when its last handle closes; nothing when
+  // none can be made. Its handle is not inherited: this process alone holds
+  // it.
+  static HANDLE DoorJob() {
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (job == nullptr) return nullptr;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits,
+                                 sizeof limits)) {
+      CloseHandle(job);
+      return nullptr;
+    }
+    return job;
+  }
+
   // Opens a file for reading that is a file on a disk: a directory is
   // EISDIR, a console, the null device or a pipe EACCES.
   int OpenRegular(const std::string& path, HANDLE* handle) const {
