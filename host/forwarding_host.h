@@ -68,6 +68,7 @@ class ForwardingHost : public Host {
   int RunChild(const std::vector<std::string>& argv, ChildEnd* end) override {
     return target_->RunChild(argv, end);
   }
+  bool ErrorIsTerminal() override { return target_->ErrorIsTerminal(); }
 
  protected:
   Host& target() { return *target_; }

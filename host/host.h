@@ -207,6 +207,11 @@ class Host {
   // or the errno value that kept it from starting: ENOENT for no such
   // program, EACCES for one that cannot be run.
   virtual int RunChild(const std::vector<std::string>& argv, ChildEnd* end) = 0;
+
+  // True when standard error is a terminal (a console on Windows): what is
+  // written on it is before a person, and on a board that gives its doors a
+  // terminal that person is the caller.
+  virtual bool ErrorIsTerminal() = 0;
 };
 
 // The character that separates the parts of a path in the operator's

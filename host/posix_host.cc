@@ -652,6 +652,8 @@ class PosixHost : public Host {
     return 0;
   }
 
+  bool ErrorIsTerminal() override { return ::isatty(STDERR_FILENO); }
+
  private:
   // The exit status of a door's child whose quorl had gone before it started.
   static constexpr int kExitNoParent = 129;

@@ -584,23 +584,21 @@ class WindowsHost : public Host {
   // A console on both standard handles. (The C runtime's isatty also says
   // yes for the null device.)
   bool ConsoleAttached() override {
-    DWORD mode;
-    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) &&
-           GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
+    return IsConsole(GetStdHandle(STD_INPUT_HANDLE)) &&
+           IsConsole(GetStdHandle(STD_OUTPUT_HANDLE));
   }
 
   // A console that takes ANSI colour codes: the first call asks it to.
   bool OutputIsTerminal() override {
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode;
-    if (!GetConsoleMode(output, &mode)) return false;
+    if (!IsConsole(output) || !GetConsoleMode(output, &mode)) return false;
     return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
            SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
   }
 
   std::string_view ConsoleLineEnd() override {
-    DWORD mode;
-    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) ? "\r\n" : "\n";
+    return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)) ? "\r\n" : "\n";
   }
 
   void WaitForKey() override {
@@ -663,7 +661,17 @@ class WindowsHost : public Host {
     return 0;
   }
 
+  bool ErrorIsTerminal() override { return IsConsole(GetStdHandle(STD_ERROR_HANDLE)); }
+
  private:
+  // A console handle: a character device that answers as a console. A
+  // pipe, a file or the null device never is one, whatever else answers.
+  static bool IsConsole(HANDLE handle) {
+    DWORD mode;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+           GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
+  }
+
   // A job whose processes end when its last handle closes; nothing when
   // none can be made. Its handle is not inherited: this process alone holds
   // it.

@@ -1,6 +1,9 @@
 // quorl: the board starts it with a door number each time a caller opens a
 // door; it records the use and rewrites the door lists.
 
+#include <memory>
+
+#include "board/quorl_notes.h"
 #include "recorder/quorl_command.h"
 #include "util/program_shell.h"
 
@@ -37,6 +40,14 @@ constexpr const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  return quorl::ProgramMain(
-      {.name = "quorl", .module = "QUORL", .usage = kUsage, .run = quorl::QuorlRun}, argc, argv);
+  return quorl::ProgramMain({.name = "quorl",
+                             .module = "QUORL",
+                             .usage = kUsage,
+                             .run = quorl::QuorlRun,
+                             .operatorLines =
+                                 [](quorl::Host& host, quorl::ByteSink& standard_error) {
+                                   return std::make_unique<quorl::NotesSink>(
+                                       host, standard_error, "quorl: ");
+                                 }},
+                            argc, argv);
 }

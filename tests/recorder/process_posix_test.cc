@@ -26,7 +26,10 @@ TEST(ProcessTest, DriveVariable) {
   ProcessResult unset = RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_DRIVE_C", ""}});
   EXPECT_EQ(unset.status, 1);
   EXPECT_EQ(unset.out.find("\r\nPath not found in module QUORL "), 0u);
-  EXPECT_TRUE(Snapshot(board.dir()) == before);
+  auto after = Snapshot(board.dir());
+  EXPECT_NE(after["QUORL.NOT"].find("QUORL_DRIVE_C"), std::string::npos);  // quorl's note
+  after.erase("QUORL.NOT");
+  EXPECT_TRUE(after == before);
 
   ProcessResult set =
       RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_DRIVE_C", board.dir()}});
@@ -115,12 +118,17 @@ TEST(ProcessTest, KeyWaitOnATerminal) {
   });
   EXPECT_TRUE(answered);
   EXPECT_EQ(status, 1);
+  // Standard error is the terminal too: the line for the operator is in
+  // quorl's notes alone.
   EXPECT_EQ(output,
             "\r\nFile not found in module QUORL    at address 1000:0010\r\n"
-            "quorl: 'QUORL.CFG': No such file or directory (in the working directory '" +
-                board.dir() +
-                "')\n"
-                "\r\nHit any key to return to system\r\n");
+            "\r\nHit any key to return to system\r\n");
+  const std::string notes = board.Read("QUORL.NOT");
+  EXPECT_NE(notes.find(" node -: quorl: 'QUORL.CFG': No such file or directory (in the working "
+                       "directory '" +
+                       board.dir() + "')\n"),
+            std::string::npos)
+      << notes;
 }
 
 }  // namespace

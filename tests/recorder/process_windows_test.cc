@@ -65,5 +65,25 @@ TEST(ProcessWindowsTest, ACharacterWindowsRefusesInTheDropFilePath) {
   EXPECT_TRUE(Snapshot(board.dir()) == before);
 }
 
+// The fatal report reaches standard output on every run, also when a run
+// ends as soon as it has started (a door name ending in line feeds, a door
+// number past the last door): the same case, many times over.
+TEST(ProcessWindowsTest, TheFatalReportReachesStandardOutputEveryTime) {
+  TempBoard board;
+  board.CopyFrom(DataDir() + "/small_board");
+  board.Write("QUORL.CFG", "Night Owl\r\nBBS\r\n2\r\nOne\r\nTwo\n\n\r\n");
+  const std::string report = "\r\nSubscript out of range in module QUORL    at address 2000:0020\r\n";
+  int missing = 0;
+  for (int run = 0; run < 50; ++run) {
+    const ProcessResult result = RunProcess(QuorlProgram(), {"3"}, board.dir());
+    if (result.out != report || result.status != 1) {
+      ++missing;
+      ADD_FAILURE() << "run " << run << ": status " << result.status << ", out '" << result.out
+                    << "', err '" << result.err << "'";
+    }
+  }
+  EXPECT_EQ(missing, 0);
+}
+
 }  // namespace
 }  // namespace quorl::testing
