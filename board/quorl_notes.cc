@@ -87,6 +87,15 @@ std::vector<std::string> RecentNotes(Host& host, size_t count) {
   return notes;
 }
 
+std::string RecentNotesText(Host& host, std::string_view program) {
+  const std::vector<std::string> notes = RecentNotes(host, kNotesShown);
+  if (notes.empty()) return {};
+  std::string text = std::string(program) + ": quorl's last notes (" + kNotesFile +
+                     ", the newest last):\n";
+  for (const std::string& note : notes) text += "  " + note + "\n";
+  return text;
+}
+
 bool NotesOnStandardError(Host& host) {
   if (!host.ErrorIsTerminal()) return true;
   const std::optional<std::string> asked = host.GetEnv(kNotesOnStandardError);

@@ -44,6 +44,12 @@ void WriteNote(Host& host, std::string_view text);
 // kNotesFileSize bytes of each file are read. Empty when there are none.
 std::vector<std::string> RecentNotes(Host& host, std::size_t count);
 
+// The last kNotesShown notes for a sysop's report: "PROGRAM: quorl's last
+// notes (QUORL.NOT, the newest last):", then each note indented by two
+// blanks, each line ending in LF; empty when there are none.
+inline constexpr std::size_t kNotesShown = 10;
+std::string RecentNotesText(Host& host, std::string_view program);
+
 // Whether a note goes to standard error too: when standard error is no
 // terminal, or QUORL_NOTES_ON_STDERR is set to a value that is not empty.
 bool NotesOnStandardError(Host& host);

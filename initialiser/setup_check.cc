@@ -10,6 +10,7 @@
 #include "board/drop_file.h"
 #include "board/error_sites.h"
 #include "board/file_names.h"
+#include "board/quorl_notes.h"
 #include "board/settings.h"
 #include "board/settings_outputs.h"
 #include "board/statistics.h"
@@ -182,7 +183,9 @@ class Checker {
 }  // namespace
 
 bool CheckSetup(Host& host, std::ostream& out) {
-  return Checker(host, out).Run();
+  const bool ready = Checker(host, out).Run();
+  out << RecentNotesText(host, "quorlset --check");  // what quorl has told the sysop lately
+  return ready;
 }
 
 }  // namespace quorl
