@@ -29,7 +29,10 @@ TEST(ProcessWindowsTest, DriveLetterIsTheMachinesDrive) {
   run = RunProcess(QuorlProgram(), {"1"}, board.dir());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.find("\r\nPath not found in module QUORL "), 0u) << run.out;
-  EXPECT_TRUE(Snapshot(board.dir()) == before);
+  auto after = Snapshot(board.dir());
+  EXPECT_NE(after["QUORL.NOT"].find(" node -: " + run.err), std::string::npos);  // quorl's note
+  after.erase("QUORL.NOT");
+  EXPECT_TRUE(after == before);
 }
 
 TEST(ProcessWindowsTest, ReadOnlyAttributeIsRefused) {
@@ -62,7 +65,10 @@ TEST(ProcessWindowsTest, ACharacterWindowsRefusesInTheDropFilePath) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\r\nBad file name in module QUORL    at address 1000:0010\r\n");
   EXPECT_EQ(run.err, "quorl: 'nodes\\1|DOOR.SYS': not a file name this system can use\n");
-  EXPECT_TRUE(Snapshot(board.dir()) == before);
+  auto after = Snapshot(board.dir());
+  EXPECT_NE(after["QUORL.NOT"].find(" node -: " + run.err), std::string::npos);  // quorl's note
+  after.erase("QUORL.NOT");
+  EXPECT_TRUE(after == before);
 }
 
 // The fatal report reaches standard output on every run, also when a run
