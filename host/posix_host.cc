@@ -108,7 +108,10 @@ constexpr int kDoorGraceMilliseconds = 5000;
 // before 5.3) there is no guard, only the hang-up.
 class DoorGuard {
  public:
-  explicit DoorGuard(pid_t door) {
+  // `door` has been forked and waits to start until it is let go (after
+  // this), so that no moment of the door's run is unguarded; the guard
+  // closes `not_for_the_guard` (the door's start signal).
+  DoorGuard(pid_t door, int not_for_the_guard) {
 #if defined(SYS_pidfd_open) && defined(SYS_pidfd_send_signal)
     const int door_fd = static_cast<int>(::syscall(SYS_pidfd_open, door, 0));
     if (door_fd < 0) return;
@@ -120,6 +123,7 @@ class DoorGuard {
     guard_ = ::fork();
     if (guard_ == 0) {
       ::close(pipe_fds[1]);
+      ::close(not_for_the_guard);
       Watch(door_fd, pipe_fds[0]);
     }
     ::close(pipe_fds[0]);
@@ -131,6 +135,7 @@ class DoorGuard {
     quorl_alive_ = pipe_fds[1];
 #else
     (void)door;
+    (void)not_for_the_guard;
 #endif
   }
   // Once the door has ended: the guard sees it and leaves.
@@ -599,46 +604,64 @@ class PosixHost : public Host {
     args.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     ChildSignals signals;
-    // The child's execve failure comes back through a pipe that a
-    // successful execve closes.
-    int failure[2];
-    if (::pipe2(failure, O_CLOEXEC) != 0) return errno;
+    // The child waits for one byte on `go` before it starts the program:
+    // the guard runs first. Its execve failure comes back through
+    // `failure`, which a successful execve closes.
+    int go[2], failure[2];
+    if (::pipe2(go, O_CLOEXEC) != 0) return errno;
+    if (::pipe2(failure, O_CLOEXEC) != 0) {
+      const int err = errno;
+      ::close(go[0]);
+      ::close(go[1]);
+      return err;
+    }
     const pid_t quorl = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
+      ::close(go[1]);
       ::close(failure[0]);
       signals.InChild();
       // The door hangs up when quorl goes. It stays in quorl's process
       // group, the terminal's foreground one, so it reads the caller's keys.
-      // A quorl that went before the request took hold has left no one to
-      // run the door for.
+      // A quorl that went before the request took hold, or before it let
+      // the door go, has left no one to run the door for.
       ::prctl(PR_SET_PDEATHSIG, SIGHUP);
       if (::getppid() != quorl) ::_exit(kExitNoParent);
+      char byte = 0;
+      ssize_t n;
+      while ((n = ::read(go[0], &byte, 1)) < 0 && errno == EINTR) {
+      }
+      if (n != 1) ::_exit(kExitNoParent);
       ::execve(program.c_str(), args.data(), environ);
       const int err = errno;
       while (::write(failure[1], &err, sizeof err) < 0 && errno == EINTR) {
       }
       ::_exit(127);
     }
+    ::close(go[0]);
     ::close(failure[1]);
     if (pid < 0) {
       const int err = errno;
+      ::close(go[1]);
       ::close(failure[0]);
       return err;
     }
-    int exec_error = 0;
-    ssize_t got;
-    while ((got = ::read(failure[0], &exec_error, sizeof exec_error)) < 0 && errno == EINTR) {
-    }
-    ::close(failure[0]);
-    if (got == static_cast<ssize_t>(sizeof exec_error)) {
-      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-      }
-      return exec_error;
-    }
     int status = 0;
     {
-      DoorGuard guard(pid);
+      DoorGuard guard(pid, go[1]);
+      while (::write(go[1], "g", 1) < 0 && errno == EINTR) {
+      }
+      ::close(go[1]);
+      int exec_error = 0;
+      ssize_t got;
+      while ((got = ::read(failure[0], &exec_error, sizeof exec_error)) < 0 && errno == EINTR) {
+      }
+      ::close(failure[0]);
+      if (got == static_cast<ssize_t>(sizeof exec_error)) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return exec_error;
+      }
       signals.Started(pid);
       while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return errno;
