@@ -4,8 +4,8 @@
 #include <string>
 
 #include "board/board_lock.h"
-#include "board/quorl_notes.h"
 #include "board/configuration.h"
+#include "board/quorl_notes.h"
 #include "board/settings.h"
 #include "board/settings_outputs.h"
 #include "board/statistics.h"
@@ -108,8 +108,10 @@ RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
              : options.action == Action::kCsv
                  ? DoorTableCsv(uses, options.period, options.top, options.byTime)
                  : DoorTable(uses, summary, options.period, style));
-  const std::string notes = RecentNotesText(host, "quorlstat");  // what quorl told the sysop
-  if (options.action == Action::kTable && !notes.empty()) out.Append("\n" + notes);
+  if (options.action == Action::kTable) {  // what quorl has told the sysop lately
+    const std::string notes = RecentNotesText(host, "quorlstat");
+    if (!notes.empty()) out.Append("\n" + notes);
+  }
   return kExitOk;
 }
 
