@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h:
+#include <tlhelp32.h>
 
 #include <filesystem>
 
@@ -89,6 +91,45 @@ TEST(ProcessWindowsTest, TheFatalReportReachesStandardOutputEveryTime) {
     }
   }
   EXPECT_EQ(missing, 0);
+}
+
+// The process that `parent` started, once it has started (at most 30 s of
+// looking): SYNCHRONIZE and PROCESS_TERMINATE access; nullptr when none was
+// found.
+HANDLE ChildOf(DWORD parent) {
+  for (int look = 0; look < 300; ++look) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    HANDLE child = nullptr;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && child == nullptr;
+         more = Process32NextW(snapshot, &entry)) {
+      if (entry.th32ParentProcessID == parent) {
+        child = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
+      }
+    }
+    CloseHandle(snapshot);
+    if (child != nullptr) return child;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+// A killed quorl takes its door with it: the door runs in a job that ends
+// with quorl.
+TEST(ProcessWindowsTest, AKilledQuorlTakesItsDoorWithIt) {
+  TempBoard board;
+  board.CopyFrom(DataDir() + "/small_board");
+  const std::intptr_t quorl =
+      StartProcess(QuorlProgram(), {"1", "--", "ping", "-n", "600", "127.0.0.1"}, board.dir());
+  HANDLE door = ChildOf(GetProcessId(reinterpret_cast<HANDLE>(quorl)));
+  ASSERT_NE(door, nullptr);
+  KillProcess(quorl);
+  // At most 30 s for the door to end; one that still runs is ended here.
+  const bool ended = WaitForSingleObject(door, 30000) == WAIT_OBJECT_0;
+  EXPECT_TRUE(ended);
+  if (!ended) TerminateProcess(door, 1);
+  CloseHandle(door);
 }
 
 }  // namespace
