@@ -76,6 +76,7 @@ class ForwardingHost : public Host {
   }
   long RunningUser() override { return target_->RunningUser(); }
   std::string UserName(long id) override { return target_->UserName(id); }
+  bool ErrorIsTerminal() override { return target_->ErrorIsTerminal(); }
 
  protected:
   Host& target() { return *target_; }

@@ -198,7 +198,12 @@ class Host {
   // environment and working directory, and waits for it to end. While it
   // runs this process ignores the console's interrupt and quit (SIGINT and
   // SIGQUIT, as system() does; Ctrl-C and Ctrl-Break on Windows) and passes
-  // a hang-up or termination request (SIGHUP, SIGTERM) on to it. Returns 0,
+  // a hang-up or termination request (SIGHUP, SIGTERM) on to it. The program
+  // does not outlive this process, whatever ends it (SIGKILL too): on Linux
+  // it is hung up (SIGHUP) at once and killed (SIGKILL) when it still runs
+  // five seconds later; on Windows it ends, with every process it started,
+  // as this process does (a job). It stays in this process's group (the
+  // terminal's foreground one), so it reads the caller's keys. Returns 0,
   // or the errno value that kept it from starting: ENOENT for no such
   // program, EACCES for one that cannot be run.
   virtual int RunChild(const std::vector<std::string>& argv, ChildEnd* end) = 0;
@@ -220,6 +225,10 @@ class Host {
   // unknown.
   virtual long RunningUser() = 0;
   virtual std::string UserName(long id) = 0;
+  // True when standard error is a terminal (a console on Windows): what is
+  // written on it is before a person, and on a board that gives its doors a
+  // terminal that person is the caller.
+  virtual bool ErrorIsTerminal() = 0;
 };
 
 // The character that separates the parts of a path in the operator's

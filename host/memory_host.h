@@ -103,6 +103,10 @@ class MemoryHost : public Host {
   ChildEnd childEnd;
   // A file's last change is today.
 
+  // Standard error as a terminal, or not (the default).
+  bool ErrorIsTerminal() override { return errorIsTerminal; }
+  bool errorIsTerminal = false;
+
   // The absolute key of a path, or "" when it cannot be resolved.
   std::string KeyOf(const std::string& path) const;
 

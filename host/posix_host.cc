@@ -1,11 +1,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -67,11 +69,16 @@ class ChildSignals {
   ChildSignals(const ChildSignals&) = delete;
   ChildSignals& operator=(const ChildSignals&) = delete;
 
-  // The program's start: its signals as this process had them.
-  int SetUp(posix_spawnattr_t* attributes) const {
-    if (int err = posix_spawnattr_setsigmask(attributes, &mask_)) return err;
-    if (int err = posix_spawnattr_setsigdefault(attributes, &defaults_)) return err;
-    return posix_spawnattr_setflags(attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // In the forked child, before the program starts: its signals as this
+  // process had them (async-signal-safe calls only).
+  void InChild() const {
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    for (int signal : kSignals) {
+      if (sigismember(&defaults_, signal)) ::sigaction(signal, &default_action, nullptr);
+    }
+    ::sigprocmask(SIG_SETMASK, &mask_, nullptr);
   }
   // Lets the requests to pass on in, once the program runs.
   void Started(pid_t pid) {
@@ -83,6 +90,104 @@ class ChildSignals {
   static constexpr std::array<int, 4> kSignals = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
   sigset_t passed_, mask_, defaults_;
   std::array<struct sigaction, 4> saved_{};
+};
+
+// How long a door has, once quorl has gone, to end on its hang-up before it
+// is killed.
+constexpr int kDoorGraceMilliseconds = 5000;
+
+// A process that sees to it that a door does not outlive quorl. The door
+// itself is told first: it is started with PR_SET_PDEATHSIG, so the kernel
+// hangs it up (SIGHUP) the moment quorl goes, whatever ends quorl (SIGKILL
+// too). A door that ignores the hang-up cannot be made to re-arm another
+// signal after it has started, so a small guard process, forked from quorl
+// once the door runs, waits on a pipe whose only writer is quorl and on a
+// pidfd of the door: when the pipe ends while the door still runs, quorl is
+// gone, and the guard gives the door kDoorGraceMilliseconds to end, then
+// kills it (SIGKILL). The pidfd names the door itself, never a process that
+// took its number. When quorl ends normally it has waited for the door
+// first, so the guard finds it ended and leaves. Without pidfds (a kernel
+// before 5.3) there is no guard, only the hang-up.
+class DoorGuard {
+ public:
+  // `door` has been forked and waits to start until it is let go (after
+  // this), so that no moment of the door's run is unguarded; the guard
+  // closes `not_for_the_guard` (the door's start signal).
+  DoorGuard(pid_t door, int not_for_the_guard) {
+#if defined(SYS_pidfd_open) && defined(SYS_pidfd_send_signal)
+    const int door_fd = static_cast<int>(::syscall(SYS_pidfd_open, door, 0));
+    if (door_fd < 0) return;
+    int pipe_fds[2];
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
+      ::close(door_fd);
+      return;
+    }
+    guard_ = ::fork();
+    if (guard_ == 0) {
+      ::close(pipe_fds[1]);
+      ::close(not_for_the_guard);
+      Watch(door_fd, pipe_fds[0]);
+    }
+    ::close(pipe_fds[0]);
+    ::close(door_fd);
+    if (guard_ < 0) {
+      ::close(pipe_fds[1]);
+      return;
+    }
+    quorl_alive_ = pipe_fds[1];
+#else
+    (void)door;
+    (void)not_for_the_guard;
+#endif
+  }
+  // Once the door has ended: the guard sees it and leaves.
+  ~DoorGuard() {
+    if (guard_ <= 0) return;
+    ::close(quorl_alive_);
+    while (::waitpid(guard_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  DoorGuard(const DoorGuard&) = delete;
+  DoorGuard& operator=(const DoorGuard&) = delete;
+
+ private:
+#if defined(SYS_pidfd_open) && defined(SYS_pidfd_send_signal)
+  // The guard's whole life, in the forked process.
+  [[noreturn]] static void Watch(int door_fd, int quorl_alive) {
+    // The hang-up and the interrupts that reach quorl's process group are
+    // quorl's to pass on; the guard ends with the door.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) ::sigaction(signal, &ignore, nullptr);
+    // Nor does it hold the caller's line, or a pipe that someone reads to
+    // its end.
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::close(fd);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const auto ended = [door_fd](int wait_ms) {
+      struct pollfd door = {door_fd, POLLIN, 0};
+      int n;
+      while ((n = ::poll(&door, 1, wait_ms)) < 0 && errno == EINTR) {
+      }
+      return n != 0;  // an error counts as ended: nothing more to do
+    };
+    struct pollfd both[2] = {{door_fd, POLLIN, 0}, {quorl_alive, POLLIN, 0}};
+    while (::poll(both, 2, -1) < 0 && errno == EINTR) {
+    }
+    if (!ended(0)) {
+      ::syscall(SYS_pidfd_send_signal, door_fd, SIGHUP, nullptr, 0);
+      if (!ended(kDoorGraceMilliseconds)) {
+        ::syscall(SYS_pidfd_send_signal, door_fd, SIGKILL, nullptr, 0);
+      }
+    }
+    ::_exit(0);
+  }
+#endif
+
+  pid_t guard_ = -1;
+  int quorl_alive_ = -1;
 };
 
 // Writes all of `bytes` to `fd`, as many calls as it takes; 0 or errno.
@@ -491,27 +596,80 @@ class PosixHost : public Host {
 
   int RunChild(const std::vector<std::string>& argv, ChildEnd* end) override {
     if (argv.empty()) return ENOENT;
-    // posix_spawnp tells a program it cannot start only where its child can
-    // report back (not under qemu-user, say): the program is looked for first.
-    if (int err = CheckRunnable(argv[0])) return err;
+    // The program is looked for first, as execvp would: the child then only
+    // has execve to call (async-signal-safe), and a program that cannot
+    // start is told before anything is forked.
+    std::string program;
+    if (int err = FindRunnable(argv[0], &program)) return err;
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     ChildSignals signals;
-    posix_spawnattr_t attributes;
-    if (int err = posix_spawnattr_init(&attributes)) return err;
-    pid_t pid = 0;
-    int err = signals.SetUp(&attributes);
-    if (err == 0) err = posix_spawnp(&pid, args[0], nullptr, &attributes, args.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    if (err != 0) return err;
-    signals.Started(pid);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-      if (errno != EINTR) return errno;
+    // The child waits for one byte on `go` before it starts the program:
+    // the guard runs first. Its execve failure comes back through
+    // `failure`, which a successful execve closes.
+    int go[2], failure[2];
+    if (::pipe2(go, O_CLOEXEC) != 0) return errno;
+    if (::pipe2(failure, O_CLOEXEC) != 0) {
+      const int err = errno;
+      ::close(go[0]);
+      ::close(go[1]);
+      return err;
     }
-    child_pid = 0;
+    const pid_t quorl = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(go[1]);
+      ::close(failure[0]);
+      signals.InChild();
+      // The door hangs up when quorl goes. It stays in quorl's process
+      // group, the terminal's foreground one, so it reads the caller's keys.
+      // A quorl that went before the request took hold, or before it let
+      // the door go, has left no one to run the door for.
+      ::prctl(PR_SET_PDEATHSIG, SIGHUP);
+      if (::getppid() != quorl) ::_exit(kExitNoParent);
+      char byte = 0;
+      ssize_t n;
+      while ((n = ::read(go[0], &byte, 1)) < 0 && errno == EINTR) {
+      }
+      if (n != 1) ::_exit(kExitNoParent);
+      ::execve(program.c_str(), args.data(), environ);
+      const int err = errno;
+      while (::write(failure[1], &err, sizeof err) < 0 && errno == EINTR) {
+      }
+      ::_exit(127);
+    }
+    ::close(go[0]);
+    ::close(failure[1]);
+    if (pid < 0) {
+      const int err = errno;
+      ::close(go[1]);
+      ::close(failure[0]);
+      return err;
+    }
+    int status = 0;
+    {
+      DoorGuard guard(pid, go[1]);
+      while (::write(go[1], "g", 1) < 0 && errno == EINTR) {
+      }
+      ::close(go[1]);
+      int exec_error = 0;
+      ssize_t got;
+      while ((got = ::read(failure[0], &exec_error, sizeof exec_error)) < 0 && errno == EINTR) {
+      }
+      ::close(failure[0]);
+      if (got == static_cast<ssize_t>(sizeof exec_error)) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return exec_error;
+      }
+      signals.Started(pid);
+      while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return errno;
+      }
+      child_pid = 0;
+    }
     end->elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
     end->signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
@@ -539,29 +697,40 @@ class PosixHost : public Host {
     }
     return found->pw_name;
   }
+  bool ErrorIsTerminal() override { return ::isatty(STDERR_FILENO); }
 
  private:
-  // What execvp would find for `name`: `name` itself when it holds a slash,
-  // else the first directory of PATH (unset: /bin and /usr/bin) that holds
-  // it. ENOENT when there is none, EACCES when what was found cannot be run.
-  static int CheckRunnable(const std::string& name) {
+  // The exit status of a door's child whose quorl had gone before it started.
+  static constexpr int kExitNoParent = 129;
+
+  // What execvp would find for `name`, into `found`: `name` itself when it
+  // holds a slash, else the first directory of PATH (unset: /bin and
+  // /usr/bin) that holds it. ENOENT when there is none, EACCES when what was
+  // found cannot be run.
+  static int FindRunnable(const std::string& name, std::string* found) {
     const auto runnable = [](const std::string& path) {
       struct stat st;
       if (::stat(path.c_str(), &st) != 0) return errno;
       return S_ISDIR(st.st_mode) || ::access(path.c_str(), X_OK) != 0 ? EACCES : 0;
     };
-    if (name.find('/') != std::string::npos) return runnable(name);
+    if (name.find('/') != std::string::npos) {
+      *found = name;
+      return runnable(name);
+    }
     const char* path = std::getenv("PATH");
     const std::string dirs = path != nullptr ? path : "/bin:/usr/bin";
-    int found = ENOENT;
+    int result = ENOENT;
     for (size_t start = 0;;) {
       const size_t colon = dirs.find(':', start);
       std::string dir = dirs.substr(start, colon == std::string::npos ? colon : colon - start);
       if (dir.empty()) dir = ".";
       const int err = runnable(dir + "/" + name);
-      if (err == 0) return 0;
-      if (err == EACCES) found = EACCES;
-      if (colon == std::string::npos) return found;
+      if (err == 0) {
+        *found = dir + "/" + name;
+        return 0;
+      }
+      if (err == EACCES) result = EACCES;
+      if (colon == std::string::npos) return result;
       start = colon + 1;
     }
   }

@@ -584,23 +584,21 @@ class WindowsHost : public Host {
   // A console on both standard handles. (The C runtime's isatty also says
   // yes for the null device.)
   bool ConsoleAttached() override {
-    DWORD mode;
-    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) &&
-           GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
+    return IsConsole(GetStdHandle(STD_INPUT_HANDLE)) &&
+           IsConsole(GetStdHandle(STD_OUTPUT_HANDLE));
   }
 
   // A console that takes ANSI colour codes: the first call asks it to.
   bool OutputIsTerminal() override {
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode;
-    if (!GetConsoleMode(output, &mode)) return false;
+    if (!IsConsole(output) || !GetConsoleMode(output, &mode)) return false;
     return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
            SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
   }
 
   std::string_view ConsoleLineEnd() override {
-    DWORD mode;
-    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) ? "\r\n" : "\n";
+    return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)) ? "\r\n" : "\n";
   }
 
   void WaitForKey() override {
@@ -630,19 +628,31 @@ class WindowsHost : public Host {
     // Ctrl-C and Ctrl-Break reach the door, which shares the console; this
     // process ignores them until it has ended.
     SetConsoleCtrlHandler(LeaveKeysToTheDoor, TRUE);
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    // The door starts suspended in a job that ends it, and whatever it has
+    // started, when the job's one handle closes: when this process ends,
+    // whatever ends it. Where the job cannot be made or joined (a system
+    // that nests no jobs), the door runs all the same.
+    HANDLE job = DoorJob();
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                        nullptr, &startup, &process)) {
       const DWORD error = GetLastError();
+      if (job != nullptr) CloseHandle(job);
       SetConsoleCtrlHandler(LeaveKeysToTheDoor, FALSE);
       return error == ERROR_BAD_EXE_FORMAT || error == ERROR_EXE_MACHINE_TYPE_MISMATCH
                  ? EACCES
                  : ErrnoFor(error);
     }
+    if (job != nullptr && !AssignProcessToJobObject(job, process.hProcess)) {
+      CloseHandle(job);
+      job = nullptr;
+    }
+    ResumeThread(process.hThread);
     CloseHandle(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hProcess);
+    if (job != nullptr) CloseHandle(job);
     SetConsoleCtrlHandler(LeaveKeysToTheDoor, FALSE);
     end->elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
@@ -672,8 +682,33 @@ class WindowsHost : public Host {
   }
   long RunningUser() override { return -1; }
   std::string UserName(long) override { return ""; }
+  bool ErrorIsTerminal() override { return IsConsole(GetStdHandle(STD_ERROR_HANDLE)); }
 
  private:
+  // A console handle: a character device that answers as a console. A
+  // pipe, a file or the null device never is one, whatever else answers.
+  static bool IsConsole(HANDLE handle) {
+    DWORD mode;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+           GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
+  }
+
+  // A job whose processes end when its last handle closes; nothing when
+  // none can be made. Its handle is not inherited: this process alone holds
+  // it.
+  static HANDLE DoorJob() {
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (job == nullptr) return nullptr;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits,
+                                 sizeof limits)) {
+      CloseHandle(job);
+      return nullptr;
+    }
+    return job;
+  }
+
   // Opens a file for reading that is a file on a disk: a directory is
   // EISDIR, a console, the null device or a pipe EACCES.
   int OpenRegular(const std::string& path, HANDLE* handle) const {

@@ -11,6 +11,7 @@
 #include "board/error_sites.h"
 #include "board/file_names.h"
 #include "board/node_placeholder.h"
+#include "board/quorl_notes.h"
 #include "board/settings.h"
 #include "board/settings_outputs.h"
 #include "board/statistics.h"
@@ -453,6 +454,7 @@ bool CheckSetup(Host& host, std::ostream& out, const SetupCheckOptions& options)
     out << kPrefix << problems << (problems == 1 ? " thing" : " things")
         << " to fix before quorl N will work\n";
   }
+  out << RecentNotesText(host, "quorlset --check");  // what quorl has told the sysop lately
   return problems == 0;
 }
 

@@ -19,15 +19,14 @@ namespace {
 
 constexpr std::string_view kModule = "QUORL";
 
-void Say(std::FILE* err, const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), err);
-  std::fflush(err);
+void Say(ByteSink& err, const std::string& line) {
+  if (!line.empty()) err.Append(line);
 }
 
 // Runs a step whose fatal error is only the operator's line: the door runs
 // whatever happens to the statistics.
 template <typename Step>
-void Try(std::FILE* err, Step step) {
+void Try(ByteSink& err, Step step) {
   try {
     step();
   } catch (const FatalError& error) {
@@ -48,7 +47,7 @@ SessionEnd EndOf(const ChildEnd& end) {
 }
 
 int RunDoorSession(Host& host, const std::vector<std::string>& quorl_args,
-                   const std::vector<std::string>& door, std::FILE* err) {
+                   const std::vector<std::string>& door, ByteSink& err) {
   assert(!door.empty());
   std::optional<LoggedStart> logged;
   const std::string* option = nullptr;

@@ -11,6 +11,7 @@
 
 #include "history/log_writer.h"
 #include "host/host.h"
+#include "util/byte_sink.h"
 
 namespace quorl {
 
@@ -26,7 +27,7 @@ inline constexpr int kExitDoorNotFound = 127;
 // kExitDoorNotFound or kExitDoorNotRun, the reason on `err`, when it could
 // not be started.
 int RunDoorSession(Host& host, const std::vector<std::string>& quorl_args,
-                   const std::vector<std::string>& door, std::FILE* err = stderr);
+                   const std::vector<std::string>& door, ByteSink& err = StandardErrorSink());
 
 // The session's end as the log holds it: whole seconds, the status as the
 // session gives it.

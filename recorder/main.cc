@@ -1,6 +1,9 @@
 // quorl: the board starts it with a door number each time a caller opens a
 // door; it records the use and rewrites the door lists.
 
+#include <memory>
+
+#include "board/quorl_notes.h"
 #include "recorder/quorl_command.h"
 #include "util/program_shell.h"
 
@@ -22,8 +25,12 @@ constexpr const char kUsage[] =
     "With \"--\", quorl then runs the door COMMAND (found on PATH, no shell) with\n"
     "its own standard input and output, waits for it and ends with its exit\n"
     "status; with a history log, the session's seconds and status are logged.\n"
-    "The door always runs: an error of quorl's own is only a line on standard\n"
-    "error. 127 when COMMAND is not found, 126 when it cannot be run.\n"
+    "The door always runs: an error of quorl's own is only a note. 127 when\n"
+    "COMMAND is not found, 126 when it cannot be run.\n"
+    "\n"
+    "quorl's notes for the sysop (the line after a fatal report, a file not\n"
+    "written) go to QUORL.NOT, and to standard error only when it is not a\n"
+    "terminal or QUORL_NOTES_ON_STDERR is set: never on the caller's screen.\n"
     "\n"
     "DOOR is read as a number. An argument that starts with \"--\", or with \"-\"\n"
     "and a letter, is an unknown option: it is refused and nothing is done.\n"
@@ -37,6 +44,14 @@ constexpr const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  return quorl::ProgramMain(
-      {.name = "quorl", .module = "QUORL", .usage = kUsage, .run = quorl::QuorlRun}, argc, argv);
+  return quorl::ProgramMain({.name = "quorl",
+                             .module = "QUORL",
+                             .usage = kUsage,
+                             .run = quorl::QuorlRun,
+                             .operatorLines =
+                                 [](quorl::Host& host, quorl::ByteSink& standard_error) {
+                                   return std::make_unique<quorl::NotesSink>(
+                                       host, standard_error, "quorl: ");
+                                 }},
+                            argc, argv);
 }

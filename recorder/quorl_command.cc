@@ -14,7 +14,7 @@ RunEnd QuorlRun(Host& host, const std::vector<std::string>& args, ByteSink&, Byt
   if (auto dashes = std::find(args.begin(), args.end(), "--");
       dashes != args.end() && dashes + 1 != args.end()) {
     return RunDoorSession(host, std::vector<std::string>(args.begin(), dashes),
-                          std::vector<std::string>(dashes + 1, args.end()));
+                          std::vector<std::string>(dashes + 1, args.end()), err);
   }
   for (const std::string& arg : args) {
     if (LooksLikeOption(arg)) return BadUsage{"unknown option '" + arg + "'"};
@@ -27,7 +27,7 @@ RunEnd QuorlRun(Host& host, const std::vector<std::string>& args, ByteSink&, Byt
         "quorl: " + (command_text.empty() ? std::string("no argument") : Quoted(command_text)) +
         " is no door number: door 0, no use counted\n");
   }
-  const RunOutcome outcome = RecordDoorUse(host, command_text);
+  const RunOutcome outcome = RecordDoorUse(host, command_text, err);
   if (outcome == RunOutcome::kQueued) {
     // The caller's screen is standard output: the operator's note goes to
     // standard error alone.

@@ -5,6 +5,7 @@
 
 #include "board/board_lock.h"
 #include "board/configuration.h"
+#include "board/quorl_notes.h"
 #include "board/settings.h"
 #include "board/settings_outputs.h"
 #include "board/statistics.h"
@@ -107,6 +108,10 @@ RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
              : options.action == Action::kCsv
                  ? DoorTableCsv(uses, options.period, options.top, options.byTime)
                  : DoorTable(uses, summary, options.period, style));
+  if (options.action == Action::kTable) {  // what quorl has told the sysop lately
+    const std::string notes = RecentNotesText(host, "quorlstat");
+    if (!notes.empty()) out.Append("\n" + notes);
+  }
   return kExitOk;
 }
 

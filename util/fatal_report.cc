@@ -33,8 +33,25 @@ std::string OperatorNote(const FatalError& error, std::string_view module) {
   return note + "\n";
 }
 
+namespace {
+
+// Writes `text` on `stream` and flushes it, its result checked: a write or
+// flush that fails is tried once more, so that one failed system call does
+// not cost the caller the report.
+void WriteReport(std::FILE* stream, std::string_view text) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+        std::fflush(stream) == 0) {
+      return;
+    }
+    std::clearerr(stream);
+  }
+}
+
+}  // namespace
+
 int RunProgram(std::string_view module, Host& host, const std::function<void()>& body,
-               std::FILE* out, std::FILE* err) {
+               std::FILE* out, ByteSink& err) {
   std::string report;
   std::string note;
   try {
@@ -48,10 +65,8 @@ int RunProgram(std::string_view module, Host& host, const std::function<void()>&
     report = FatalReportText(error, module);
     note = OperatorNote(error, module);
   }
-  std::fwrite(report.data(), 1, report.size(), out);
-  std::fflush(out);
-  std::fwrite(note.data(), 1, note.size(), err);
-  std::fflush(err);
+  WriteReport(out, report);
+  err.Append(note);
   if (host.ConsoleAttached()) {
     std::fputs("\r\nHit any key to return to system", out);
     std::fflush(out);

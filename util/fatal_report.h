@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/host.h"
+#include "util/byte_sink.h"
 #include "util/fatal_error.h"
 
 namespace quorl {
@@ -36,9 +37,10 @@ std::string OperatorNote(const FatalError& error, std::string_view module);
 // Runs a program's body. A fatal error (or a failed memory request) becomes
 // the report on `out` and the operator's line on `err`; when the console is
 // attached the report then ends with "Hit any key to return to system" and a
-// key wait. Gives the exit status.
+// key wait. Gives the exit status. The report is written and flushed with
+// its result checked, and tried once more when that fails.
 int RunProgram(std::string_view module, Host& host, const std::function<void()>& body,
-               std::FILE* out = stdout, std::FILE* err = stderr);
+               std::FILE* out = stdout, ByteSink& err = StandardErrorSink());
 
 }  // namespace quorl
 

@@ -81,7 +81,10 @@ int RunShell(const Program& program, Host& host, const std::vector<std::string>&
   };
   const std::string name(program.name);
   if (!program.module.empty()) {
-    if (const int status = RunProgram(program.module, host, body); status != kExitOk) return status;
+    if (const int status = RunProgram(program.module, host, body, stdout, err);
+        status != kExitOk) {
+      return status;
+    }
   } else {
     try {
       body();
@@ -120,8 +123,10 @@ int ProgramMain(const Program& program, int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::unique_ptr<Host> host = NewSystemHost();
   StandardOutput out;
-  ByteSink& err = StandardErrorSink();
-  return RunShell(program, *host, args, out, err);
+  ByteSink& standard_error = StandardErrorSink();
+  const std::unique_ptr<ByteSink> lines =
+      program.operatorLines ? program.operatorLines(*host, standard_error) : nullptr;
+  return RunShell(program, *host, args, out, lines ? *lines : standard_error);
 }
 
 bool LooksLikeOption(std::string_view arg) {

@@ -7,6 +7,7 @@
 #define QUORL_UTIL_PROGRAM_SHELL_H_
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,12 @@ struct Program {
   // for a memory request refused (empty: OutOfMemoryError's detail).
   bool detailAsIs = false;
   std::string_view outOfMemory = {};
+  // Where the program's lines for the operator go when not to standard
+  // error alone (quorl's notes): made from the host and standard error, and
+  // given to the run, the fatal report and bad usage alike. Empty: standard
+  // error.
+  std::function<std::unique_ptr<ByteSink>(Host& host, ByteSink& standard_error)> operatorLines =
+      {};
 };
 
 // Runs `program` on `args` with `out` and `err`, in-process. The answers to

@@ -12,6 +12,9 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
+#include <string>
+#include <map>
 
 #include "tests/test_support.h"
 
@@ -26,7 +29,10 @@ TEST(ProcessTest, DriveVariable) {
   ProcessResult unset = RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_DRIVE_C", ""}});
   EXPECT_EQ(unset.status, 1);
   EXPECT_EQ(unset.out.find("\r\nPath not found in module QUORL "), 0u);
-  EXPECT_TRUE(Snapshot(board.dir()) == before);
+  auto after = Snapshot(board.dir());
+  EXPECT_NE(after["QUORL.NOT"].find("QUORL_DRIVE_C"), std::string::npos);  // quorl's note
+  after.erase("QUORL.NOT");
+  EXPECT_TRUE(after == before);
 
   ProcessResult set =
       RunProcess(QuorlProgram(), {"1"}, board.dir(), {{"QUORL_DRIVE_C", board.dir()}});
@@ -66,17 +72,24 @@ TEST(ProcessTest, OperatorLineNamesTheFile) {
             "QUORL_DRIVE_C to the directory that stands for it\n");
 }
 
-// Runs a program on a new pseudo-terminal as its standard input and output;
-// `on_output` sees everything written so far, after each read and each
-// quiet moment, and may answer.
+// Runs a program on a new pseudo-terminal as its standard input, output and
+// error, with `args` (and the variables `env` set); `on_output` sees
+// everything written so far, after each read and each quiet moment, and may
+// answer.
 int RunOnTerminal(const std::string& program, const std::string& dir, std::string* output,
-                  const std::function<std::string(const std::string&)>& on_output) {
+                  const std::function<std::string(const std::string&)>& on_output,
+                  const std::vector<std::string>& args = {"1"},
+                  const std::map<std::string, std::string>& env = {}) {
   struct termios raw {};
   cfmakeraw(&raw);
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   int master;
   pid_t pid = ::forkpty(&master, nullptr, &raw, nullptr);
   if (pid == 0) {
-    if (::chdir(dir.c_str()) == 0) ::execl(program.c_str(), program.c_str(), "1", nullptr);
+    for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+    if (::chdir(dir.c_str()) == 0) ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -115,12 +128,42 @@ TEST(ProcessTest, KeyWaitOnATerminal) {
   });
   EXPECT_TRUE(answered);
   EXPECT_EQ(status, 1);
+  // Standard error is the terminal too: the line for the operator is in
+  // quorl's notes alone.
   EXPECT_EQ(output,
             "\r\nFile not found in module QUORL    at address 1000:0010\r\n"
-            "quorl: 'QUORL.CFG': No such file or directory (in the working directory '" +
-                board.dir() +
-                "')\n"
-                "\r\nHit any key to return to system\r\n");
+            "\r\nHit any key to return to system\r\n");
+  const std::string notes = board.Read("QUORL.NOT");
+  EXPECT_NE(notes.find(" node -: quorl: 'QUORL.CFG': No such file or directory (in the working "
+                       "directory '" +
+                       board.dir() + "')\n"),
+            std::string::npos)
+      << notes;
+}
+
+// A door session on a board that gives its doors a terminal: the caller's
+// screen shows the door's bytes alone (its own standard error too), and
+// quorl's line goes to its notes, or to the terminal as well when
+// QUORL_NOTES_ON_STDERR asks for it.
+TEST(ProcessTest, NoByteOfQuorlsOwnOnTheTerminal) {
+  TempBoard board;
+  board.CopyFrom(DataDir() + "/small_board");
+  board.Write("quorl.toml", "[lists]\nansi = 'NOWHERE/LIST.ANS'\n");
+  const std::vector<std::string> session = {"1", "--", "/bin/sh", "-c",
+                                            "printf 'door out '; printf 'door err' >&2"};
+  const auto quiet = [](const std::string&) { return std::string(); };
+  std::string output;
+  EXPECT_EQ(RunOnTerminal(QuorlProgram(), board.dir(), &output, quiet, session), 0);
+  EXPECT_EQ(output, "door out door err");
+  const std::string note = "quorl: not written, the door's use is counted: ";
+  EXPECT_NE(board.Read("QUORL.NOT").find(" node -: " + note), std::string::npos);
+
+  output.clear();
+  EXPECT_EQ(RunOnTerminal(QuorlProgram(), board.dir(), &output, quiet, session,
+                          {{"QUORL_NOTES_ON_STDERR", "1"}}),
+            0);
+  EXPECT_EQ(output.rfind(note, 0), 0u) << output;
+  EXPECT_TRUE(output.ends_with("door out door err")) << output;
 }
 
 }  // namespace

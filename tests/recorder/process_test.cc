@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <algorithm>
+
 #include <ctime>
 #include <string>
 #include <vector>
@@ -88,7 +92,9 @@ TEST(ProcessTest, FatalReportAndExitStatus) {
   EXPECT_EQ(run.out, "\r\nFile not found in module QUORL    at address 1000:0010\r\n");
   EXPECT_EQ(run.err, "quorl: 'QUORL.CFG': No such file or directory (in the working directory '" +
                          ShownPath(board.dir()) + "')\n");
-  EXPECT_TRUE(ListNames(board.dir()).empty());
+  // quorl's notes hold the line too.
+  EXPECT_EQ(ListNames(board.dir()), std::vector<std::string>{"QUORL.NOT"});
+  EXPECT_NE(board.Read("QUORL.NOT").find(" node -: " + run.err), std::string::npos);
 
   board.CopyFrom(DataDir() + "/small_board");
   run = RunProcess(QuorlProgram(), {"99"}, board.dir());
@@ -132,7 +138,14 @@ TEST(ProcessTest, UnknownOptionsAreRefused) {
     EXPECT_EQ(run.err.rfind("quorl: unknown option '" + option + "'\nUsage: quorl DOOR\n", 0), 0u)
         << run.err;
   }
-  EXPECT_TRUE(Snapshot(board.dir()) == before);
+  // Nothing is read or written but quorl's notes: one a refusal.
+  auto after = Snapshot(board.dir());
+  const std::string notes = after["QUORL.NOT"];
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), '\n'), static_cast<long>(refused.size()));
+  EXPECT_NE(notes.find(": quorl: unknown option '--version=2'\n"), std::string::npos) << notes;
+  after.erase("QUORL.NOT");
+  std::filesystem::remove(board.Path("QUORL.NOT"));
+  EXPECT_TRUE(after == before);
 
   const struct {
     const char* arg;

@@ -78,7 +78,13 @@ TEST(SettingsOutputsTest, NoOutputOverwritesTheBoardOrAnotherOutput) {
       EXPECT_NE(result.err.find(": 'quorl.toml': line "), std::string::npos) << result.err;
       EXPECT_NE(result.err.find(c.detail), std::string::npos) << result.err;
       EXPECT_NE(result.err.find("quorlset --check"), std::string::npos) << result.err;
-      EXPECT_EQ(Snapshot(board.dir()), before) << run.program;
+      auto after = Snapshot(board.dir());
+      if (run.program == QuorlProgram()) {  // quorl keeps its note
+        EXPECT_NE(after["QUORL.NOT"].find(c.detail), std::string::npos) << after["QUORL.NOT"];
+        after.erase("QUORL.NOT");
+        std::filesystem::remove(board.Path("QUORL.NOT"));
+      }
+      EXPECT_EQ(after, before) << run.program;
     }
   }
 }
