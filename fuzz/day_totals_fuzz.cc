@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.AddFile("QUORL.LOG.days", parts[2]);
   try {
     quorl::DoorUses uses(board, kToday);
-    quorl::CountFromDayTotals(host, "QUORL.LOG", uses, first_day, tail_limit);
+    Check(!quorl::CountFromDayTotals(host, "QUORL.LOG", uses, first_day, tail_limit).has_value(), "the totals in memory could not be written");
   } catch (const quorl::FatalError&) {
     Check(false, "counting from totals in memory failed");
   }
@@ -64,11 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.AddFile("QUORL.LOG", line_end == std::string::npos ? "" : log.substr(0, line_end + 1));
   host.Remove("QUORL.LOG.days");
   quorl::DoorUses first(board, kToday);
-  quorl::CountFromDayTotals(host, "QUORL.LOG", first, INT_MIN, 0);
+  Check(!quorl::CountFromDayTotals(host, "QUORL.LOG", first, INT_MIN, 0).has_value(), "the totals in memory could not be written");
   host.AddFile("QUORL.LOG", log);
 
   quorl::DoorUses from_totals(board, kToday), from_log(board, kToday);
-  quorl::CountFromDayTotals(host, "QUORL.LOG", from_totals, first_day, tail_limit);
+  Check(!quorl::CountFromDayTotals(host, "QUORL.LOG", from_totals, first_day, tail_limit).has_value(), "the totals in memory could not be written");
   quorl::LogReader reader(host, "QUORL.LOG");
   quorl::LogEntry entry;
   while (reader.Next(&entry)) from_log.Count(entry);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,7 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
   };
   std::string json;
   std::vector<LoggedPlay> plays;
+  std::optional<FatalError> unwritten_totals;  // the day totals, when they could not be written
   if (needs.whole) {
     HistorySummary summary =
         ReadHistory(host, path, uses, std::max(needs.plays, kRecentPlays), rank);
@@ -120,7 +122,9 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
     // The uses in the periods from the day totals, so that the time the
     // board lock is held does not grow with the log; only the last plays,
     // and the callers of a callers bulletin, are read from the log's end.
-    if (needs.firstDay != INT_MAX) CountFromDayTotals(host, path, uses, needs.firstDay);
+    if (needs.firstDay != INT_MAX) {
+      unwritten_totals = CountFromDayTotals(host, path, uses, needs.firstDay);
+    }
     Needs backwards = needs;
     backwards.firstDay = needs.callersFirstDay;
     plays = ReadBackwards(host, path, backwards, uses, rank);
@@ -154,6 +158,8 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
     }
     WriteScreen(host, settings, screen, destinations, today);
   }
+  // Every bulletin is written: now the operator is told of the totals.
+  if (unwritten_totals) throw *unwritten_totals;
 }
 
 }  // namespace quorl

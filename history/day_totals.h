@@ -2,20 +2,27 @@
 // (its path and ".days"), so that a bulletin of the year reads a number for
 // each day and door instead of a year of lines.
 //
-// The file says how much of the log it counts: the log's first `offset`
-// bytes, whole lines, and the last bytes before that offset. A run reads
-// the totals and counts the log's lines after the offset itself (the tail:
-// those appended since); once the tail is longer than a limit, its lines
-// are added to the totals and the file rewritten. Each line of the log is
-// so counted once, where its date falls, whatever the order of the dates.
+// The totals are a cache, never a source: whatever the file holds, a count
+// from it is the log's. The file says how much of the log it counts: the
+// log's first `offset` bytes, whole lines, and the last bytes before that
+// offset. A run reads the totals and counts the log's lines after the offset
+// itself (the tail: those appended since); once the tail is longer than a
+// limit, its lines are added to the totals and the file rewritten. Each line
+// of the log is so counted once, where its date falls, whatever the order of
+// the dates.
 //
-// The totals are stale, and counted again from the whole log, when the file
-// is missing or is not one, when the log is shorter than the offset, or when
-// the log's bytes before the offset are not those recorded (the log was
-// replaced, cut, or edited near its end). An edit further back that keeps
-// the log's length and those last bytes goes unseen: delete the file after
-// editing the log by hand. The totals are rebuildable, so a failure to write
-// them loses nothing: the run goes on without them.
+// Every line of the file ends in a check of its bytes and of its place among
+// the lines (FNV-1a, 8 hex digits), and the head line in a check of its own
+// and says how many bytes the lines take: a line edited, copied, moved or
+// cut, a count below 1, lines added or taken away, a file cut short or made
+// longer, each shows, and the totals are counted again from the whole log
+// and the file written anew. So are they when the file is missing, is not
+// one of this form (an older quorl's file is simply rebuilt), when the log
+// is shorter than the offset, or when the log's bytes before the offset are
+// not those recorded (the log was replaced, cut, or edited near its end).
+// An edit of the log further back that keeps its length and those last
+// bytes goes unseen: quorlstat --rebuild (RebuildDayTotals) counts the
+// totals anew on purpose, after the log was edited or archived by hand.
 //
 // The lines of totals are in day order. A run reads little more than those
 // of the days it counts: the file's last 64 KB, read first from its end as
@@ -25,6 +32,14 @@
 // the log. The lines of earlier days are checked when the file is written
 // anew.
 //
+// The form, one line each ("\n" ends a line; CHECK is a blank and 8
+// lowercase hex digits):
+//   QUORL DAY TOTALS 2
+//   OFFSET MARK BYTES CHECK             the head line
+//   DAY DOOR COUNT NAME CHECK           a line of totals, ordered by day,
+//                                       door, name; DAY a day number
+//                                       (periods.h), NAME as logged
+//
 // A line counts as the log reader counts it (log_reader.h), a line at a
 // time: quorl's own lines never span lines, and a record that does is not
 // counted here.
@@ -33,10 +48,12 @@
 
 #include <climits>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "history/door_uses.h"
 #include "host/host.h"
+#include "util/fatal_error.h"
 
 namespace quorl {
 
@@ -50,8 +67,16 @@ std::string DayTotalsPath(const std::string& log_path);
 // Counts every entry of the log at `log_path` of a day from `first_day` on
 // into `uses`, from the totals and the log's tail, bringing the totals up to
 // date as the file's head says. The totals of earlier days are passed over.
-void CountFromDayTotals(Host& host, const std::string& log_path, DoorUses& uses,
-                        int first_day = INT_MIN, size_t tail_limit = kDayTotalsTail);
+// A failure to read the log is thrown. The totals are rebuildable, so a
+// failure to write them loses nothing: the count is whole all the same, and
+// the error is returned for the caller to tell the operator (once a run).
+[[nodiscard]] std::optional<FatalError> CountFromDayTotals(Host& host, const std::string& log_path,
+                                                           DoorUses& uses, int first_day = INT_MIN,
+                                                           size_t tail_limit = kDayTotalsTail);
+
+// Counts the totals of the whole log at `log_path` anew and writes them
+// (quorlstat --rebuild); with no log, removes them. Throws when it cannot.
+void RebuildDayTotals(Host& host, const std::string& log_path);
 
 }  // namespace quorl
 

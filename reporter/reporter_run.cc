@@ -10,6 +10,7 @@
 #include "board/statistics.h"
 #include "history/bulletin.h"
 #include "history/caller_ranking.h"
+#include "history/day_totals.h"
 #include "history/door_plays.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
@@ -49,7 +50,16 @@ RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
   Settings settings;
   if (auto bad = SettingsStep([&] { settings = ReadSettings(host); })) return *bad;
   std::unique_ptr<FileLock> lock;
-  if (options.action == Action::kBulletins) lock = LockBoard(host);
+  if (options.action == Action::kBulletins || options.action == Action::kRebuild) {
+    lock = LockBoard(host);
+  }
+  if (options.action == Action::kRebuild) {
+    const std::string log_path = LogPath(settings);
+    RebuildDayTotals(host, log_path);
+    out.Append(ShownPath(DayTotalsPath(log_path)) + " counted anew from " +
+               ShownPath(log_path) + "\n");
+    return kExitOk;
+  }
   const Date today = host.Today();
   const std::string today_text = DateText(today);
   TextStore texts;
