@@ -1,4 +1,6 @@
 #include "history/caller_tally.h"
+
+#include "display/cp437.h"
 #include "util/ascii.h"
 
 #include <algorithm>
@@ -78,8 +80,12 @@ std::string_view CallerTally::NameAt(std::uint32_t at) const {
   return std::string_view(name + sizeof length, length);
 }
 
+char* CallerTally::NameBytes(std::uint32_t at) {
+  return blocks_[at >> kBlockBits].get() + (at & (kBlock - 1)) + sizeof(std::uint16_t);
+}
+
 const CallerTally::Record& CallerTally::Ranked(size_t i) const {
-  return records_[order_.empty() ? i : order_[i]];
+  return records_[ranked_ ? order_[i] : i];
 }
 
 std::string_view CallerTally::Caller(size_t i) const {
@@ -115,17 +121,32 @@ void CallerTally::Grow() {
   slots_ = std::move(slots);
 }
 
-void CallerTally::Add(std::string_view caller, std::string_view time) {
+void CallerTally::Add(std::string_view caller, std::string_view time, bool later) {
   assert(!slots_.empty());
   const size_t mask = slots_.size() - 1;
-  const std::uint32_t hash = HashOf(caller);
+  folded_.assign(caller);
+  FoldCaseOfGlyphs(folded_.data(), folded_.size());
+  const std::uint32_t hash = HashOf(folded_);
   size_t at = hash & mask;
   for (; slots_[at] != 0; at = (at + 1) & mask) {
     if (slots_[at] >> 32 != hash) continue;
     Record& record = records_[(slots_[at] & 0xFFFFFFFFu) - 1];
-    if (NameAt(record.name) == caller) {
+    const std::string_view name = NameAt(record.name);
+    if (name.size() != caller.size()) continue;
+    bool same = name == caller;
+    if (!same) {
+      foldedOther_.assign(name);
+      FoldCaseOfGlyphs(foldedOther_.data(), foldedOther_.size());
+      same = foldedOther_ == folded_;
+    }
+    if (same) {
       if (record.uses < std::numeric_limits<std::uint32_t>::max()) ++record.uses;
-      record.last = PackLogTime(time);
+      if (later) {
+        record.last = PackLogTime(time);
+        // The latest spelling, in place: of the same length, as the fold
+        // keeps lengths.
+        if (name != caller) std::memcpy(NameBytes(record.name), caller.data(), caller.size());
+      }
       return;
     }
   }
@@ -135,31 +156,42 @@ void CallerTally::Add(std::string_view caller, std::string_view time) {
   if (records_.size() * 4 > slots_.size() * 3) Grow();  // at most three quarters full
 }
 
-void CallerTally::Rank() {
+void CallerTally::Rank(const std::function<bool(std::string_view caller)>& keep) {
   std::vector<std::uint64_t>().swap(slots_);
-  // Sorted by keys that hold a name's first 8 bytes, so that most names are
-  // told apart without reading them.
+  // Sorted by keys that hold a folded name's first 8 bytes, so that most
+  // names are told apart without reading them.
   struct Key {
     std::uint64_t prefix;  // big-endian, blanks as zero bytes past the name's end
     std::uint32_t uses;
     std::uint32_t record;
   };
-  std::vector<Key> keys(records_.size());
+  std::vector<Key> keys;
+  keys.reserve(records_.size());
+  totalUses_ = 0;
   for (size_t r = 0; r < records_.size(); ++r) {
     const std::string_view name = NameAt(records_[r].name);
+    if (keep && !keep(name)) continue;
     std::uint64_t prefix = 0;
+    folded_.assign(name.substr(0, 9));  // a character begun in the first 8 bytes, whole
+    FoldCaseOfGlyphs(folded_.data(), folded_.size());
     for (size_t i = 0; i < 8; ++i) {
-      prefix = (prefix << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+      prefix = (prefix << 8) | (i < folded_.size() ? static_cast<unsigned char>(folded_[i]) : 0u);
     }
-    keys[r] = {prefix, records_[r].uses, static_cast<std::uint32_t>(r)};
+    keys.push_back({prefix, records_[r].uses, static_cast<std::uint32_t>(r)});
+    totalUses_ += records_[r].uses;
   }
   std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
     if (a.uses != b.uses) return a.uses > b.uses;
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return NameAt(records_[a.record].name) < NameAt(records_[b.record].name);
+    folded_.assign(NameAt(records_[a.record].name));
+    FoldCaseOfGlyphs(folded_.data(), folded_.size());
+    foldedOther_.assign(NameAt(records_[b.record].name));
+    FoldCaseOfGlyphs(foldedOther_.data(), foldedOther_.size());
+    return folded_ < foldedOther_;
   });
   order_.resize(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) order_[i] = keys[i].record;
+  ranked_ = true;
 }
 
 }  // namespace quorl
