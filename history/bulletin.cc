@@ -106,8 +106,12 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
       rankings.emplace_back(uses, settings, bulletin.period, bulletin.door);
     }
   }
+  // From the log's start (json), or from its end back.
   const auto rank = [&](const LogEntry& entry) {
     for (CallerRanking& ranking : rankings) ranking.Add(entry);
+  };
+  const auto rank_backwards = [&](const LogEntry& entry) {
+    for (CallerRanking& ranking : rankings) ranking.Add(entry, false);
   };
   std::string json;
   std::vector<LoggedPlay> plays;
@@ -127,7 +131,7 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
     }
     Needs backwards = needs;
     backwards.firstDay = needs.callersFirstDay;
-    plays = ReadBackwards(host, path, backwards, uses, rank);
+    plays = ReadBackwards(host, path, backwards, uses, rank_backwards);
   }
   size_t next_ranking = 0;
   for (const Bulletin& bulletin : settings.bulletins) {

@@ -14,28 +14,21 @@ CallerRanking::CallerRanking(const DoorUses& uses, const Settings& settings, Per
                              int door)
     : uses_(uses), settings_(settings), window_(PeriodWindow(period, uses.asOf())), door_(door) {}
 
-void CallerRanking::Add(const LogEntry& entry) {
+void CallerRanking::Add(const LogEntry& entry, bool later) {
   if (entry.IsSessionEnd() || !window_.Contains(entry.day)) return;
   const int door = uses_.DoorOf(entry);
   if (door == 0 || (door_ != 0 && door != door_)) return;
-  plays_[std::string(entry.caller)] += 1;
+  tally_.Add(entry.caller, entry.time, later);
 }
 
-std::vector<RankedCaller> CallerRanking::Finish() {
-  std::vector<RankedCaller> ranked;
-  for (auto& [caller, plays] : plays_) {
-    if (!IsExcludedCaller(settings_, BoardText(caller))) ranked.push_back({caller, plays});
+const CallerTally& CallerRanking::Finish() {
+  if (settings_.exclude.empty()) {
+    tally_.Rank();
+  } else {
+    tally_.Rank(
+        [&](std::string_view caller) { return !IsExcludedCaller(settings_, BoardText(caller)); });
   }
-  std::sort(ranked.begin(), ranked.end(), [](const RankedCaller& a, const RankedCaller& b) {
-    return a.plays != b.plays ? a.plays > b.plays : a.caller < b.caller;
-  });
-  return ranked;
-}
-
-long TotalPlays(const std::vector<RankedCaller>& ranked) {
-  long total = 0;
-  for (const RankedCaller& caller : ranked) total += caller.plays;
-  return total;
+  return tally_;
 }
 
 std::string ShownCaller(std::string_view utf8) {
@@ -44,14 +37,15 @@ std::string ShownCaller(std::string_view utf8) {
   return LogText(text);
 }
 
-std::string CallersJson(const DoorUses& uses, Period period, int door,
-                        const std::vector<RankedCaller>& ranked) {
+std::string CallersJson(const DoorUses& uses, Period period, int door, const CallerTally& ranked) {
   using Json = nlohmann::ordered_json;
-  const long total = TotalPlays(ranked);
+  const long total = ranked.TotalUses();
   Json callers = Json::array();
-  for (const RankedCaller& caller : ranked) {
-    const double share = total > 0 ? RoundedHalfAway(caller.plays * 1000.0 / total) / 10.0 : 0.0;
-    callers.push_back(Json{{"caller", caller.caller}, {"plays", caller.plays}, {"share", share}});
+  for (size_t r = 0; r < ranked.size(); ++r) {
+    const long plays = ranked.Uses(r);
+    const double share = total > 0 ? RoundedHalfAway(plays * 1000.0 / total) / 10.0 : 0.0;
+    callers.push_back(
+        Json{{"caller", std::string(ranked.Caller(r))}, {"plays", plays}, {"share", share}});
   }
   const Json document{{"as_of", IsoDateText(uses.asOf())},
                       {"period", std::string(PeriodName(period))},

@@ -91,11 +91,14 @@ RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
     CallerRanking ranking(uses, settings, options.period, door);
     const HistorySummary summary =
         ReadHistory(host, log_path, uses, 0, [&](const LogEntry& entry) { ranking.Add(entry); });
-    const std::vector<RankedCaller> ranked = ranking.Finish();
-    out.Append(options.action == Action::kJson ? CallersJson(uses, options.period, door, ranked)
-               : options.action == Action::kCsv
-                   ? CallersCsv(ranked, options.top)
-                   : CallersTable(uses, options.period, door, ranked, summary, style));
+    const CallerTally& ranked = ranking.Finish();
+    if (options.action == Action::kJson) {
+      out.Append(CallersJson(uses, options.period, door, ranked));
+    } else if (options.action == Action::kCsv) {
+      WriteCallersCsv(ranked, options.top, out);
+    } else {
+      WriteCallersTable(uses, options.period, door, ranked, summary, style, out);
+    }
     return kExitOk;
   }
   if (options.door) {
