@@ -26,34 +26,28 @@ unsigned char Cp437Capital(unsigned char byte) {
   return byte;
 }
 
-namespace {
-
-// For each byte after a lead byte 0xC3 (U+00C0 to U+00FF): the byte of its
-// capital's UTF-8 after the same lead, or itself.
-constexpr std::array<unsigned char, 64> kCapitalAfterC3 = [] {
-  std::array<unsigned char, 64> table{};
-  for (int i = 0; i < 64; ++i) table[i] = static_cast<unsigned char>(0x80 + i);
-  for (const auto& [small, capital] : kCp437CasePairs) {
-    const std::string_view from = cp437::Glyph(small), to = cp437::Glyph(capital);
-    // Every pair is two bytes of UTF-8 after 0xC3 (checked at compile time).
-    if (from.size() != 2 || to.size() != 2 || from[0] != '\xC3' || to[0] != '\xC3') throw 0;
-    table[static_cast<unsigned char>(from[1]) - 0x80] = static_cast<unsigned char>(to[1]);
-  }
-  return table;
-}();
-
-}  // namespace
-
 void FoldCaseOfGlyphs(char* utf8, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 'a' && c <= 'z') {
-      utf8[i] = static_cast<char>(c - 'a' + 'A');
-    } else if (c == 0xC3 && i + 1 < size) {
-      const auto next = static_cast<unsigned char>(utf8[i + 1]);
-      if ((next & 0xC0) == 0x80) utf8[++i] = static_cast<char>(kCapitalAfterC3[next - 0x80]);
-    }
+  // A lead byte is never changed: each byte folded in place reads the one
+  // before it as it was.
+  const std::string_view text(utf8, size);
+  for (std::size_t i = 0; i < size; ++i) utf8[i] = static_cast<char>(FoldedGlyphByte(text, i));
+}
+
+bool SameFoldedGlyphs(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && FoldedGlyphByte(a, i) != FoldedGlyphByte(b, i)) return false;
   }
+  return true;
+}
+
+bool FoldedGlyphsBefore(std::string_view a, std::string_view b) {
+  const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < common; ++i) {
+    const unsigned char x = FoldedGlyphByte(a, i), y = FoldedGlyphByte(b, i);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
 }
 
 std::string CaseFoldedGlyphs(std::string_view utf8) {

@@ -18,8 +18,10 @@ constexpr size_t kBlockBits = 20;
 constexpr size_t kBlock = size_t{1} << kBlockBits;  // 1 MB of names
 constexpr size_t kMaxBlocks = size_t{1} << (32 - kBlockBits);
 
+// The hash of a name folded (display/cp437.h): the same for its every case.
 std::uint32_t HashOf(std::string_view name) {
-  const std::uint64_t hash = std::hash<std::string_view>{}(name);
+  std::uint64_t hash = 14695981039346656037u;
+  for (size_t i = 0; i < name.size(); ++i) hash = (hash ^ FoldedGlyphByte(name, i)) * 1099511628211u;
   return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
@@ -124,22 +126,13 @@ void CallerTally::Grow() {
 void CallerTally::Add(std::string_view caller, std::string_view time, bool later) {
   assert(!slots_.empty());
   const size_t mask = slots_.size() - 1;
-  folded_.assign(caller);
-  FoldCaseOfGlyphs(folded_.data(), folded_.size());
-  const std::uint32_t hash = HashOf(folded_);
+  const std::uint32_t hash = HashOf(caller);
   size_t at = hash & mask;
   for (; slots_[at] != 0; at = (at + 1) & mask) {
     if (slots_[at] >> 32 != hash) continue;
     Record& record = records_[(slots_[at] & 0xFFFFFFFFu) - 1];
     const std::string_view name = NameAt(record.name);
-    if (name.size() != caller.size()) continue;
-    bool same = name == caller;
-    if (!same) {
-      foldedOther_.assign(name);
-      FoldCaseOfGlyphs(foldedOther_.data(), foldedOther_.size());
-      same = foldedOther_ == folded_;
-    }
-    if (same) {
+    if (SameFoldedGlyphs(name, caller)) {
       if (record.uses < std::numeric_limits<std::uint32_t>::max()) ++record.uses;
       if (later) {
         record.last = PackLogTime(time);
@@ -172,10 +165,8 @@ void CallerTally::Rank(const std::function<bool(std::string_view caller)>& keep)
     const std::string_view name = NameAt(records_[r].name);
     if (keep && !keep(name)) continue;
     std::uint64_t prefix = 0;
-    folded_.assign(name.substr(0, 9));  // a character begun in the first 8 bytes, whole
-    FoldCaseOfGlyphs(folded_.data(), folded_.size());
     for (size_t i = 0; i < 8; ++i) {
-      prefix = (prefix << 8) | (i < folded_.size() ? static_cast<unsigned char>(folded_[i]) : 0u);
+      prefix = (prefix << 8) | (i < name.size() ? FoldedGlyphByte(name, i) : 0u);
     }
     keys.push_back({prefix, records_[r].uses, static_cast<std::uint32_t>(r)});
     totalUses_ += records_[r].uses;
@@ -183,11 +174,7 @@ void CallerTally::Rank(const std::function<bool(std::string_view caller)>& keep)
   std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
     if (a.uses != b.uses) return a.uses > b.uses;
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    folded_.assign(NameAt(records_[a.record].name));
-    FoldCaseOfGlyphs(folded_.data(), folded_.size());
-    foldedOther_.assign(NameAt(records_[b.record].name));
-    FoldCaseOfGlyphs(foldedOther_.data(), foldedOther_.size());
-    return folded_ < foldedOther_;
+    return FoldedGlyphsBefore(NameAt(records_[a.record].name), NameAt(records_[b.record].name));
   });
   order_.resize(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) order_[i] = keys[i].record;

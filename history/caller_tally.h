@@ -68,7 +68,6 @@ class CallerTally {
   std::vector<std::uint64_t> slots_;  // the folded name's hash, record index + 1; 0 is free
   bool ranked_ = false;
   long totalUses_ = 0;
-  std::string folded_, foldedOther_;  // scratch of the case fold
 };
 
 }  // namespace quorl
