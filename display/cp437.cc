@@ -41,9 +41,9 @@ bool SameFoldedGlyphs(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool FoldedGlyphsBefore(std::string_view a, std::string_view b) {
+bool FoldedGlyphsBefore(std::string_view a, std::string_view b, std::size_t from) {
   const std::size_t common = a.size() < b.size() ? a.size() : b.size();
-  for (std::size_t i = 0; i < common; ++i) {
+  for (std::size_t i = from; i < common; ++i) {
     const unsigned char x = FoldedGlyphByte(a, i), y = FoldedGlyphByte(b, i);
     if (x != y) return x < y;
   }

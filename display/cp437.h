@@ -149,9 +149,10 @@ inline unsigned char FoldedGlyphByte(std::string_view utf8, std::size_t i) {
 }
 
 // Whether two texts are the same when folded, and their order then (byte
-// by byte), without copying them.
+// by byte), without copying them; the order of texts whose first `from`
+// bytes are known to be the same folded.
 bool SameFoldedGlyphs(std::string_view a, std::string_view b);
-bool FoldedGlyphsBefore(std::string_view a, std::string_view b);
+bool FoldedGlyphsBefore(std::string_view a, std::string_view b, std::size_t from = 0);
 
 // A text in the glyphs' UTF-8 (as the log, the settings and
 // Cp437GlyphsToUtf8 write a name) with each small letter of

@@ -32,6 +32,11 @@ const CallerTally& CallerRanking::Finish() {
 }
 
 std::string ShownCaller(std::string_view utf8) {
+  // Printable ASCII with no unsafe byte shows as it is.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; }) &&
+      !HasUnsafeBytes(utf8)) {
+    return std::string(utf8);
+  }
   std::string text = BoardText(utf8);
   ReplaceUnsafeBytes(text);
   return LogText(text);

@@ -174,7 +174,8 @@ void CallerTally::Rank(const std::function<bool(std::string_view caller)>& keep)
   std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
     if (a.uses != b.uses) return a.uses > b.uses;
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return FoldedGlyphsBefore(NameAt(records_[a.record].name), NameAt(records_[b.record].name));
+    // The same 8 bytes folded (or the names' ends, as zero bytes, within them).
+    return FoldedGlyphsBefore(NameAt(records_[a.record].name), NameAt(records_[b.record].name), 8);
   });
   order_.resize(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) order_[i] = keys[i].record;

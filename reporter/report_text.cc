@@ -256,13 +256,23 @@ void WriteCallersTable(const DoorUses& uses, Period period, int door, const Call
                      PeriodUpTo(period, uses.asOf()) + paint("0") + "\n\n";
   text += paint("1") + "Rank  " + LogCell("Caller", 25) + "  Plays   Share  " +
           LogCell("Bar", kBarWidth) + paint("0") + "\n";
+  // The cells after the caller's, kept while the plays are the same: the
+  // rows are in the order of the plays, and a long list has many alike.
+  long cells_plays = -1;
+  std::string cells;
   for (size_t r = 0; r < Rows(ranked.size(), style.top); ++r) {
     const long plays = ranked.Uses(r);
-    text += RightAligned(std::to_string(r + 1), 4) + "  " +
-            LogCell(ShownCaller(ranked.Caller(r)), 25) + "  " +
-            RightAligned(std::to_string(plays), 5) + "  " +
-            RightAligned(Percent(static_cast<double>(plays), static_cast<double>(total)) + "%", 6) +
-            "  " + paint("32") + Bar(static_cast<double>(plays), most) + paint("0") + "\n";
+    if (plays != cells_plays) {
+      cells_plays = plays;
+      cells = "  " + RightAligned(std::to_string(plays), 5) + "  " +
+              RightAligned(Percent(static_cast<double>(plays), static_cast<double>(total)) + "%",
+                           6) +
+              "  " + paint("32") + Bar(static_cast<double>(plays), most) + paint("0") + "\n";
+    }
+    text += RightAligned(std::to_string(r + 1), 4);
+    text += "  ";
+    text += LogCell(ShownCaller(ranked.Caller(r)), 25);
+    text += cells;
     if (text.size() >= kPiece) {
       out.Append(text);
       text.clear();
