@@ -116,8 +116,11 @@ RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
     return kExitOk;
   }
   const HistorySummary summary = ReadHistory(host, log_path, uses);
-  out.Append(options.action == Action::kJson ? ReportJson(uses, summary)
-             : options.action == Action::kCsv
+  if (options.action == Action::kJson) {
+    WriteReportJson(uses, summary, out);
+    return kExitOk;
+  }
+  out.Append(options.action == Action::kCsv
                  ? DoorTableCsv(uses, options.period, options.top, options.byTime)
                  : DoorTable(uses, summary, options.period, style));
   return kExitOk;
