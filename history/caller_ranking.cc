@@ -21,6 +21,12 @@ void CallerRanking::Add(const LogEntry& entry, bool later) {
   tally_.Add(entry.caller, entry.time, later);
 }
 
+void CallerRanking::Add(const CallerTotal& total) {
+  const int door = uses_.DoorNamed(total.door, total.name);
+  if (door == 0 || (door_ != 0 && door != door_)) return;
+  tally_.AddPlays(total.caller, total.count, total.lastTime);
+}
+
 const CallerTally& CallerRanking::Finish() {
   if (settings_.exclude.empty()) {
     tally_.Rank();

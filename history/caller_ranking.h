@@ -9,6 +9,7 @@
 
 #include "board/settings.h"
 #include "history/caller_tally.h"
+#include "history/day_totals.h"
 #include "history/door_uses.h"
 #include "history/log_entry.h"
 #include "history/periods.h"
@@ -27,6 +28,10 @@ class CallerRanking {
   CallerRanking(const DoorUses& uses, const Settings& settings, Period period, int door);
   // `entry`, later than those added before (`later`) or earlier.
   void Add(const LogEntry& entry, bool later = true);
+  // A line of the callers' totals (day_totals.h), all of whose plays fall in
+  // the period: of a period of all days, up to an as-of date on or after
+  // its last play.
+  void Add(const CallerTotal& total);
   // The callers, most plays first, ties by name without regard to case:
   // their Uses are their plays. Nothing is added after.
   const CallerTally& Finish();

@@ -123,30 +123,60 @@ void CallerTally::Grow() {
   slots_ = std::move(slots);
 }
 
-void CallerTally::Add(std::string_view caller, std::string_view time, bool later) {
-  assert(!slots_.empty());
+size_t CallerTally::SlotOf(std::string_view caller, std::uint32_t hash) const {
   const size_t mask = slots_.size() - 1;
-  const std::uint32_t hash = HashOf(caller);
   size_t at = hash & mask;
   for (; slots_[at] != 0; at = (at + 1) & mask) {
     if (slots_[at] >> 32 != hash) continue;
+    const Record& record = records_[(slots_[at] & 0xFFFFFFFFu) - 1];
+    if (SameFoldedGlyphs(NameAt(record.name), caller)) return at;
+  }
+  return at;
+}
+
+void CallerTally::Add(std::string_view caller, std::string_view time, bool later) {
+  assert(!slots_.empty());
+  const std::uint32_t hash = HashOf(caller);
+  const size_t at = SlotOf(caller, hash);
+  if (slots_[at] != 0) {
     Record& record = records_[(slots_[at] & 0xFFFFFFFFu) - 1];
-    const std::string_view name = NameAt(record.name);
-    if (SameFoldedGlyphs(name, caller)) {
-      if (record.uses < std::numeric_limits<std::uint32_t>::max()) ++record.uses;
-      if (later) {
-        record.last = PackLogTime(time);
-        // The latest spelling, in place: of the same length, as the fold
-        // keeps lengths.
-        if (name != caller) std::memcpy(NameBytes(record.name), caller.data(), caller.size());
-      }
-      return;
+    if (record.uses < std::numeric_limits<std::uint32_t>::max()) ++record.uses;
+    if (later) {
+      record.last = PackLogTime(time);
+      // The latest spelling, in place: of the same length, as the fold
+      // keeps lengths.
+      std::memcpy(NameBytes(record.name), caller.data(), caller.size());
     }
+    return;
   }
   if (records_.size() >= std::numeric_limits<std::uint32_t>::max() - 1) throw std::bad_alloc();
   records_.push_back({KeepName(caller), 1, PackLogTime(time)});
   slots_[at] = Slot(hash, records_.size() - 1);
   if (records_.size() * 4 > slots_.size() * 3) Grow();  // at most three quarters full
+}
+
+void CallerTally::AddPlays(std::string_view caller, long count, std::string_view time) {
+  assert(!slots_.empty() && count > 0);
+  const std::uint32_t hash = HashOf(caller);
+  const size_t at = SlotOf(caller, hash);
+  const std::uint64_t last = PackLogTime(time);
+  const auto plays = static_cast<std::uint32_t>(
+      std::min<long>(count, std::numeric_limits<std::uint32_t>::max()));
+  if (slots_[at] != 0) {
+    Record& record = records_[(slots_[at] & 0xFFFFFFFFu) - 1];
+    record.uses = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(std::uint64_t{record.uses} + plays,
+                                std::numeric_limits<std::uint32_t>::max()));
+    if (last >= record.last) {
+      record.last = last;
+      std::memcpy(NameBytes(record.name), caller.data(), caller.size());
+    }
+    return;
+  }
+  if (records_.size() >= std::numeric_limits<std::uint32_t>::max() - 1) throw std::bad_alloc();
+  records_.push_back({KeepName(caller), plays, last});
+  slots_[at] = Slot(hash, records_.size() - 1);
+  if (records_.size() * 4 > slots_.size() * 3) Grow();
 }
 
 void CallerTally::Rank(const std::function<bool(std::string_view caller)>& keep) {

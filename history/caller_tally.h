@@ -36,6 +36,9 @@ class CallerTally {
   // start) or earlier (read from its end). The caller's last play is the
   // latest so, and its spelling the caller's.
   void Add(std::string_view caller, std::string_view time, bool later = true);
+  // `count` plays by `caller`, the last of them at `time` (IsLogTime): the
+  // caller's spelling and last play when no later one was added.
+  void AddPlays(std::string_view caller, long count, std::string_view time);
   // Puts the callers in order, most uses first, ties by name (byte by byte,
   // without regard to case), and lets the hash table go: nothing is added
   // after. With `keep`, only the callers it keeps are ranked.
@@ -60,6 +63,8 @@ class CallerTally {
   char* NameBytes(std::uint32_t at);  // the name's own bytes, after its length
   std::uint32_t KeepName(std::string_view caller);
   void Grow();
+  // The record of `caller` (hash `hash`), or where it goes: its slot.
+  size_t SlotOf(std::string_view caller, std::uint32_t hash) const;
 
   std::vector<std::unique_ptr<char[]>> blocks_;
   size_t used_ = 0;  // bytes used in the last block

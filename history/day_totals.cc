@@ -10,7 +10,9 @@
 #include <string_view>
 #include <tuple>
 
+#include "display/cp437.h"
 #include "history/log_entry.h"
+#include "history/periods.h"
 #include "util/byte_scan.h"
 #include "util/fatal_error.h"
 #include "util/files.h"
@@ -394,10 +396,11 @@ constexpr std::uint64_t kHeadPlace = ~std::uint64_t{0};
 // The file's offset and mark, and where its lines of totals start and how
 // many bytes they take; nothing when it is not a totals file of this form
 // with a whole head (then the totals are rebuilt).
-std::optional<ReadTotals> ReadTotalsHead(ReadableFile& file) {
+std::optional<ReadTotals> ReadTotalsHead(ReadableFile& file,
+                                         std::string_view marker = kHead) {
   // The head line: the offset and the bytes (at most 20 digits each), the
   // mark and the check, with blanks between them.
-  std::string head(kHead.size() + 20 + 1 + 2 * kMarkBytes + 1 + 20 + kCheckBytes + 1, '\0');
+  std::string head(marker.size() + 20 + 1 + 2 * kMarkBytes + 1 + 20 + kCheckBytes + 1, '\0');
   size_t have = 0;
   while (have < head.size()) {
     size_t got = 0;
@@ -406,8 +409,8 @@ std::optional<ReadTotals> ReadTotalsHead(ReadableFile& file) {
     have += got;
   }
   std::string_view text(head.data(), have);
-  if (!text.starts_with(kHead)) return std::nullopt;
-  text.remove_prefix(kHead.size());
+  if (!text.starts_with(marker)) return std::nullopt;
+  text.remove_prefix(marker.size());
   const size_t end = text.find('\n');
   if (end == std::string_view::npos) return std::nullopt;
   const char* p = text.data();
@@ -425,9 +428,26 @@ std::optional<ReadTotals> ReadTotalsHead(ReadableFile& file) {
     return std::nullopt;
   }
   totals.offset = static_cast<std::uint64_t>(offset);
-  totals.linesStart = kHead.size() + end + 1;
+  totals.linesStart = marker.size() + end + 1;
   totals.linesBytes = static_cast<std::uint64_t>(bytes);
   return totals;
+}
+
+// Ends the line of `lines` begun at `start` with its check and line end.
+void EndLine(std::string& lines, size_t start) {
+  AppendCheck(lines, LineCheck(start, std::string_view(lines).substr(start)));
+  lines += '\n';
+}
+
+// A totals file of `lines` (each ended by EndLine): the marker and the head.
+std::string FileText(std::string_view marker, std::uint64_t offset, const std::string& mark,
+                     const std::string& lines) {
+  std::string text(marker);
+  const size_t head = text.size();
+  text += std::to_string(offset) + ' ' + mark + ' ' + std::to_string(lines.size());
+  AppendCheck(text, LineCheck(kHeadPlace, std::string_view(text).substr(head)));
+  text += '\n';
+  return text + lines;
 }
 
 std::string TotalsText(const TotalsFile& file) {
@@ -436,15 +456,9 @@ std::string TotalsText(const TotalsFile& file) {
     const size_t start = lines.size();
     lines += std::to_string(std::get<0>(key)) + ' ' + std::to_string(std::get<1>(key)) + ' ' +
              std::to_string(count) + ' ' + std::get<2>(key);
-    AppendCheck(lines, LineCheck(start, std::string_view(lines).substr(start)));
-    lines += '\n';
+    EndLine(lines, start);
   }
-  std::string text(kHead);
-  const size_t head = text.size();
-  text += std::to_string(file.offset) + ' ' + file.mark + ' ' + std::to_string(lines.size());
-  AppendCheck(text, LineCheck(kHeadPlace, std::string_view(text).substr(head)));
-  text += '\n';
-  return text + lines;
+  return FileText(kHead, file.offset, file.mark, lines);
 }
 
 // Reads `size` bytes at `offset`; fewer at the file's end.
@@ -608,6 +622,163 @@ std::optional<FatalError> CountFromDayTotals(Host& host, const std::string& log_
   return unwritten;
 }
 
+namespace {
+
+constexpr std::string_view kCallersHead = "QUORL CALLER TOTALS 1\n";
+
+// A caller's plays of a door as the callers' totals keep them: the key is
+// the door, its name as logged and the caller's name folded.
+struct CallerPlays {
+  long count = 0;
+  std::string lastTime;  // the last play's time, as logged
+  std::string caller;    // as the last play spells it
+};
+using CallerKey = std::tuple<long, std::string, std::string>;
+using CallerTotals = std::map<CallerKey, CallerPlays>;
+
+// Reads a line of callers' totals (without its check):
+//   DOOR COUNT NAME_BYTES NAME TIME CALLER
+// false for anything else, a count below 1 or a time that is none.
+bool ParseCallerTotal(std::string_view line, CallerTotal& total) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  long bytes = 0;
+  if (!NumberAndBlank(p, end, &total.door) || !NumberAndBlank(p, end, &total.count) ||
+      total.count < 1 || !NumberAndBlank(p, end, &bytes) || bytes < 0 ||
+      end - p < bytes + 1 || p[bytes] != ' ') {
+    return false;
+  }
+  total.name = std::string_view(p, static_cast<size_t>(bytes));
+  p += bytes + 1;
+  const char* const blank = static_cast<const char*>(std::memchr(p, ' ', end - p));
+  if (blank == nullptr) return false;
+  total.lastTime = std::string_view(p, static_cast<size_t>(blank - p));
+  if (!IsLogTime(total.lastTime)) return false;
+  const std::optional<Date> date = ParseIsoDate(total.lastTime.substr(0, 10));
+  if (!date) return false;
+  total.lastDay = DayNumber(*date);
+  total.caller = std::string_view(blank + 1, static_cast<size_t>(end - blank - 1));
+  return true;
+}
+
+// Hands each line of `lines` (a file's lines of totals, whole), without its
+// check, to `each`; false at a line whose check is not its own, a last line
+// without its line end, or one that `each` refuses.
+template <typename Each>
+bool ForEachCheckedLine(std::string_view lines, const Each& each) {
+  for (size_t at = 0; at < lines.size();) {
+    const size_t lf = lines.find('\n', at);
+    if (lf == std::string_view::npos) return false;
+    const char* const start = lines.data() + at;
+    if (!IsWholeLine(start, lines.data() + lf, at)) return false;
+    if (!each(std::string_view(start, lf - at - kCheckBytes))) return false;
+    at = lf + 1;
+  }
+  return true;
+}
+
+void AddCallerPlay(CallerTotals& totals, long door, std::string_view name,
+                   std::string_view caller, long count, std::string_view time) {
+  CallerPlays& plays = totals[{door, std::string(name), CaseFoldedGlyphs(caller)}];
+  plays.count += count;
+  plays.lastTime.assign(time);
+  plays.caller.assign(caller);
+}
+
+std::string CallerTotalsText(const CallerTotals& totals, std::uint64_t offset,
+                             const std::string& mark) {
+  std::string lines;
+  for (const auto& [key, plays] : totals) {
+    const size_t start = lines.size();
+    const std::string& name = std::get<1>(key);
+    lines += std::to_string(std::get<0>(key)) + ' ' + std::to_string(plays.count) + ' ' +
+             std::to_string(name.size()) + ' ' + name + ' ' + plays.lastTime + ' ' + plays.caller;
+    EndLine(lines, start);
+  }
+  return FileText(kCallersHead, offset, mark, lines);
+}
+
+}  // namespace
+
+std::string CallerTotalsPath(const std::string& log_path) {
+  return log_path + ".callers";
+}
+
+std::optional<FatalError> CountFromCallerTotals(
+    Host& host, const std::string& log_path, const std::function<void(const CallerTotal&)>& total,
+    const std::function<void(const LogEntry&)>& tail, size_t tail_limit) {
+  std::unique_ptr<ReadableFile> log;
+  if (int err = host.OpenFile(log_path, &log)) {
+    if (err == ENOENT) return std::nullopt;  // no log: no plays
+    FailToRead(host, err, log_path, log_path);
+  }
+  const std::string path = CallerTotalsPath(log_path);
+  std::unique_ptr<ReadableFile> file;
+  std::optional<ReadTotals> head;
+  if (host.OpenFile(path, &file) == 0) head = ReadTotalsHead(*file, kCallersHead);
+  if (head && (file->Size() - head->linesStart != head->linesBytes ||
+               head->offset > log->Size() || MarkAt(*log, head->offset, log_path) != head->mark)) {
+    head.reset();  // stale, or not the file that was written
+  }
+  // The lines, every one checked before any is believed.
+  std::string lines;
+  if (head) {
+    lines.resize(static_cast<size_t>(head->linesBytes));
+    CallerTotal one;
+    if (!ReadExactly(*file, head->linesStart, lines.data(), lines.size()) ||
+        !ForEachCheckedLine(lines, [&](std::string_view line) {
+          return ParseCallerTotal(line, one);
+        })) {
+      head.reset();  // damaged: counted again from the log
+    }
+  }
+  if (head && log->Size() - head->offset <= tail_limit) {
+    // The common run: the totals, then the log's tail.
+    ForEachCheckedLine(lines, [&](std::string_view line) {
+      CallerTotal one;
+      ParseCallerTotal(line, one);
+      total(one);
+      return true;
+    });
+    CountLines(*log, head->offset, log_path, tail);
+    return std::nullopt;
+  }
+  // Rebuilt, or the tail grown long: the file is written anew.
+  CallerTotals totals;
+  if (head) {
+    ForEachCheckedLine(lines, [&](std::string_view line) {
+      CallerTotal one;
+      ParseCallerTotal(line, one);
+      AddCallerPlay(totals, one.door, one.name, one.caller, one.count, one.lastTime);
+      return true;
+    });
+  }
+  std::string().swap(lines);
+  const std::uint64_t offset =
+      CountLines(*log, head ? head->offset : 0, log_path, [&](const LogEntry& entry) {
+        AddCallerPlay(totals, entry.door, entry.name, entry.caller, 1, entry.time);
+      });
+  std::optional<FatalError> unwritten;
+  try {
+    ReplaceFile(host, path, path, [&](TextWriter& out) {
+      out.Write(CallerTotalsText(totals, offset, MarkAt(*log, offset, log_path)));
+    });
+  } catch (const FatalError& error) {
+    unwritten = error;
+  }
+  for (const auto& [key, plays] : totals) {
+    CallerTotal one;
+    one.door = std::get<0>(key);
+    one.name = std::get<1>(key);
+    one.count = plays.count;
+    one.lastTime = plays.lastTime;
+    one.lastDay = DayNumber(*ParseIsoDate(std::string_view(plays.lastTime).substr(0, 10)));
+    one.caller = plays.caller;
+    total(one);
+  }
+  return unwritten;
+}
+
 void RebuildDayTotals(Host& host, const std::string& log_path) {
   const std::string path = DayTotalsPath(log_path);
   std::unique_ptr<ReadableFile> log;
@@ -621,6 +792,11 @@ void RebuildDayTotals(Host& host, const std::string& log_path) {
   }
   if (std::optional<FatalError> unwritten = WriteTotals(host, path, TotalsOfLog(*log, log_path))) {
     throw *unwritten;
+  }
+  // The callers' totals are counted anew when next asked for.
+  const std::string callers = CallerTotalsPath(log_path);
+  if (int gone = host.Remove(callers); gone != 0 && gone != ENOENT) {
+    FailOnFile(gone, FileOp::kWrite, site::kCreateForWriting, callers, callers);
   }
 }
 

@@ -48,10 +48,13 @@
 
 #include <climits>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "history/door_uses.h"
+#include "history/log_entry.h"
 #include "host/host.h"
 #include "util/fatal_error.h"
 
@@ -75,8 +78,53 @@ std::string DayTotalsPath(const std::string& log_path);
                                                            size_t tail_limit = kDayTotalsTail);
 
 // Counts the totals of the whole log at `log_path` anew and writes them
-// (quorlstat --rebuild); with no log, removes them. Throws when it cannot.
+// (quorlstat --rebuild), and removes the callers' totals, counted anew when
+// next asked for; with no log, removes both. Throws when it cannot.
 void RebuildDayTotals(Host& host, const std::string& log_path);
+
+// The callers' totals: the same cache for callers, beside the log (its path
+// and ".callers"), so that a callers bulletin of all days, or a statistics
+// door, reads a line for each caller and door instead of the whole log.
+//
+// For each door (its number and its name as logged) and caller (names the
+// same but for case, display/cp437.h, are one caller), the plays of the log
+// up to the file's offset: their count, the time of the last one as logged,
+// and the caller as that last play spells the name. The log's lines after
+// the offset (the tail) are handed on as entries, to be counted as they
+// stand; once the tail is longer than the limit, they are added and the file
+// written anew. Every line is checked as the day totals' are, and the whole
+// file is read and checked before any line is believed: a file that fails is
+// counted again from the whole log. The form:
+//   QUORL CALLER TOTALS 1
+//   OFFSET MARK BYTES CHECK
+//   DOOR COUNT NAME_BYTES NAME LAST_TIME CALLER CHECK
+// ordered by door, name and folded caller.
+//
+// For a statistics door (read without the board's lock, as any reader of
+// the log does; a run that rewrites the file replaces it whole):
+// CountFromCallerTotals with a `total` that keeps the lines of one caller
+// (SameFoldedGlyphs) and a `tail` that counts that caller's entries gives
+// every door's plays by that caller and the last, from the whole log, at the
+// cost of the file and the tail. Per day, the day totals (above) hold every
+// caller together; a caller's plays of a day are the log's own lines.
+struct CallerTotal {
+  long door = 0;
+  std::string_view name;      // the door's, as logged
+  std::string_view caller;    // UTF-8, as the last play spells it
+  long count = 0;             // at least 1
+  std::string_view lastTime;  // the last play's, as logged (IsLogTime)
+  int lastDay = 0;            // its date, as a day number (periods.h)
+};
+
+std::string CallerTotalsPath(const std::string& log_path);
+
+// Hands every caller total of the log at `log_path` to `total` (the views
+// last for the call), and each use in the log's tail to `tail` in log order,
+// after them; brings the file up to date. A failure to read the log is
+// thrown; one to write the file is returned, as CountFromDayTotals does.
+[[nodiscard]] std::optional<FatalError> CountFromCallerTotals(
+    Host& host, const std::string& log_path, const std::function<void(const CallerTotal&)>& total,
+    const std::function<void(const LogEntry&)>& tail, size_t tail_limit = kDayTotalsTail);
 
 }  // namespace quorl
 
