@@ -18,6 +18,7 @@ namespace quorl::testing {
 namespace {
 
 constexpr const char* kAsOf = "2026-12-14";
+constexpr const char* kLater = "2026-12-31";  // after the log's last entry
 
 // The uses of each door in a top bulletin in ASCII: "01 - Name | 6 |".
 std::map<int, long> BulletinUses(const std::string& bulletin) {
@@ -94,8 +95,8 @@ class DayTotalsDamageTest : public ::testing::Test {
                 "ascii = 'TEXT/year.asc'\n");
   }
 
-  ProcessResult Bulletins() {
-    return RunProcess(QuorlstatProgram(), {"--bulletins", "--as-of", kAsOf}, board.dir());
+  ProcessResult Bulletins(const char* as_of = kAsOf) {
+    return RunProcess(QuorlstatProgram(), {"--bulletins", "--as-of", as_of}, board.dir());
   }
 
   TempBoard board;
@@ -184,6 +185,72 @@ TEST_F(DayTotalsDamageTest, RebuildCountsTheTotalsAnew) {
   std::remove(board.Path("QUORL.LOG").c_str());
   EXPECT_EQ(RunProcess(QuorlstatProgram(), {"--rebuild"}, board.dir()).status, 0);
   EXPECT_FALSE(std::ifstream(board.Path("QUORL.LOG.days")).good());
+}
+
+// The callers' totals, damaged: a callers bulletin of all days shows what
+// it shows when they are counted from the log, and they are written anew.
+TEST_F(DayTotalsDamageTest, DamagedCallerTotalsAreCountedAgainFromTheLog) {
+  board.Write("quorl.toml",
+              "[history]\n"
+              "[[bulletin]]\ntitle = 'Callers'\nkind = 'callers'\nperiod = 'all'\n"
+              "ascii = 'TEXT/callers.asc'\n");
+  // As of a day after the log's last: the totals count every play.
+  ASSERT_EQ(Bulletins(kLater).status, 0);
+  const std::string bulletin = board.Read("TEXT/callers.asc");
+  const std::string totals = board.Read("QUORL.LOG.callers");
+  const std::vector<std::string> lines = Lines(totals);
+  ASSERT_GT(lines.size(), 4u);
+  // DOOR COUNT NAME_BYTES NAME TIME CALLER CHECK: the count is the second.
+  const auto with_count = [&](size_t at, const std::string& count) {
+    std::vector<std::string> copy = lines;
+    const size_t first = copy[at].find(' ') + 1;
+    copy[at] = copy[at].substr(0, first) + count + copy[at].substr(copy[at].find(' ', first));
+    return Joined(copy);
+  };
+  std::vector<std::string> duplicated = lines;
+  duplicated.insert(duplicated.begin() + 3, lines[3]);
+  const struct {
+    const char* what;
+    std::string totals;
+  } cases[] = {
+      {"a count edited, +1000", with_count(2, "1001")},
+      {"a negative count", with_count(2, "-1")},
+      {"a line duplicated", Joined(duplicated)},
+      {"the file cut to its head", lines[0] + lines[1]},
+      {"the file cut inside a line", totals.substr(0, totals.size() - 4)},
+      {"the day totals' marker", "QUORL DAY TOTALS 2\n" + totals.substr(lines[0].size())},
+      {"no totals at all", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    board.Write("QUORL.LOG.callers", c.totals);
+    ASSERT_EQ(Bulletins(kLater).status, 0);
+    EXPECT_EQ(board.Read("TEXT/callers.asc"), bulletin);
+    EXPECT_EQ(board.Read("QUORL.LOG.callers"), totals) << "written anew from the log";
+  }
+  // A play logged after them is counted from the log's tail; --rebuild
+  // counts them anew.
+  board.Write("QUORL.LOG", board.Read("QUORL.LOG") +  // after its torn last line
+                               "\r\n2026-12-14T12:00:00+01:00,1,1,Legend of the Red Dragon,KIM WALKER,,"
+                               "\r\n");
+  ASSERT_EQ(Bulletins(kLater).status, 0);
+  const std::string with_tail = board.Read("TEXT/callers.asc");
+  EXPECT_NE(with_tail, bulletin);
+  EXPECT_NE(with_tail.find("KIM WALKER"), std::string::npos) << with_tail;
+  EXPECT_EQ(board.Read("QUORL.LOG.callers"), totals) << "a short tail is read, not added";
+  ASSERT_EQ(RunProcess(QuorlstatProgram(), {"--rebuild"}, board.dir()).status, 0);
+  ASSERT_EQ(Bulletins(kLater).status, 0);
+  EXPECT_EQ(board.Read("TEXT/callers.asc"), with_tail);
+  EXPECT_NE(board.Read("QUORL.LOG.callers"), totals);
+  // As of a day before a play they count: the log read instead, as
+  // quorlstat counts it.
+  ASSERT_EQ(Bulletins().status, 0);
+  const std::string as_of = board.Read("TEXT/callers.asc");
+  const ProcessResult csv =
+      RunProcess(QuorlstatProgram(), {"--callers", "--csv", "--as-of", kAsOf}, board.dir());
+  EXPECT_EQ(as_of.find("Tomorrow"), std::string::npos) << as_of;
+  EXPECT_EQ(csv.out.find("Tomorrow"), std::string::npos) << csv.out;
+  EXPECT_NE(with_tail.find("Tomorrow"), std::string::npos) << with_tail;
 }
 
 // A totals file that cannot be written: the door's use and the bulletins are
