@@ -1,5 +1,6 @@
 #include "history/day_totals.h"
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -36,39 +37,31 @@ struct TotalsFile {
 };
 
 // The check of a line's bytes (without its check) at `place`, the line's
-// start counted from the first line of totals (the head line's: the head's
-// start): FNV-1a over the place and the bytes, so that a line is whole only
-// where it was written, neither moved nor copied.
+// start counted from the first line of totals: a hash of the place and the
+// bytes, so that a line is whole only where it was written, neither moved
+// nor copied. The bytes are taken 8 at a time in the machine's order (a
+// file carried to a machine of the other order is rebuilt there).
 std::uint32_t LineCheck(std::uint64_t place, std::string_view bytes) {
-  std::uint32_t hash = 2166136261u;
-  for (int i = 0; i < 8; ++i, place >>= 8) hash = (hash ^ (place & 0xFF)) * 16777619u;
-  for (unsigned char c : bytes) hash = (hash ^ c) * 16777619u;
-  return hash;
-}
-
-void AppendCheck(std::string& text, std::uint32_t check) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  text += ' ';
-  for (int shift = 28; shift >= 0; shift -= 4) text += kDigits[(check >> shift) & 15];
-}
-
-// Whether the line [start, end) (its line end not in it) ends in the check
-// of its other bytes at `place`.
-bool IsWholeLine(const char* start, const char* end, std::uint64_t place) {
-  if (end - start < static_cast<std::ptrdiff_t>(kCheckBytes) + 1) return false;
-  const char* p = end - kCheckBytes;
-  if (*p++ != ' ') return false;
-  std::uint32_t check = 0;
-  for (; p != end; ++p) {
-    const unsigned c = static_cast<unsigned char>(*p);
-    const unsigned digit = c - '0' < 10 ? c - '0' : c - 'a' < 6 ? c - 'a' + 10 : 16;
-    if (digit == 16) return false;
-    check = check << 4 | digit;
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  const auto mix = [](std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * kMultiplier;
+    return hash ^ (hash >> 32);
+  };
+  std::uint64_t hash = mix(place * kMultiplier, bytes.size());
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    hash = mix(hash, word);
   }
-  return check == LineCheck(place, std::string_view(start, static_cast<size_t>(end - start) -
-                                                              kCheckBytes));
+  if (i < bytes.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + i, bytes.size() - i);
+    hash = mix(hash, word);
+  }
+  hash = (hash ^ (hash >> 29)) * kMultiplier;
+  return static_cast<std::uint32_t>(hash >> 32);
 }
-
 
 std::string Hex(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -78,6 +71,38 @@ std::string Hex(std::string_view bytes) {
     hex += kDigits[c & 15];
   }
   return hex;
+}
+
+// Each byte's two lowercase hex digits.
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (int b = 0; b < 256; ++b) pairs[b] = {kDigits[b >> 4], kDigits[b & 15]};
+  return pairs;
+}();
+
+// The check's 8 hex digits, most significant first.
+void PutCheck(char* out, std::uint32_t check) {
+  for (int i = 0; i < 4; ++i) {
+    std::memcpy(out + 2 * i, kHexPairs[(check >> (24 - 8 * i)) & 0xFF].data(), 2);
+  }
+}
+
+void AppendCheck(std::string& text, std::uint32_t check) {
+  char digits[9] = {' '};
+  PutCheck(digits + 1, check);
+  text.append(digits, sizeof digits);
+}
+
+// Whether the line [start, end) (its line end not in it) ends in the check
+// of its other bytes at `place`.
+bool IsWholeLine(const char* start, const char* end, std::uint64_t place) {
+  if (end - start < static_cast<std::ptrdiff_t>(kCheckBytes) + 1) return false;
+  const char* const blank = end - kCheckBytes;
+  if (*blank != ' ') return false;
+  char expected[8];
+  PutCheck(expected, LineCheck(place, std::string_view(start, static_cast<size_t>(blank - start))));
+  return std::memcmp(expected, blank + 1, sizeof expected) == 0;
 }
 
 // The number at `p` (digits, a minus sign before them allowed) and the blank

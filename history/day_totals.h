@@ -12,8 +12,8 @@
 // the dates.
 //
 // Every line of the file ends in a check of its bytes and of its place among
-// the lines (FNV-1a, 8 hex digits), and the head line in a check of its own
-// and says how many bytes the lines take: a line edited, copied, moved or
+// the lines (a 32-bit hash, 8 hex digits), and the head line in a check of
+// its own and says how many bytes the lines take: a line edited, copied, moved or
 // cut, a count below 1, lines added or taken away, a file cut short or made
 // longer, each shows, and the totals are counted again from the whole log
 // and the file written anew. So are they when the file is missing, is not
