@@ -160,13 +160,12 @@ void CallerTally::AddPlays(std::string_view caller, long count, std::string_view
   const std::uint32_t hash = HashOf(caller);
   const size_t at = SlotOf(caller, hash);
   const std::uint64_t last = PackLogTime(time);
-  const auto plays = static_cast<std::uint32_t>(
-      std::min<long>(count, std::numeric_limits<std::uint32_t>::max()));
+  constexpr std::uint64_t kMost = std::numeric_limits<std::uint32_t>::max();
+  const auto plays =
+      static_cast<std::uint32_t>(std::min(static_cast<std::uint64_t>(count), kMost));
   if (slots_[at] != 0) {
     Record& record = records_[(slots_[at] & 0xFFFFFFFFu) - 1];
-    record.uses = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(std::uint64_t{record.uses} + plays,
-                                std::numeric_limits<std::uint32_t>::max()));
+    record.uses = static_cast<std::uint32_t>(std::min(std::uint64_t{record.uses} + plays, kMost));
     if (last >= record.last) {
       record.last = last;
       std::memcpy(NameBytes(record.name), caller.data(), caller.size());
