@@ -48,21 +48,47 @@ std::string ShownCaller(std::string_view utf8) {
   return LogText(text);
 }
 
-std::string CallersJson(const DoorUses& uses, Period period, int door, const CallerTally& ranked) {
-  using Json = nlohmann::ordered_json;
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A value's text as `dump(2)` writes it `depth` levels down in a document.
+std::string DumpedAtDepth(const Json& value, int depth) {
+  const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
+  const std::string indent(static_cast<size_t>(2 * depth), ' ');
+  std::string indented;
+  for (char c : text) {
+    indented += c;
+    if (c == '\n') indented += indent;
+  }
+  return indented;
+}
+
+}  // namespace
+
+void WriteCallersJson(const DoorUses& uses, Period period, int door, const CallerTally& ranked,
+                      ByteSink& out) {
+  // Written a caller at a time, as one document's dump would write it: a
+  // log may name a million callers.
+  constexpr size_t kPiece = 64 * 1024;
   const long total = ranked.TotalUses();
-  Json callers = Json::array();
+  std::string text = "{\n  \"as_of\": " + DumpedAtDepth(Json(IsoDateText(uses.asOf())), 1) +
+                     ",\n  \"period\": " + DumpedAtDepth(Json(std::string(PeriodName(period))), 1) +
+                     ",\n  \"door\": " + (door != 0 ? std::to_string(door) : "null") +
+                     ",\n  \"callers\": [";
   for (size_t r = 0; r < ranked.size(); ++r) {
     const long plays = ranked.Uses(r);
     const double share = total > 0 ? RoundedHalfAway(plays * 1000.0 / total) / 10.0 : 0.0;
-    callers.push_back(
-        Json{{"caller", std::string(ranked.Caller(r))}, {"plays", plays}, {"share", share}});
+    text += r == 0 ? "\n    " : ",\n    ";
+    text += DumpedAtDepth(
+        Json{{"caller", std::string(ranked.Caller(r))}, {"plays", plays}, {"share", share}}, 2);
+    if (text.size() >= kPiece) {
+      out.Append(text);
+      text.clear();
+    }
   }
-  const Json document{{"as_of", IsoDateText(uses.asOf())},
-                      {"period", std::string(PeriodName(period))},
-                      {"door", door != 0 ? Json(door) : Json(nullptr)},
-                      {"callers", std::move(callers)}};
-  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  text += ranked.size() == 0 ? "]\n}\n" : "\n  ]\n}\n";
+  out.Append(text);
 }
 
 }  // namespace quorl

@@ -13,6 +13,7 @@
 #include "history/door_uses.h"
 #include "history/log_entry.h"
 #include "history/periods.h"
+#include "util/byte_sink.h"
 
 namespace quorl {
 
@@ -53,7 +54,9 @@ std::string ShownCaller(std::string_view utf8);
 //   {"as_of": "2026-12-14", "period": "7d", "door": null,
 //    "callers": [{"caller": "...", "plays": 3, "share": 42.9}, ...]}
 // "door" is the door counted, null for all.
-std::string CallersJson(const DoorUses& uses, Period period, int door, const CallerTally& ranked);
+// Written into `out` a caller at a time.
+void WriteCallersJson(const DoorUses& uses, Period period, int door, const CallerTally& ranked,
+                      ByteSink& out);
 
 }  // namespace quorl
 

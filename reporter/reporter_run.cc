@@ -93,7 +93,7 @@ RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
         ReadHistory(host, log_path, uses, 0, [&](const LogEntry& entry) { ranking.Add(entry); });
     const CallerTally& ranked = ranking.Finish();
     if (options.action == Action::kJson) {
-      out.Append(CallersJson(uses, options.period, door, ranked));
+      WriteCallersJson(uses, options.period, door, ranked, out);
     } else if (options.action == Action::kCsv) {
       WriteCallersCsv(ranked, options.top, out);
     } else {
