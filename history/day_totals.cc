@@ -642,6 +642,8 @@ std::optional<FatalError> CountFromDayTotals(Host& host, const std::string& log_
   // A line of totals damaged, wherever it is, or no totals to trust: all
   // anew from the log.
   if (rebuilt) rewritten = TotalsOfLog(*log, log_path);
+  // Closed before it is replaced: a system may refuse to replace an open file.
+  days.reset();
   std::optional<FatalError> unwritten = WriteTotals(host, path, rewritten);
   CountTotals(rewritten.totals, uses);
   return unwritten;
@@ -779,6 +781,7 @@ std::optional<FatalError> CountFromCallerTotals(
     });
   }
   std::string().swap(lines);
+  file.reset();  // closed before it is replaced, as the day totals are
   const std::uint64_t offset =
       CountLines(*log, head ? head->offset : 0, log_path, [&](const LogEntry& entry) {
         AddCallerPlay(totals, entry.door, entry.name, entry.caller, 1, entry.time);
