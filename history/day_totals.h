@@ -101,12 +101,15 @@ void RebuildDayTotals(Host& host, const std::string& log_path);
 // ordered by door, name and folded caller.
 //
 // For a statistics door (read without the board's lock, as any reader of
-// the log does; a run that rewrites the file replaces it whole):
-// CountFromCallerTotals with a `total` that keeps the lines of one caller
-// (SameFoldedGlyphs) and a `tail` that counts that caller's entries gives
-// every door's plays by that caller and the last, from the whole log, at the
-// cost of the file and the tail. Per day, the day totals (above) hold every
-// caller together; a caller's plays of a day are the log's own lines.
+// the log does; a run that rewrites the file replaces it whole, so a reader
+// sees the old file or the new one): CountFromCallerTotals with a `total`
+// that keeps the lines of one caller (SameFoldedGlyphs, display/cp437.h) and
+// a `tail` that counts that caller's entries gives every door's plays by
+// that caller, all days, and the last play, at the cost of the file and the
+// tail, never the whole log. Plays of recent days (today, the 7 or 30 days)
+// are the log's own lines read from its end back (BackwardLogReader,
+// log_reader.h), as the callers bulletins of those periods read them; the
+// day totals above hold each day's uses of every door, all callers together.
 struct CallerTotal {
   long door = 0;
   std::string_view name;      // the door's, as logged
