@@ -4,7 +4,6 @@
 #include <string>
 
 #include "display/cp437.h"
-#include "util/ascii.h"
 
 namespace quorl {
 namespace {
@@ -17,8 +16,7 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 bool SameName(std::string_view a, std::string_view b) {
   a = WithoutTrailingBlanks(a);
   b = WithoutTrailingBlanks(b);
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+  return a.size() == b.size() && CaseFoldedGlyphs(a) == CaseFoldedGlyphs(b);
 }
 
 }  // namespace

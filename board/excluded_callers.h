@@ -10,8 +10,9 @@ namespace quorl {
 
 // Whether `caller`, a name as it is stored (code page 437, after the
 // caller-name rules), is on the settings' list of callers not counted: the
-// same but for the case of the letters A to Z and blanks at the end. The
-// list is written in UTF-8, so the name is compared in its UTF-8 form.
+// same but for the case of the letters (ASCII's and code page 437's, by the
+// fold of display/cp437.h) and blanks at the end. The list is written in
+// UTF-8, so the name is compared in its UTF-8 form.
 bool IsExcludedCaller(const Settings& settings, std::string_view caller);
 
 }  // namespace quorl

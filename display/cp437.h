@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "display/byte_runs.h"
 #include "util/text_writer.h"
@@ -98,6 +99,68 @@ constexpr std::size_t Cp437GlyphsRoom(std::size_t size) {
 // Each byte of `cp437` as its glyph, appended to `utf8`.
 void AppendCp437Glyphs(std::string_view cp437, std::string& utf8);
 std::string Cp437GlyphsToUtf8(std::string_view cp437);
+
+// The one case fold of the system, by which callers' names are compared
+// without regard to case (the callers ranked, [count] exclude). The small
+// letters of code page 437 that have a capital in it, each with its capital:
+// ASCII's a to z, and the upper half's pairs below. The rest (â, à, ÿ, ß,
+// every sign) have no other case here.
+inline constexpr std::pair<unsigned char, unsigned char> kCp437CasePairs[] = {
+    {0x87, 0x80},  // ç Ç
+    {0x81, 0x9A},  // ü Ü
+    {0x82, 0x90},  // é É
+    {0x84, 0x8E},  // ä Ä
+    {0x86, 0x8F},  // å Å
+    {0x91, 0x92},  // æ Æ
+    {0x94, 0x99},  // ö Ö
+    {0xA4, 0xA5},  // ñ Ñ
+};
+
+// A byte of code page 437 as its capital (itself when it has none).
+unsigned char Cp437Capital(unsigned char byte);
+
+namespace cp437 {
+
+// For each byte after a lead byte 0xC3 (U+00C0 to U+00FF): the byte of its
+// capital's UTF-8 after the same lead, or itself.
+inline constexpr std::array<unsigned char, 64> kCapitalAfterC3 = [] {
+  std::array<unsigned char, 64> table{};
+  for (int i = 0; i < 64; ++i) table[i] = static_cast<unsigned char>(0x80 + i);
+  for (const auto& [small, capital] : kCp437CasePairs) {
+    const std::string_view from = Glyph(small), to = Glyph(capital);
+    // Every pair is two bytes of UTF-8 after 0xC3 (checked at compile time).
+    if (from.size() != 2 || to.size() != 2 || from[0] != '\xC3' || to[0] != '\xC3') throw 0;
+    table[static_cast<unsigned char>(from[1]) - 0x80] = static_cast<unsigned char>(to[1]);
+  }
+  return table;
+}();
+
+}  // namespace cp437
+
+// Byte `i` of the folded text of `utf8` (FoldCaseOfGlyphs), read without
+// copying it: a lead byte is its own, so the byte before tells.
+inline unsigned char FoldedGlyphByte(std::string_view utf8, std::size_t i) {
+  const auto c = static_cast<unsigned char>(utf8[i]);
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
+  if (c >= 0x80 && c < 0xC0 && i > 0 && static_cast<unsigned char>(utf8[i - 1]) == 0xC3) {
+    return cp437::kCapitalAfterC3[c - 0x80];
+  }
+  return c;
+}
+
+// Whether two texts are the same when folded, and their order then (byte
+// by byte), without copying them; the order of texts whose first `from`
+// bytes are known to be the same folded.
+bool SameFoldedGlyphs(std::string_view a, std::string_view b);
+bool FoldedGlyphsBefore(std::string_view a, std::string_view b, std::size_t from = 0);
+
+// A text in the glyphs' UTF-8 (as the log, the settings and
+// Cp437GlyphsToUtf8 write a name) with each small letter of
+// kCp437CasePairs and ASCII as its capital, in place; every other byte as it
+// is, also bytes that are no UTF-8. The text keeps its length: each pair's
+// letters are two bytes of UTF-8 each.
+void FoldCaseOfGlyphs(char* utf8, std::size_t size);
+std::string CaseFoldedGlyphs(std::string_view utf8);
 
 }  // namespace quorl
 

@@ -52,5 +52,43 @@ TEST(Cp437, EveryGlyphIsOneCharacterAndNoControl) {
   }
 }
 
+// The case fold: ASCII's letters and the pairs of code page 437, in the
+// glyphs' UTF-8 as in the bytes; nothing else.
+TEST(Cp437, CaseFold) {
+  const struct {
+    std::string utf8;
+    std::string folded;
+  } cases[] = {
+      {"Kate Winslow", "KATE WINSLOW"},
+      {"KATE WINSLOW", "KATE WINSLOW"},
+      {"ren\u00e9e", "REN\u00c9E"},             // é É
+      {"J\u00fcrgen", "J\u00dcRGEN"},           // ü Ü
+      {"\u00e4\u00e5\u00e6\u00e7\u00f6\u00f1", "\u00c4\u00c5\u00c6\u00c7\u00d6\u00d1"},
+      {"\u00e2\u00e0\u00ff\u00df", "\u00e2\u00e0\u00ff\u00df"},  // â à ÿ ß: no capital in the code page
+      {"\u00c9\u00c4", "\u00c9\u00c4"},        // capitals stay
+      {"\u00eb", "\u00eb"},                      // ë: Ë is not in the code page
+      {"\u03c3\u2502", "\u03c3\u2502"},        // σ, │: no letters of a case here
+      {"1@[`{~", "1@[`{~"},
+      {"x\xC3", "X\xC3"},                         // a torn character stays
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CaseFoldedGlyphs(c.utf8), c.folded) << c.utf8;
+    EXPECT_EQ(CaseFoldedGlyphs(c.folded), c.folded) << "folded twice: " << c.utf8;
+  }
+  // The same fold on the bytes of the code page: a byte's capital is the
+  // glyph of the folded glyph.
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    EXPECT_EQ(Cp437GlyphsToUtf8(std::string(1, static_cast<char>(Cp437Capital(b)))),
+              CaseFoldedGlyphs(Cp437Glyph(b)))
+        << byte;
+  }
+  EXPECT_EQ(Cp437Capital(0x82), 0x90);
+  EXPECT_EQ(Cp437Capital(0x84), 0x8E);
+  EXPECT_EQ(Cp437Capital(0x87), 0x80);
+  EXPECT_EQ(Cp437Capital(0x90), 0x90);
+}
+
 }  // namespace
 }  // namespace quorl

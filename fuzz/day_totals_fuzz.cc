@@ -1,5 +1,6 @@
-// The log's day totals as any bytes beside a log of any bytes: counting the
-// uses from them completes, whatever the totals hold. Then the totals that
+// The log's day totals (and the same bytes as its callers' totals) beside a
+// log of any bytes: counting the uses from them completes, whatever the
+// totals hold. Then the totals that
 // a count writes for the log's first lines, the rest of the log its tail:
 // the uses of every period the count was asked for are the log reader's.
 //
@@ -48,9 +49,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       quorl::ReadConfiguration(host, texts, quorl::NameLines::kRequired);
   host.AddFile("QUORL.LOG", log);
   host.AddFile("QUORL.LOG.days", parts[2]);
+  host.AddFile("QUORL.LOG.callers", parts[2]);
   try {
+    // The same bytes as the callers' totals: every line handed on is whole.
+    Check(!quorl::CountFromCallerTotals(
+               host, "QUORL.LOG",
+               [](const quorl::CallerTotal& total) {
+                 Check(total.count >= 1 && quorl::IsLogTime(total.lastTime),
+                       "a line of callers' totals handed on that is none");
+               },
+               [](const quorl::LogEntry&) {}, tail_limit)
+               .has_value(),
+          "the callers' totals in memory could not be written");
     quorl::DoorUses uses(board, kToday);
-    quorl::CountFromDayTotals(host, "QUORL.LOG", uses, first_day, tail_limit);
+    Check(!quorl::CountFromDayTotals(host, "QUORL.LOG", uses, first_day, tail_limit).has_value(), "the totals in memory could not be written");
   } catch (const quorl::FatalError&) {
     Check(false, "counting from totals in memory failed");
   }
@@ -64,11 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.AddFile("QUORL.LOG", line_end == std::string::npos ? "" : log.substr(0, line_end + 1));
   host.Remove("QUORL.LOG.days");
   quorl::DoorUses first(board, kToday);
-  quorl::CountFromDayTotals(host, "QUORL.LOG", first, INT_MIN, 0);
+  Check(!quorl::CountFromDayTotals(host, "QUORL.LOG", first, INT_MIN, 0).has_value(), "the totals in memory could not be written");
   host.AddFile("QUORL.LOG", log);
 
   quorl::DoorUses from_totals(board, kToday), from_log(board, kToday);
-  quorl::CountFromDayTotals(host, "QUORL.LOG", from_totals, first_day, tail_limit);
+  Check(!quorl::CountFromDayTotals(host, "QUORL.LOG", from_totals, first_day, tail_limit).has_value(), "the totals in memory could not be written");
   quorl::LogReader reader(host, "QUORL.LOG");
   quorl::LogEntry entry;
   while (reader.Next(&entry)) from_log.Count(entry);

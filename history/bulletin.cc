@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,6 @@ namespace {
 struct Needs {
   bool whole = false;      // a json output: the whole log, forwards
   int firstDay = INT_MAX;  // the first day a top bulletin counts
-  int callersFirstDay = INT_MAX;  // a callers bulletin's (INT_MIN: all days)
   size_t plays = 0;        // the plays a recent bulletin shows
 };
 
@@ -41,10 +41,7 @@ Needs NeedsOf(const Settings& settings, const Date& today) {
     if (bulletin.kind == Bulletin::Kind::kRecent) {
       needs.plays = std::max(needs.plays, static_cast<size_t>(std::max(bulletin.count, 0)));
     } else if (bulletin.kind == Bulletin::Kind::kCallers) {
-      needs.callersFirstDay =
-          bulletin.period == Period::kAll
-              ? INT_MIN
-              : std::min(needs.callersFirstDay, PeriodWindow(bulletin.period, today).first);
+      // Counted apart: see WriteBulletins.
     } else if (bulletin.period != Period::kAll) {
       needs.firstDay = std::min(needs.firstDay, PeriodWindow(bulletin.period, today).first);
     }
@@ -99,17 +96,32 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
   const Needs needs = NeedsOf(settings, today);
   const std::string path = LogPath(settings);
   DoorUses uses(board, today);
-  std::vector<CallerRanking> rankings;  // one for each callers bulletin, in their order
+  // One for each callers bulletin, in their order, and whether it is
+  // counted from the callers' totals rather than from the log.
+  std::vector<const Bulletin*> callers;
+  std::vector<std::unique_ptr<CallerRanking>> rankings;
+  std::vector<bool> from_totals;
   for (const Bulletin& bulletin : settings.bulletins) {
     if (bulletin.kind == Bulletin::Kind::kCallers) {
-      rankings.emplace_back(uses, settings, bulletin.period, bulletin.door);
+      callers.push_back(&bulletin);
+      rankings.push_back(
+          std::make_unique<CallerRanking>(uses, settings, bulletin.period, bulletin.door));
+      from_totals.push_back(false);
     }
   }
+  // From the log's start (json), or from its end back.
   const auto rank = [&](const LogEntry& entry) {
-    for (CallerRanking& ranking : rankings) ranking.Add(entry);
+    for (auto& ranking : rankings) ranking->Add(entry);
+  };
+  const auto rank_backwards = [&](const LogEntry& entry) {
+    for (size_t i = 0; i < rankings.size(); ++i) {
+      if (!from_totals[i]) rankings[i]->Add(entry, false);
+    }
   };
   std::string json;
   std::vector<LoggedPlay> plays;
+  // The day totals and the callers' totals, when they could not be written.
+  std::optional<FatalError> unwritten_totals, unwritten_callers;
   if (needs.whole) {
     HistorySummary summary =
         ReadHistory(host, path, uses, std::max(needs.plays, kRecentPlays), rank);
@@ -120,10 +132,48 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
     // The uses in the periods from the day totals, so that the time the
     // board lock is held does not grow with the log; only the last plays,
     // and the callers of a callers bulletin, are read from the log's end.
-    if (needs.firstDay != INT_MAX) CountFromDayTotals(host, path, uses, needs.firstDay);
+    if (needs.firstDay != INT_MAX) {
+      unwritten_totals = CountFromDayTotals(host, path, uses, needs.firstDay);
+    }
+    // A callers bulletin of all days from the callers' totals, as long as no
+    // play they count is dated after the as-of day (else from the log).
+    for (size_t i = 0; i < rankings.size(); ++i) {
+      from_totals[i] = callers[i]->period == Period::kAll;
+    }
+    if (std::find(from_totals.begin(), from_totals.end(), true) != from_totals.end()) {
+      int last_day = INT_MIN;
+      unwritten_callers = CountFromCallerTotals(
+          host, path,
+          [&](const CallerTotal& total) {
+            last_day = std::max(last_day, total.lastDay);
+            for (size_t i = 0; i < rankings.size(); ++i) {
+              if (from_totals[i]) rankings[i]->Add(total);
+            }
+          },
+          [&](const LogEntry& entry) {
+            for (size_t i = 0; i < rankings.size(); ++i) {
+              if (from_totals[i]) rankings[i]->Add(entry);
+            }
+          });
+      if (last_day > uses.asOfDay()) {
+        for (size_t i = 0; i < rankings.size(); ++i) {
+          if (!from_totals[i]) continue;
+          from_totals[i] = false;
+          rankings[i] = std::make_unique<CallerRanking>(uses, settings, Period::kAll,
+                                                        callers[i]->door);
+        }
+      }
+    }
     Needs backwards = needs;
-    backwards.firstDay = needs.callersFirstDay;
-    plays = ReadBackwards(host, path, backwards, uses, rank);
+    backwards.firstDay = INT_MAX;
+    for (size_t i = 0; i < rankings.size(); ++i) {
+      if (from_totals[i]) continue;
+      backwards.firstDay =
+          callers[i]->period == Period::kAll
+              ? INT_MIN
+              : std::min(backwards.firstDay, PeriodWindow(callers[i]->period, today).first);
+    }
+    plays = ReadBackwards(host, path, backwards, uses, rank_backwards);
   }
   size_t next_ranking = 0;
   for (const Bulletin& bulletin : settings.bulletins) {
@@ -135,7 +185,7 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
                                 RankDoors(uses, bulletin.period, true), rows, today)
         : bulletin.kind == Bulletin::Kind::kCallers
             ? CallersBulletinScreen(bulletin.title, bulletin.period,
-                                    rankings[next_ranking++].Finish(), rows, today)
+                                    rankings[next_ranking++]->Finish(), rows, today)
             : RecentBulletinScreen(uses, bulletin.title, plays, rows);
     std::vector<Destination> destinations;
     for (const BulletinOutput& output : bulletin.outputs) {
@@ -154,6 +204,9 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
     }
     WriteScreen(host, settings, screen, destinations, today);
   }
+  // Every bulletin is written: now the operator is told of the totals.
+  if (unwritten_totals) throw *unwritten_totals;
+  if (unwritten_callers) throw *unwritten_callers;
 }
 
 }  // namespace quorl

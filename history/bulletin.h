@@ -21,7 +21,9 @@ inline constexpr long kOldRun = 1000;
 // statistics loaded and its defaults filled in. The log is read once: from
 // its end back only as far as the bulletins' periods and plays need (by the
 // rule of kOldRun), or whole when a bulletin has a json output (the data of
-// quorlstat --json). Nothing is read or written without bulletins.
+// quorlstat --json). Nothing is read or written without bulletins. When the
+// day totals (day_totals.h) cannot be written, every bulletin is written all
+// the same and then that failure thrown, for the operator to be told.
 void WriteBulletins(Host& host, const Settings& settings, const Board& board, const Date& today);
 
 }  // namespace quorl

@@ -125,7 +125,7 @@ BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Per
 }
 
 BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
-                                     const std::vector<RankedCaller>& ranked, size_t rows,
+                                     const CallerTally& ranked, size_t rows,
                                      const Date& as_of) {
   BulletinScreen screen;
   screen.title = Title(title);
@@ -135,17 +135,16 @@ BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
                             {"  Plays", kTopColumns[2]},
                             {" Relative plays", kTopColumns[3]},
                             {" Share", kTopColumns[4]}});
-  const double total = static_cast<double>(TotalPlays(ranked));
-  const double most = ranked.empty() ? 0 : static_cast<double>(ranked.front().plays);
+  const double total = static_cast<double>(ranked.TotalUses());
+  const double most = ranked.size() == 0 ? 0 : static_cast<double>(ranked.Uses(0));
   for (size_t r = 0; r < ranked.size() && r < rows; ++r) {
-    const double plays = static_cast<double>(ranked[r].plays);
+    const double plays = static_cast<double>(ranked.Uses(r));
     const std::string rank = RankCell(r + 1);
     const std::string share = ShareCell(Share(plays, total));
     const int halves = most > 0 ? RoundedHalfAway(plays * 2 * kBarColumns / most) : 0;
     BulletinRow row;
-    row.cells = {Cell(rank, kTopColumns[0]),
-                 Cell("  " + ShownBoardText(ranked[r].caller), kTopColumns[1]),
-                 RightCell(std::to_string(ranked[r].plays), kTopColumns[2]), BarCell(halves),
+    row.cells = {Cell(rank, kTopColumns[0]), Cell("  " + ShownBoardText(ranked.Caller(r)), kTopColumns[1]),
+                 RightCell(std::to_string(ranked.Uses(r)), kTopColumns[2]), BarCell(halves),
                  Cell(share, kTopColumns[4])};
     row.bar = 3;
     screen.rows.push_back(std::move(row));
@@ -153,7 +152,7 @@ BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
   screen.empty = "  Nobody played a door in this period.";
   std::string footer = BulletinPeriodText(period, as_of);
   footer.replace(0, 4, "Plays");
-  screen.footer = footer + ", " + std::to_string(TotalPlays(ranked)) + " in all";
+  screen.footer = footer + ", " + std::to_string(ranked.TotalUses()) + " in all";
   return screen;
 }
 

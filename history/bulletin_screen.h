@@ -106,7 +106,7 @@ BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Per
 // The screen of a bulletin of the callers with the most plays in its period
 // (caller_ranking.h): the frame, bar and share of the doors' one.
 BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
-                                     const std::vector<RankedCaller>& ranked, size_t rows,
+                                     const CallerTally& ranked, size_t rows,
                                      const Date& as_of);
 
 // The screen of a bulletin of the last plays, newest first.

@@ -5,42 +5,45 @@
 #define QUORL_HISTORY_CALLER_RANKING_H_
 
 #include <string>
-#include <unordered_map>
-#include <vector>
+#include <string_view>
 
 #include "board/settings.h"
+#include "history/caller_tally.h"
+#include "history/day_totals.h"
 #include "history/door_uses.h"
 #include "history/log_entry.h"
 #include "history/periods.h"
+#include "util/byte_sink.h"
 
 namespace quorl {
 
-struct RankedCaller {
-  std::string caller;  // UTF-8, as logged
-  long plays = 0;
-};
-
 // Collects the plays of `period` (every day up to the as-of date for kAll,
 // from the log) of door `door`, or of every door for 0, from the entries it
-// is given in any order. Callers on the settings' list of callers not
-// counted never appear, also those logged before they were put on it.
+// is given, from the log's start on or from its end back. Callers are
+// people, not spellings: names the same but for case are one caller
+// (caller_tally.h), shown as their latest play spells them. Callers on the
+// settings' list of callers not counted never appear, also those logged
+// before they were put on it.
 class CallerRanking {
  public:
   CallerRanking(const DoorUses& uses, const Settings& settings, Period period, int door);
-  void Add(const LogEntry& entry);
-  // The callers, most plays first, ties by name.
-  std::vector<RankedCaller> Finish();
+  // `entry`, later than those added before (`later`) or earlier.
+  void Add(const LogEntry& entry, bool later = true);
+  // A line of the callers' totals (day_totals.h), all of whose plays fall in
+  // the period: of a period of all days, up to an as-of date on or after
+  // its last play.
+  void Add(const CallerTotal& total);
+  // The callers, most plays first, ties by name without regard to case:
+  // their Uses are their plays. Nothing is added after.
+  const CallerTally& Finish();
 
  private:
   const DoorUses& uses_;
   const Settings& settings_;
   DayWindow window_;
   int door_;
-  std::unordered_map<std::string, long> plays_;
+  CallerTally tally_;
 };
-
-// The plays of all ranked callers together.
-long TotalPlays(const std::vector<RankedCaller>& ranked);
 
 // A caller's name as a screen or terminal shows it: the characters of code
 // page 437, every one that could become a display code or terminal sequence
@@ -51,8 +54,9 @@ std::string ShownCaller(std::string_view utf8);
 //   {"as_of": "2026-12-14", "period": "7d", "door": null,
 //    "callers": [{"caller": "...", "plays": 3, "share": 42.9}, ...]}
 // "door" is the door counted, null for all.
-std::string CallersJson(const DoorUses& uses, Period period, int door,
-                        const std::vector<RankedCaller>& ranked);
+// Written into `out` a caller at a time.
+void WriteCallersJson(const DoorUses& uses, Period period, int door, const CallerTally& ranked,
+                      ByteSink& out);
 
 }  // namespace quorl
 

@@ -1,4 +1,6 @@
 #include "history/caller_tally.h"
+
+#include "display/cp437.h"
 #include "util/ascii.h"
 
 #include <algorithm>
@@ -16,8 +18,10 @@ constexpr size_t kBlockBits = 20;
 constexpr size_t kBlock = size_t{1} << kBlockBits;  // 1 MB of names
 constexpr size_t kMaxBlocks = size_t{1} << (32 - kBlockBits);
 
+// The hash of a name folded (display/cp437.h): the same for its every case.
 std::uint32_t HashOf(std::string_view name) {
-  const std::uint64_t hash = std::hash<std::string_view>{}(name);
+  std::uint64_t hash = 14695981039346656037u;
+  for (size_t i = 0; i < name.size(); ++i) hash = (hash ^ FoldedGlyphByte(name, i)) * 1099511628211u;
   return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
@@ -78,8 +82,12 @@ std::string_view CallerTally::NameAt(std::uint32_t at) const {
   return std::string_view(name + sizeof length, length);
 }
 
+char* CallerTally::NameBytes(std::uint32_t at) {
+  return blocks_[at >> kBlockBits].get() + (at & (kBlock - 1)) + sizeof(std::uint16_t);
+}
+
 const CallerTally::Record& CallerTally::Ranked(size_t i) const {
-  return records_[order_.empty() ? i : order_[i]];
+  return records_[ranked_ ? order_[i] : i];
 }
 
 std::string_view CallerTally::Caller(size_t i) const {
@@ -115,19 +123,31 @@ void CallerTally::Grow() {
   slots_ = std::move(slots);
 }
 
-void CallerTally::Add(std::string_view caller, std::string_view time) {
-  assert(!slots_.empty());
+size_t CallerTally::SlotOf(std::string_view caller, std::uint32_t hash) const {
   const size_t mask = slots_.size() - 1;
-  const std::uint32_t hash = HashOf(caller);
   size_t at = hash & mask;
   for (; slots_[at] != 0; at = (at + 1) & mask) {
     if (slots_[at] >> 32 != hash) continue;
+    const Record& record = records_[(slots_[at] & 0xFFFFFFFFu) - 1];
+    if (SameFoldedGlyphs(NameAt(record.name), caller)) return at;
+  }
+  return at;
+}
+
+void CallerTally::Add(std::string_view caller, std::string_view time, bool later) {
+  assert(!slots_.empty());
+  const std::uint32_t hash = HashOf(caller);
+  const size_t at = SlotOf(caller, hash);
+  if (slots_[at] != 0) {
     Record& record = records_[(slots_[at] & 0xFFFFFFFFu) - 1];
-    if (NameAt(record.name) == caller) {
-      if (record.uses < std::numeric_limits<std::uint32_t>::max()) ++record.uses;
+    if (record.uses < std::numeric_limits<std::uint32_t>::max()) ++record.uses;
+    if (later) {
       record.last = PackLogTime(time);
-      return;
+      // The latest spelling, in place: of the same length, as the fold
+      // keeps lengths.
+      std::memcpy(NameBytes(record.name), caller.data(), caller.size());
     }
+    return;
   }
   if (records_.size() >= std::numeric_limits<std::uint32_t>::max() - 1) throw std::bad_alloc();
   records_.push_back({KeepName(caller), 1, PackLogTime(time)});
@@ -135,31 +155,60 @@ void CallerTally::Add(std::string_view caller, std::string_view time) {
   if (records_.size() * 4 > slots_.size() * 3) Grow();  // at most three quarters full
 }
 
-void CallerTally::Rank() {
+void CallerTally::AddPlays(std::string_view caller, long count, std::string_view time) {
+  assert(!slots_.empty() && count > 0);
+  const std::uint32_t hash = HashOf(caller);
+  const size_t at = SlotOf(caller, hash);
+  const std::uint64_t last = PackLogTime(time);
+  constexpr std::uint64_t kMost = std::numeric_limits<std::uint32_t>::max();
+  const auto plays =
+      static_cast<std::uint32_t>(std::min(static_cast<std::uint64_t>(count), kMost));
+  if (slots_[at] != 0) {
+    Record& record = records_[(slots_[at] & 0xFFFFFFFFu) - 1];
+    record.uses = static_cast<std::uint32_t>(std::min(std::uint64_t{record.uses} + plays, kMost));
+    if (last >= record.last) {
+      record.last = last;
+      std::memcpy(NameBytes(record.name), caller.data(), caller.size());
+    }
+    return;
+  }
+  if (records_.size() >= std::numeric_limits<std::uint32_t>::max() - 1) throw std::bad_alloc();
+  records_.push_back({KeepName(caller), plays, last});
+  slots_[at] = Slot(hash, records_.size() - 1);
+  if (records_.size() * 4 > slots_.size() * 3) Grow();
+}
+
+void CallerTally::Rank(const std::function<bool(std::string_view caller)>& keep) {
   std::vector<std::uint64_t>().swap(slots_);
-  // Sorted by keys that hold a name's first 8 bytes, so that most names are
-  // told apart without reading them.
+  // Sorted by keys that hold a folded name's first 8 bytes, so that most
+  // names are told apart without reading them.
   struct Key {
     std::uint64_t prefix;  // big-endian, blanks as zero bytes past the name's end
     std::uint32_t uses;
     std::uint32_t record;
   };
-  std::vector<Key> keys(records_.size());
+  std::vector<Key> keys;
+  keys.reserve(records_.size());
+  totalUses_ = 0;
   for (size_t r = 0; r < records_.size(); ++r) {
     const std::string_view name = NameAt(records_[r].name);
+    if (keep && !keep(name)) continue;
     std::uint64_t prefix = 0;
     for (size_t i = 0; i < 8; ++i) {
-      prefix = (prefix << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+      prefix = (prefix << 8) | (i < name.size() ? FoldedGlyphByte(name, i) : 0u);
     }
-    keys[r] = {prefix, records_[r].uses, static_cast<std::uint32_t>(r)};
+    keys.push_back({prefix, records_[r].uses, static_cast<std::uint32_t>(r)});
+    totalUses_ += records_[r].uses;
   }
   std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
     if (a.uses != b.uses) return a.uses > b.uses;
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return NameAt(records_[a.record].name) < NameAt(records_[b.record].name);
+    // The same 8 bytes folded (or the names' ends, as zero bytes, within them).
+    return FoldedGlyphsBefore(NameAt(records_[a.record].name), NameAt(records_[b.record].name), 8);
   });
   order_.resize(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) order_[i] = keys[i].record;
+  ranked_ = true;
 }
 
 }  // namespace quorl

@@ -61,5 +61,33 @@ TEST(CallerTallyTest, ManyCallersAndLongNames) {
   EXPECT_EQ(tally.Caller(tally.size() - 1), long_name + "99");
 }
 
+// Names the same but for case are one caller, in the spelling of the latest
+// play: the last one added from the log's start, the first from its end.
+TEST(CallerTallyTest, OneCallerWhateverTheCase) {
+  const std::vector<std::string> plays = {"KATE WINSLOW", "Kate Winslow", "Ren\xC3\xA9" "e",
+                                          "kate winslow", "REN\xC3\x89" "E", "Ren\xC3\xA8" "e"};
+  for (const bool later : {true, false}) {
+    SCOPED_TRACE(later ? "from the start" : "from the end");
+    CallerTally tally;
+    for (size_t i = 0; i < plays.size(); ++i) {
+      const std::string& caller = later ? plays[i] : plays[plays.size() - 1 - i];
+      tally.Add(caller, "2026-12-01T10:00:00Z", later);
+    }
+    tally.Rank();
+    ASSERT_EQ(tally.size(), 3u);
+    EXPECT_EQ(tally.Caller(0), "kate winslow");
+    EXPECT_EQ(tally.Uses(0), 3);
+    EXPECT_EQ(tally.Caller(1), "REN\xC3\x89" "E");  // é, É: a pair of code page 437
+    EXPECT_EQ(tally.Uses(1), 2);
+    EXPECT_EQ(tally.Caller(2), "Ren\xC3\xA8" "e");  // è: another letter
+    EXPECT_EQ(tally.TotalUses(), 6);
+  }
+  CallerTally kept;
+  for (const std::string& caller : plays) kept.Add(caller, "2026-12-01T10:00:00Z");
+  kept.Rank([](std::string_view caller) { return caller[0] != 'k'; });
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept.TotalUses(), 3);
+}
+
 }  // namespace
 }  // namespace quorl

@@ -63,11 +63,11 @@ class DayTotalsTest : public ::testing::Test {
     LogReader log(host, "QUORL.LOG");
     LogEntry entry;
     while (log.Next(&entry)) from_log.Count(entry);
-    CountFromDayTotals(host, "QUORL.LOG", from_totals, INT_MIN, tail_limit);
+    EXPECT_FALSE(CountFromDayTotals(host, "QUORL.LOG", from_totals, INT_MIN, tail_limit));
     // From the first day of the 30 days on alone: the periods within them.
     DoorUses recent(board, kToday);
-    CountFromDayTotals(host, "QUORL.LOG", recent,
-                       PeriodWindow(Period::kThirtyDays, kToday).first, tail_limit);
+    EXPECT_FALSE(CountFromDayTotals(host, "QUORL.LOG", recent,
+                       PeriodWindow(Period::kThirtyDays, kToday).first, tail_limit));
     for (int door = 1; door <= 5; ++door) {
       for (int p = 0; p < kLogPeriods; ++p) {
         const auto period = static_cast<Period>(p);
@@ -150,14 +150,14 @@ TEST_F(DayTotalsTest, StaleTotalsAreCountedAgainFromTheLog) {
   ASSERT_LT(std::stoi(totals.substr(first_line, blank - first_line)), thirty_days);
   Append(5);  // a tail to add
   DoorUses recent(board, kToday);
-  CountFromDayTotals(host, "QUORL.LOG", recent, thirty_days, 0);
+  EXPECT_FALSE(CountFromDayTotals(host, "QUORL.LOG", recent, thirty_days, 0));
   EXPECT_EQ(host.FileAt("QUORL.LOG.days")->find(" x"), std::string::npos);
   ExpectSameCounts(kDayTotalsTail);
   // No log: no uses, whatever the totals say.
   host.Remove("QUORL.LOG");
   host.AddFile("QUORL.LOG.days", totals);
   DoorUses none(board, kToday);
-  CountFromDayTotals(host, "QUORL.LOG", none);
+  EXPECT_FALSE(CountFromDayTotals(host, "QUORL.LOG", none));
   EXPECT_EQ(none.Uses(1, Period::kYear), 0);
 }
 
@@ -180,7 +180,7 @@ TEST_F(DayTotalsTest, LongTotalsAreReadFromTheDaysCounted) {
   }
   host.AddFile("QUORL.LOG", std::string(kLogHeaderLine) + bytes);
   DoorUses all(board, kToday);
-  CountFromDayTotals(host, "QUORL.LOG", all, INT_MIN, 0);  // the totals of the whole log
+  EXPECT_FALSE(CountFromDayTotals(host, "QUORL.LOG", all, INT_MIN, 0));  // the totals of the whole log
   Append(20);                                              // and a tail
   const std::string totals = *host.FileAt("QUORL.LOG.days");
   ASSERT_GT(totals.size(), 150'000u);
@@ -205,7 +205,7 @@ TEST_F(DayTotalsTest, LongTotalsAreReadFromTheDaysCounted) {
       host.AddFile("QUORL.LOG.days",
                    at == 0 ? totals : WithLine(totals, at, today + " 1 7 One\n"));
       DoorUses counted(board, kToday);
-      CountFromDayTotals(host, "QUORL.LOG", counted, first_day);
+      EXPECT_FALSE(CountFromDayTotals(host, "QUORL.LOG", counted, first_day));
       for (int p = 0; p < kLogPeriods; ++p) {
         const auto period = static_cast<Period>(p);
         if (PeriodWindow(period, kToday).first < first_day) continue;

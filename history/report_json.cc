@@ -29,33 +29,67 @@ Json Nullable(const std::optional<std::string>& text) {
 
 }  // namespace
 
-std::string ReportJson(const DoorUses& uses, const HistorySummary& summary) {
+namespace {
+
+// A value's text as `dump(2)` writes it `depth` levels down in a document:
+// each line after its first indented by as many levels more.
+std::string Dumped(const Json& value, int depth) {
+  const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
+  const std::string indent(static_cast<size_t>(2 * depth), ' ');
+  std::string indented;
+  indented.reserve(text.size() + text.size() / 8);
+  for (char c : text) {
+    indented += c;
+    if (c == '\n') indented += indent;
+  }
+  return TerminalSafeJson(std::move(indented));
+}
+
+Json DoorJson(const DoorUses& uses, int door) {
   const Board& board = uses.board();
-  Json doors = Json::array();
-  ForEachDoor(board.doorCount, [&](int door) {
-    Json periods = Json::object();
-    for (int p = 0; p < kLogPeriods; ++p) {
-      const auto period = static_cast<Period>(p);
-      periods[std::string(PeriodName(period))] = CountValue(uses.Uses(door, period));
+  Json periods = Json::object();
+  for (int p = 0; p < kLogPeriods; ++p) {
+    const auto period = static_cast<Period>(p);
+    periods[std::string(PeriodName(period))] = CountValue(uses.Uses(door, period));
+  }
+  Json seconds = Json::object(), sessions = Json::object();
+  for (int p = 0; p <= kLogPeriods; ++p) {
+    const auto period = static_cast<Period>(p);
+    seconds[std::string(PeriodName(period))] = uses.Seconds(door, period);
+    sessions[std::string(PeriodName(period))] = uses.Sessions(door, period);
+  }
+  const std::optional<std::string> suspect = SuspectReason(uses.LastSessions(door));
+  return Json{{"door", door},
+              {"name", LogText(board.doors[door].name)},
+              {"uses", CountValue(uses.Uses(door, Period::kAll))},
+              {"last_user", LogText(uses.LastUser(door))},
+              {"last_date", LogText(uses.LastDate(door))},
+              {"period_uses", std::move(periods)},
+              {"period_seconds", std::move(seconds)},
+              {"period_sessions", std::move(sessions)},
+              {"suspect", suspect.has_value()},
+              {"suspect_reason", Nullable(suspect)}};
+}
+
+}  // namespace
+
+void WriteReportJson(const DoorUses& uses, const HistorySummary& summary, ByteSink& out) {
+  // Written a door at a time, as one document's dump would write it: a
+  // board may have 16,383 doors, and the whole tree would take some 40 MB.
+  constexpr size_t kPiece = 64 * 1024;
+  std::string text = "{\n  \"as_of\": " + Dumped(Json(IsoDateText(uses.asOf())), 1) +
+                     ",\n  \"doors\": [";
+  bool first = true;
+  ForEachDoor(uses.board().doorCount, [&](int door) {
+    text += first ? "\n    " : ",\n    ";
+    first = false;
+    text += Dumped(DoorJson(uses, door), 2);
+    if (text.size() >= kPiece) {
+      out.Append(text);
+      text.clear();
     }
-    Json seconds = Json::object(), sessions = Json::object();
-    for (int p = 0; p <= kLogPeriods; ++p) {
-      const auto period = static_cast<Period>(p);
-      seconds[std::string(PeriodName(period))] = uses.Seconds(door, period);
-      sessions[std::string(PeriodName(period))] = uses.Sessions(door, period);
-    }
-    const std::optional<std::string> suspect = SuspectReason(uses.LastSessions(door));
-    doors.push_back(Json{{"door", door},
-                         {"name", LogText(board.doors[door].name)},
-                         {"uses", CountValue(uses.Uses(door, Period::kAll))},
-                         {"last_user", LogText(uses.LastUser(door))},
-                         {"last_date", LogText(uses.LastDate(door))},
-                         {"period_uses", std::move(periods)},
-                         {"period_seconds", std::move(seconds)},
-                         {"period_sessions", std::move(sessions)},
-                         {"suspect", suspect.has_value()},
-                         {"suspect_reason", Nullable(suspect)}});
   });
+  text += first ? "]" : "\n  ]";
   Json recent = Json::array();
   for (const LoggedPlay& play : summary.recent) {
     recent.push_back(Json{{"time", play.time},
@@ -64,14 +98,20 @@ std::string ReportJson(const DoorUses& uses, const HistorySummary& summary) {
                           {"name", play.name},
                           {"caller", play.caller}});
   }
-  const Json document{{"as_of", IsoDateText(uses.asOf())},
-                      {"doors", std::move(doors)},
-                      {"history", Json{{"entries", summary.entries},
-                                       {"first", Nullable(summary.first)},
-                                       {"last", Nullable(summary.last)},
-                                       {"skipped_lines", summary.skipped}}},
-                      {"recent", std::move(recent)}};
-  return TerminalSafeJson(document.dump(2, ' ', false, Json::error_handler_t::replace)) + "\n";
+  text += ",\n  \"history\": " +
+          Dumped(Json{{"entries", summary.entries},
+                      {"first", Nullable(summary.first)},
+                      {"last", Nullable(summary.last)},
+                      {"skipped_lines", summary.skipped}},
+                 1) +
+          ",\n  \"recent\": " + Dumped(recent, 1) + "\n}\n";
+  out.Append(text);
+}
+
+std::string ReportJson(const DoorUses& uses, const HistorySummary& summary) {
+  StringSink text;
+  WriteReportJson(uses, summary, text);
+  return text.bytes();
 }
 
 std::string TerminalSafeJson(std::string json) {

@@ -26,10 +26,13 @@
 
 #include "history/door_uses.h"
 #include "history/history_summary.h"
+#include "util/byte_sink.h"
 
 namespace quorl {
 
-// The document, indented, ending with a line end.
+// The document, indented, ending with a line end: written into `out` a
+// door at a time, or as a text.
+void WriteReportJson(const DoorUses& uses, const HistorySummary& summary, ByteSink& out);
 std::string ReportJson(const DoorUses& uses, const HistorySummary& summary);
 
 // JSON text as nlohmann writes it (valid UTF-8), with DEL and the C1

@@ -41,9 +41,9 @@ void WritePage(Host& host, const Settings& settings, const Board& board, const D
       page.doorTime.begin(), page.doorTime.end(),
       [](const PageDoorTime& a, const PageDoorTime& b) { return a.seconds > b.seconds; });
   if (page.doorTime.size() > rows) page.doorTime.resize(rows);
-  for (const RankedCaller& caller : callers.Finish()) {
-    if (page.callers.size() == kPageCallers) break;
-    page.callers.push_back({caller.caller, caller.plays});
+  const CallerTally& ranked = callers.Finish();
+  for (size_t r = 0; r < ranked.size() && r < kPageCallers; ++r) {
+    page.callers.push_back({std::string(ranked.Caller(r)), ranked.Uses(r)});
   }
   WriteStatsPage(page, out);
 }

@@ -19,7 +19,7 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
                                                     std::string& error) {
   using Action = ReporterOptions::Action;
   ReporterOptions options;
-  bool json = false, csv = false, bulletins = false, period_given = false;
+  bool json = false, csv = false, bulletins = false, rebuild = false, period_given = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::optional<std::string> value;
@@ -61,6 +61,9 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
     } else if (arg == "--bulletins") {
       if (!no_value()) return std::nullopt;
       bulletins = true;
+    } else if (arg == "--rebuild") {
+      if (!no_value()) return std::nullopt;
+      rebuild = true;
     } else if (arg == "--period") {
       const std::optional<std::string> text = take_value();
       if (!text) return std::nullopt;
@@ -122,7 +125,13 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
     error = "--bulletins takes no other option than --as-of";
     return std::nullopt;
   }
-  options.action = bulletins ? Action::kBulletins
+  if (rebuild && (bulletins || json || csv || html || period_given || options.top ||
+                  options.door || options.byTime || options.callers || options.asOf)) {
+    error = "--rebuild takes no other option";
+    return std::nullopt;
+  }
+  options.action = rebuild     ? Action::kRebuild
+                   : bulletins ? Action::kBulletins
                    : json    ? Action::kJson
                    : csv     ? Action::kCsv
                    : html    ? Action::kHtml

@@ -18,12 +18,13 @@ inline constexpr const char kReporterUsage[] =
     "                 [--as-of YYYY-MM-DD]\n"
     "       quorlstat --html FILE [--period PERIOD] [--top N] [--as-of YYYY-MM-DD]\n"
     "       quorlstat --bulletins [--as-of YYYY-MM-DD]\n"
+    "       quorlstat --rebuild\n"
     "       quorlstat --help | --version\n"
     "\n"
     "Reports which doors the board's callers play, from QUORL.CFG, QUORL.STA,\n"
     "quorl.toml and the history log (QUORL.LOG unless quorl.toml names another).\n"
     "Run it in the directory that holds QUORL.CFG. It writes nothing but with\n"
-    "--bulletins or --html.\n"
+    "--bulletins, --html or --rebuild.\n"
     "\n"
     "  --period PERIOD  count the uses of: today, 7d, 30d, month, year or all\n"
     "                   (the default: the counts in QUORL.STA)\n"
@@ -40,6 +41,8 @@ inline constexpr const char kReporterUsage[] =
     "  --as-of DATE     report as of the end of DATE; later entries are not counted\n"
     "  --bulletins      rewrite the bulletins and the web page that quorl.toml\n"
     "                   names\n"
+    "  --rebuild        count the log's day totals (the log's name and .days)\n"
+    "                   anew, after the log was edited or archived by hand\n"
     "  -h, --help, /?   show this help\n"
     "  --version        show the version\n"
     "\n"
@@ -51,7 +54,7 @@ inline constexpr const char kReporterUsage[] =
     "in error.\n";
 
 struct ReporterOptions {
-  enum class Action { kTable, kJson, kCsv, kHtml, kBulletins, kHelp, kVersion };
+  enum class Action { kTable, kJson, kCsv, kHtml, kBulletins, kRebuild, kHelp, kVersion };
   Action action = Action::kTable;
   Period period = Period::kAll;
   std::optional<int> top;

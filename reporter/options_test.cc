@@ -19,6 +19,7 @@ TEST(ReporterOptionsTest, ReadsEachOption) {
   EXPECT_EQ(ParseReporterOptions({"--bulletins", "--as-of=2026-01-01"}, error)->action,
             ReporterOptions::Action::kBulletins);
   EXPECT_EQ(ParseReporterOptions({}, error)->action, ReporterOptions::Action::kTable);
+  EXPECT_EQ(ParseReporterOptions({"--rebuild"}, error)->action, ReporterOptions::Action::kRebuild);
 }
 
 TEST(ReporterOptionsTest, RefusesBadUsage) {
@@ -28,7 +29,8 @@ TEST(ReporterOptionsTest, RefusesBadUsage) {
       {"--door", "16384"},  {"--as-of", "2026-02-30"},
       {"--json", "--csv"},  {"--bulletins", "--json"},
       {"--frobnicate"},     {"7"},
-      {"--json=yes"},
+      {"--json=yes"},       {"--rebuild", "--json"},
+      {"--rebuild=1"},      {"--rebuild", "--as-of", "2026-01-01"},
   };
   for (const auto& args : cases) {
     std::string error;

@@ -215,12 +215,11 @@ void WriteDoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
   out.Append(text);
 }
 
-std::string CallersTable(const DoorUses& uses, Period period, int door,
-                         const std::vector<RankedCaller>& ranked, const HistorySummary& summary,
-                         const TableStyle& style) {
+void WriteCallersTable(const DoorUses& uses, Period period, int door, const CallerTally& ranked,
+                       const HistorySummary& summary, const TableStyle& style, ByteSink& out) {
   const Paint paint{style.colour};
-  const long total = TotalPlays(ranked);
-  const double most = ranked.empty() ? 0 : static_cast<double>(ranked.front().plays);
+  const long total = ranked.TotalUses();
+  const double most = ranked.size() == 0 ? 0 : static_cast<double>(ranked.Uses(0));
   std::string text = paint("1") + "Callers by plays " +
                      (door != 0 ? "of door " + std::to_string(door) + ", " +
                                       LogText(ShownName(uses.board().doors[door].name)) + ", "
@@ -228,30 +227,48 @@ std::string CallersTable(const DoorUses& uses, Period period, int door,
                      PeriodUpTo(period, uses.asOf()) + paint("0") + "\n\n";
   text += paint("1") + "Rank  " + LogCell("Caller", 25) + "  Plays   Share  " +
           LogCell("Bar", kBarWidth) + paint("0") + "\n";
+  // The cells after the caller's, kept while the plays are the same: the
+  // rows are in the order of the plays, and a long list has many alike.
+  long cells_plays = -1;
+  std::string cells;
   for (size_t r = 0; r < Rows(ranked.size(), style.top); ++r) {
-    const RankedCaller& caller = ranked[r];
-    text += RightAligned(std::to_string(r + 1), 4) + "  " +
-            LogCell(ShownCaller(caller.caller), 25) + "  " +
-            RightAligned(std::to_string(caller.plays), 5) + "  " +
-            RightAligned(
-                Percent(static_cast<double>(caller.plays), static_cast<double>(total)) + "%", 6) +
-            "  " + paint("32") + Bar(static_cast<double>(caller.plays), most) + paint("0") + "\n";
+    const long plays = ranked.Uses(r);
+    if (plays != cells_plays) {
+      cells_plays = plays;
+      cells = "  " + RightAligned(std::to_string(plays), 5) + "  " +
+              RightAligned(Percent(static_cast<double>(plays), static_cast<double>(total)) + "%",
+                           6) +
+              "  " + paint("32") + Bar(static_cast<double>(plays), most) + paint("0") + "\n";
+    }
+    text += RightAligned(std::to_string(r + 1), 4);
+    text += "  ";
+    text += LogCell(ShownCaller(ranked.Caller(r)), 25);
+    text += cells;
+    if (text.size() >= kPiece) {
+      out.Append(text);
+      text.clear();
+    }
   }
-  if (ranked.empty()) text += "(nobody played " + PeriodWords(period) + ")\n";
+  if (ranked.size() == 0) text += "(nobody played " + PeriodWords(period) + ")\n";
   text += '\n';
   text += HistoryLine(summary, style);
-  return text;
+  out.Append(text);
 }
 
-std::string CallersCsv(const std::vector<RankedCaller>& ranked, std::optional<int> top) {
-  const long total = TotalPlays(ranked);
+void WriteCallersCsv(const CallerTally& ranked, std::optional<int> top, ByteSink& out) {
+  const long total = ranked.TotalUses();
   std::string text = "rank,caller,plays,share\r\n";
   for (size_t r = 0; r < Rows(ranked.size(), top); ++r) {
-    text += std::to_string(r + 1) + "," + CsvField(ranked[r].caller) + "," +
-            std::to_string(ranked[r].plays) + "," +
-            Percent(static_cast<double>(ranked[r].plays), static_cast<double>(total)) + "\r\n";
+    const long plays = ranked.Uses(r);
+    text += std::to_string(r + 1) + "," + CsvField(ranked.Caller(r)) + "," +
+            std::to_string(plays) + "," +
+            Percent(static_cast<double>(plays), static_cast<double>(total)) + "\r\n";
+    if (text.size() >= kPiece) {
+      out.Append(text);
+      text.clear();
+    }
   }
-  return text;
+  out.Append(text);
 }
 
 void WriteDoorPlaysCsv(const DoorPlays& plays, std::optional<int> top, ByteSink& out) {

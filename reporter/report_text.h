@@ -46,12 +46,11 @@ void WriteDoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
 void WriteDoorPlaysCsv(const DoorPlays& plays, std::optional<int> top, ByteSink& out);
 
 // The callers ranked by their plays, with share and bar (caller_ranking.h);
-// `door` 0 for all doors.
-std::string CallersTable(const DoorUses& uses, Period period, int door,
-                         const std::vector<RankedCaller>& ranked, const HistorySummary& summary,
-                         const TableStyle& style);
-// rank,caller,plays,share
-std::string CallersCsv(const std::vector<RankedCaller>& ranked, std::optional<int> top);
+// `door` 0 for all doors; written a piece at a time.
+void WriteCallersTable(const DoorUses& uses, Period period, int door, const CallerTally& ranked,
+                       const HistorySummary& summary, const TableStyle& style, ByteSink& out);
+// rank,caller,plays,share, the same way.
+void WriteCallersCsv(const CallerTally& ranked, std::optional<int> top, ByteSink& out);
 
 // A text field of CSV, its UTF-8 text shown (ShownLogText: no control byte)
 // first, then as a spreadsheet shows it (AppendSpreadsheetField,

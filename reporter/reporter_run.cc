@@ -11,6 +11,7 @@
 #include "board/statistics.h"
 #include "history/bulletin.h"
 #include "history/caller_ranking.h"
+#include "history/day_totals.h"
 #include "history/door_plays.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
@@ -50,7 +51,16 @@ RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
   Settings settings;
   if (auto bad = SettingsStep([&] { settings = ReadSettings(host); })) return *bad;
   std::unique_ptr<FileLock> lock;
-  if (options.action == Action::kBulletins) lock = LockBoard(host);
+  if (options.action == Action::kBulletins || options.action == Action::kRebuild) {
+    lock = LockBoard(host);
+  }
+  if (options.action == Action::kRebuild) {
+    const std::string log_path = LogPath(settings);
+    RebuildDayTotals(host, log_path);
+    out.Append(ShownPath(DayTotalsPath(log_path)) + " counted anew from " +
+               ShownPath(log_path) + "\n");
+    return kExitOk;
+  }
   const Date today = host.Today();
   const std::string today_text = DateText(today);
   TextStore texts;
@@ -82,11 +92,14 @@ RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
     CallerRanking ranking(uses, settings, options.period, door);
     const HistorySummary summary =
         ReadHistory(host, log_path, uses, 0, [&](const LogEntry& entry) { ranking.Add(entry); });
-    const std::vector<RankedCaller> ranked = ranking.Finish();
-    out.Append(options.action == Action::kJson ? CallersJson(uses, options.period, door, ranked)
-               : options.action == Action::kCsv
-                   ? CallersCsv(ranked, options.top)
-                   : CallersTable(uses, options.period, door, ranked, summary, style));
+    const CallerTally& ranked = ranking.Finish();
+    if (options.action == Action::kJson) {
+      WriteCallersJson(uses, options.period, door, ranked, out);
+    } else if (options.action == Action::kCsv) {
+      WriteCallersCsv(ranked, options.top, out);
+    } else {
+      WriteCallersTable(uses, options.period, door, ranked, summary, style, out);
+    }
     return kExitOk;
   }
   if (options.door) {
@@ -104,8 +117,11 @@ RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
     return kExitOk;
   }
   const HistorySummary summary = ReadHistory(host, log_path, uses);
-  out.Append(options.action == Action::kJson ? ReportJson(uses, summary)
-             : options.action == Action::kCsv
+  if (options.action == Action::kJson) {
+    WriteReportJson(uses, summary, out);
+    return kExitOk;
+  }
+  out.Append(options.action == Action::kCsv
                  ? DoorTableCsv(uses, options.period, options.top, options.byTime)
                  : DoorTable(uses, summary, options.period, style));
   if (options.action == Action::kTable) {  // what quorl has told the sysop lately
