@@ -109,10 +109,13 @@ def write(path, text, mode=None):
         os.chmod(path, mode)
 
 
-# A door: shows who it is, its directory and its drop file's name, waits for
-# a line and ends with the status it was made with.
+# A door: shows who it is, its directory, its node and drop file, keeps a
+# copy of that (ENiGMA removes it when the door ends), waits for a line and
+# ends with the status it was made with.
 DOOR_PROGRAM = """#!/bin/sh
-printf '[%s door in %s, node %s]\\r\\n' '{tag}' "$(basename "$PWD")" "$QUORL_NODE"
+cp "$QUORL_DROPFILE" "drop-$QUORL_NODE"
+printf '[%s door in %s, node %s, %s]\\r\\n' '{tag}' "$(basename "$PWD")" "$QUORL_NODE" \\
+  "$(basename "$(dirname "$QUORL_DROPFILE")")/$(basename "$QUORL_DROPFILE")"
 read answer
 printf '[%s door ends]\\r\\n' '{tag}'
 exit {status}
@@ -253,11 +256,12 @@ class Board:
         """quorl.toml: the recipe's, its art files in this board, then the
         test's own additions."""
         recipe = self.recipe.settings.replace("/enigma/art/general", self.art)
-        text = (recipe.rstrip("\n") + "\n" + f"bbs = '{self.art}/bulltop.bbs'\n"
-                f"utf8 = '{self.art}/bulltoputf8.utf8ans'\n\n"
+        # The bulletins' bbs forms, to compare with, stay out of the art
+        # directories: ENiGMA shows a .bbs file as art too.
+        text = (recipe.rstrip("\n") + "\n" + f"bbs = '{self.quorl_dir}/bulltop.bbs'\n\n"
                 "[[bulletin]]\ntitle = 'Our callers'\nkind = 'callers'\n"
-                f"bbs = '{self.art}/bullcallers.bbs'\n"
-                f"ansi = '{self.art}/bullcallers.ans'\n\n"
+                f"bbs = '{self.quorl_dir}/bullcallers.bbs'\n"
+                f"utf8 = '{self.art}/bullcallers.utf8ans'\n\n"
                 f"[dropfile]\nname = '{name}'\n\n[history]\n" + extra)
         if lists:
             text = text.replace("[lists]\n", "[lists]\n" + lists, 1)
@@ -272,7 +276,7 @@ class Board:
                 "submit": [{"value": {"command": k}, "action": f"@menu:{m}"}
                            for k, m in keys.items()]}
         show = []
-        for menu, art in (("doorListUtf8", "doorsutf8"), ("bullTop", "bulltoputf8"),
+        for menu, art in (("doorListUtf8", "doorsutf8"), ("bullTop", "bulltop"),
                           ("bullCallers", "bullcallers")):
             entry = self.recipe.list_entry.replace("doorList", menu).replace("art: doors",
                                                                              f"art: {art}")
@@ -386,3 +390,324 @@ def apply(board, account, utf8=False):
 
 def command(caller, key):
     caller.send(key + "\r")
+
+
+def open_door(caller, key, tag, answer="x"):
+    """Opens a door from the main menu, plays it and comes back; the bytes
+    the caller was sent from the key to the door's last line."""
+    start = len(caller.received)
+    command(caller, key)
+    caller.wait_for(f"[{tag} door in")
+    caller.send(answer + "\r")
+    caller.wait_for(lambda c: f"[{tag} door ends]".encode() in c.received[start:])
+    end = caller.received.index(f"[{tag} door ends]".encode(), start)
+    shown = bytes(caller.received[start:end])
+    caller.wait_for("QUORL TEST BOARD MAIN MENU")
+    return shown
+
+
+# --- What quorl recorded ------------------------------------------------------------
+
+def statistics(board):
+    with open(os.path.join(board.quorl_dir, "QUORL.STA"), encoding="cp437", newline="") as f:
+        lines = f.read().split("\r\n")
+    return [(lines[4 * i], lines[4 * i + 1], int(lines[4 * i + 3])) for i in range(len(DOORS))]
+
+
+def history(board):
+    with open(os.path.join(board.quorl_dir, "QUORL.LOG"), encoding="utf-8", newline="") as f:
+        rows = list(csv.reader(f))
+    if rows[0] != ["time", "node", "door", "name", "caller", "seconds", "status"]:
+        raise AssertionError(f"QUORL.LOG's header: {rows[0]}")
+    return rows[1:]
+
+
+class Checks:
+    """Each check is a method check_NAME; a failing one is reported and the
+    others still run."""
+
+    def __init__(self, board, grid_program):
+        self.board = board
+        self.grid_program = grid_program
+        self.failures = []
+        self.expected_failures = []
+        self.callers = []
+
+    def caller(self, account, utf8=False):
+        c = apply(self.board, account, utf8=utf8)
+        self.callers.append(c)
+        return c
+
+    def run(self, name, function, expected_failure=None):
+        print(f"-- {name}", flush=True)
+        try:
+            function()
+            if expected_failure:
+                print(f"   passed, though marked as an expected failure: {expected_failure}")
+            else:
+                print("   ok")
+        except Exception:  # noqa: BLE001 - every check is reported
+            text = traceback.format_exc()
+            if expected_failure:
+                print(f"   EXPECTED FAILURE ({expected_failure}):\n{indent(text)}")
+                self.expected_failures.append(name)
+            else:
+                print(f"   FAILED:\n{indent(text)}")
+                self.failures.append(name)
+
+    # Screens ----------------------------------------------------------------------
+    def expected_grid(self, bbs_path):
+        out = subprocess.run([self.grid_program, bbs_path], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True)
+        if out.returncode != 0:
+            raise AssertionError(f"the reader of {bbs_path}: {out.stderr}")
+        rows = []
+        for line in out.stdout.split("\n")[:-1]:
+            row = []
+            for field in line.split():
+                code, bg, fg = (int(x, 16) for x in field.split(":"))
+                row.append((chr(code), bg, fg))
+            rows.append(row)
+        while rows and not rows[-1]:
+            rows.pop()
+        return rows
+
+    def compare_screen(self, caller, menu_key, bbs_path, what):
+        """Shows a menu's art to the caller and compares every cell it drew
+        with the screen of the file in the board's codes."""
+        expected = self.expected_grid(bbs_path)
+        command(caller, menu_key)
+        last = "".join(ch for ch, _, _ in expected[-1]).rstrip()
+        caller.wait_for(lambda c: last in c.screen.display[len(expected) - 1])
+        for r, row in enumerate(expected):
+            for x in range(80):
+                want = row[x] if x < len(row) else None
+                got = caller.cell(r, x)
+                if want is None:
+                    if got[0] != " ":
+                        raise AssertionError(f"{what}, row {r}, column {x}: {got[0]!r} beyond "
+                                             f"the row's end\n{caller.dump()}")
+                elif got != want:
+                    raise AssertionError(
+                        f"{what}, row {r}, column {x}: shown {got}, DOORS.BBS's screen has "
+                        f"{want} (character, background, foreground)\n{caller.dump()}")
+        caller.send("\r")  # the pause
+        caller.wait_for("QUORL TEST BOARD MAIN MENU")
+
+
+def indent(text):
+    return "\n".join("   | " + line for line in text.rstrip().split("\n"))
+
+
+KATE = Account("Kate W", "Kate Winslow", 1)
+BOB = Account("Bob R", "Robert Reyes", 2)
+# Pipe codes, an MCI code, @-codes: ENiGMA lets them all into its names here.
+EVE = Account("Eve |CL%UN|07x", "Eve |CL%UN @X4F@ |07x", 3)
+
+
+def node_of(shown, tag):
+    found = re.search(rb"\[" + tag.encode() + rb" door in \w+, node (\d+),", shown)
+    if not found:
+        raise AssertionError(f"the {tag} door did not say its node: {shown!r}")
+    return found.group(1).decode()
+
+
+class Scenario(Checks):
+    def __init__(self, board, grid_program):
+        super().__init__(board, grid_program)
+        self.door_bytes = {}
+
+    def check_uses(self):
+        """A door through DOOR32.SYS and one through DOOR.SYS, under the real
+        name and then the alias, with the node and the session."""
+        kate = self.kate = self.caller(KATE)
+        plays = []
+        for name, who in (("real", KATE.real), ("alias", KATE.alias)):
+            self.board.settings("", name=name)
+            for key, tag, number, status in (("1", "lord", 1, "0"), ("2", "tw", 2, "3")):
+                before = len(history(self.board)) if os.path.exists(
+                    os.path.join(self.board.quorl_dir, "QUORL.LOG")) else 0
+                started = time.monotonic()
+                shown = open_door(kate, key, tag)
+                took = time.monotonic() - started
+                self.door_bytes[tag] = shown
+                node = node_of(shown, tag)
+                self.kate_node = node
+                drop = "door32.sys" if tag == "lord" else "DOOR.SYS"
+                if f", node{node}/{drop}]".encode() not in shown:
+                    raise AssertionError(f"door {number} was given no node{node}/{drop}: "
+                                         f"{shown!r}")
+                sta = statistics(self.board)[number - 1]
+                if sta[1] != who:
+                    raise AssertionError(f"QUORL.STA's last user of door {number} with name = "
+                                         f"'{name}': {sta[1]!r}, not {who!r}")
+                rows = history(self.board)[before:]
+                use = [rows[0][1], rows[0][2], rows[0][3], rows[0][4]] if rows else None
+                if (len(rows) != 2 or use != [node, str(number), DOORS[number - 1], who]
+                        or rows[0][5:] != ["", ""] or rows[1][:5] != rows[0][:5]
+                        or rows[1][6] != status or not rows[1][5].isdigit()
+                        or int(rows[1][5]) > took + 1):
+                    raise AssertionError(
+                        f"QUORL.LOG after door {number} on node {node} with name = '{name}' "
+                        f"(a use by {who!r}, then its session of at most {took:.1f} s with "
+                        f"status {status}):\n{rows}")
+                plays.append(sta[2])
+        counts = [s[2] for s in statistics(self.board)]
+        if counts[:2] != [2, 2]:
+            raise AssertionError(f"QUORL.STA's counts of doors 1 and 2: {counts[:2]}, not 2 and 2")
+
+    def check_only_door_bytes(self):
+        """With an optional output that cannot be written, the caller still
+        sees the same bytes as before: the door's, and no note of quorl's."""
+        missing = os.path.join(self.board.work, "no-such-directory", "doors.asc")
+        self.board.settings("", name="alias", lists=f"ascii = '{missing}'\n")
+        try:
+            shown = open_door(self.kate, "1", "lord")
+        finally:
+            self.board.settings("", name="alias")
+        if shown != self.door_bytes["lord"]:
+            raise AssertionError(
+                "with an output into a missing directory the caller was sent\n"
+                f"  {shown!r}\ninstead of\n  {self.door_bytes['lord']!r}")
+
+    def check_hostile_name_plays(self):
+        """A caller whose names hold pipe codes, an MCI code and @-codes plays
+        a door; quorl records the name ENiGMA wrote in the drop file."""
+        self.board.settings("", name="real")
+        eve = self.caller(EVE)
+        shown = open_door(eve, "1", "lord")
+        node = node_of(shown, "lord")
+        drop = open(os.path.join(self.board.work, "doors", "lord", f"drop-{node}"),
+                    encoding="cp437", newline="").read().split("\r\n")
+        real = drop[5]
+        if "|" in real or "Eve" not in real:
+            raise AssertionError(f"the drop file's real name {real!r} (ENiGMA removes | from it)")
+        last = statistics(self.board)[0][1]
+        logged = history(self.board)[-1][4]
+        # quorl keeps the name as its files can hold it: an @ as ?, cut short.
+        if last != logged or not real.replace("@", "?").startswith(last) or len(last) < 3:
+            raise AssertionError(f"QUORL.STA's last user {last!r}, the log's {logged!r}; the "
+                                 f"drop file's real name {real!r}")
+        self.eve_name = last
+        eve.close()
+
+    def screens(self, caller, who):
+        q = self.board.quorl_dir
+        for key, bbs, what in (
+                ("L", os.path.join(self.board.root, "DISP", "DOORS.BBS"), "the door list (.ans)"),
+                ("U", os.path.join(self.board.root, "DISP", "DOORS.BBS"),
+                 "the door list (.utf8ans)"),
+                ("T", os.path.join(q, "bulltop.bbs"), "the top bulletin (.ans)"),
+                ("C", os.path.join(q, "bullcallers.bbs"), "the callers bulletin (.utf8ans)")):
+            start = len(caller.received)
+            self.compare_screen(caller, key, bbs, f"{what} on a {who} caller")
+            # The board sent the frame in the caller's own encoding.
+            sent = bytes(caller.received[start:])
+            corner = "┌".encode("utf-8") if who == "UTF-8" else "┌".encode("cp437")
+            if corner not in sent:
+                raise AssertionError(f"{what}: the board sent no {corner!r} to a {who} caller")
+
+    def check_screens_cp437(self):
+        """The door list and the bulletins as a code page 437 caller sees
+        them, cell for cell as DOORS.BBS and the bulletins' bbs form give
+        them, after a caller with codes in the name played."""
+        self.screens(self.kate, "code page 437")
+
+    def check_screens_utf8(self):
+        self.bob = self.caller(BOB, utf8=True)
+        self.screens(self.bob, "UTF-8")
+
+    def check_hostile_name_harmless(self):
+        """The hostile name is on those screens, as text: the list and the
+        bulletins compared cell for cell above hold it, and no screen shows
+        the viewer's name (as a live %UN would)."""
+        grid = self.expected_grid(os.path.join(self.board.root, "DISP", "DOORS.BBS"))
+        text = "\n".join("".join(ch for ch, _, _ in row) for row in grid)
+        if "Eve" not in text:
+            raise AssertionError(f"the door list does not show the hostile caller:\n{text}")
+        for caller, name in ((self.kate, KATE.alias), (self.bob, BOB.alias)):
+            command(caller, "L")
+            caller.wait_for("Eve")
+            rows = [row for row in caller.screen.display if "Eve" in row]
+            caller.send("\r")
+            caller.wait_for("QUORL TEST BOARD MAIN MENU")
+            if any(name in row for row in rows):
+                raise AssertionError(f"{name}'s own name in the hostile caller's row: {rows}")
+
+    def check_two_nodes_at_once(self):
+        """Two callers in one door on two nodes at once: both uses counted,
+        both sessions logged."""
+        before_log = len(history(self.board))
+        before = statistics(self.board)[0][2]
+        starts = []
+        for caller in (self.kate, self.bob):
+            starts.append(len(caller.received))
+            command(caller, "1")
+        for caller in (self.kate, self.bob):
+            caller.wait_for("[lord door in")
+        # Both are in the door now; each leaves it.
+        nodes = []
+        for caller, start in zip((self.kate, self.bob), starts):
+            nodes.append(node_of(bytes(caller.received[start:]), "lord"))
+            caller.send("x\r")
+        for caller in (self.kate, self.bob):
+            caller.wait_for("QUORL TEST BOARD MAIN MENU")
+        if nodes[0] == nodes[1]:
+            raise AssertionError(f"both callers on node {nodes[0]}")
+        after = statistics(self.board)[0][2]
+        rows = history(self.board)[before_log:]
+        uses = sorted((r[1], r[4]) for r in rows if r[5] == "")
+        sessions = sorted((r[1], r[4]) for r in rows if r[5] != "")
+        want = sorted([(nodes[0], KATE.real), (nodes[1], BOB.real)])
+        if after != before + 2 or uses != want or sessions != want:
+            raise AssertionError(f"door 1's count went from {before} to {after}; the log's new "
+                                 f"lines:\n{rows}\n(expected a use and a session of {want})")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--grid", required=True)
+    args = parser.parse_args()
+    args.source, args.build = os.path.abspath(args.source), os.path.abspath(args.build)
+    started = time.monotonic()
+    work = os.path.join(args.build, "live-enigma")
+    recipe = Recipe(os.path.join(args.source, "BOARDS.md"))
+    board = Board(args, work, recipe)
+    board.install()
+    scenario = Scenario(board, args.grid)
+    note = ("quorl writes its notes to standard error, which ENiGMA's pseudo-terminal "
+            "shows the caller; fixed by the notes file of door-session mode")
+    try:
+        board.wire({"lord": 0, "tw": 3})
+        board.start()
+        scenario.run("uses through DOOR32.SYS and DOOR.SYS, real name and alias",
+                     scenario.check_uses)
+        if scenario.failures:
+            raise SystemExit(1)
+        scenario.run("only the door's bytes, with an output that cannot be written",
+                     scenario.check_only_door_bytes,
+                     expected_failure=note)
+        scenario.run("a caller with codes in the names plays", scenario.check_hostile_name_plays)
+        scenario.run("door list and bulletins on a code page 437 caller",
+                     scenario.check_screens_cp437)
+        scenario.run("door list and bulletins on a UTF-8 caller", scenario.check_screens_utf8)
+        scenario.run("the codes in a name change no other caller's screen",
+                     scenario.check_hostile_name_harmless)
+        scenario.run("two callers in one door on two nodes", scenario.check_two_nodes_at_once)
+    finally:
+        for caller in scenario.callers:
+            caller.close()
+        board.stop()
+    print(f"live ENiGMA½ test: {time.monotonic() - started:.1f} s")
+    if scenario.failures:
+        print("FAILED: " + "; ".join(scenario.failures))
+        return 1
+    if scenario.expected_failures:
+        print("expected failures: " + "; ".join(scenario.expected_failures))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

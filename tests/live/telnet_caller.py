@@ -31,6 +31,28 @@ class Screen(pyte.Screen):
     def write_process_input(self, data):
         self.answer(data.encode("ascii"))
 
+    # pyte keeps neither blink, which ANSI art uses for a bright background,
+    # nor which of the two sets of codes gave a colour; art uses no italics,
+    # so a bright background is kept as italics, a bright colour as bold.
+    def select_graphic_rendition(self, *attrs, private=False):
+        codes, rest = [], list(attrs or (0,))
+        while rest:
+            code = rest.pop(0)
+            if code in (38, 48):  # a colour by number: passed on whole
+                codes += [code] + rest
+                break
+            if code == 5:
+                codes.append(3)
+            elif code == 25:
+                codes.append(23)
+            elif 90 <= code <= 97:
+                codes += [1, code - 60]
+            elif 100 <= code <= 107:
+                codes += [3, code - 60]
+            else:
+                codes.append(code)
+        super().select_graphic_rendition(*codes)
+
     # A board may send a cursor move with more numbers than it takes; a
     # terminal moves by the first.
     def cursor_back(self, count=None, *_):
@@ -135,6 +157,20 @@ class Caller:
             raise BoardSilent(f"{self.name}: the board closed the connection\n{self.dump()}")
         self._take(data)
         return True
+
+    # pyte's names of the colours, in the PC palette's order.
+    NAMES = ["black", "blue", "green", "cyan", "red", "magenta", "brown", "white"]
+
+    def cell(self, row, column):
+        """(character, background, foreground) of a cell, in the PC palette."""
+        c = self.screen.buffer[row][column]
+        fg = 7 if c.fg == "default" else self.NAMES.index(c.fg)
+        bg = 0 if c.bg == "default" else self.NAMES.index(c.bg)
+        fg += 8 if c.bold else 0
+        bg += 8 if c.italics else 0
+        if c.reverse:
+            fg, bg = bg, fg
+        return c.data, bg, fg
 
     def text(self):
         return "\n".join(self.screen.display)
