@@ -479,20 +479,25 @@ class Checks:
         command(caller, menu_key)
         last = "".join(ch for ch, _, _ in expected[-1]).rstrip()
         caller.wait_for(lambda c: last in c.screen.display[len(expected) - 1])
+        difference = None
         for r, row in enumerate(expected):
             for x in range(80):
                 want = row[x] if x < len(row) else None
                 got = caller.cell(r, x)
-                if want is None:
-                    if got[0] != " ":
-                        raise AssertionError(f"{what}, row {r}, column {x}: {got[0]!r} beyond "
-                                             f"the row's end\n{caller.dump()}")
-                elif got != want:
-                    raise AssertionError(
-                        f"{what}, row {r}, column {x}: shown {got}, DOORS.BBS's screen has "
-                        f"{want} (character, background, foreground)\n{caller.dump()}")
+                if want is None and got[0] != " ":
+                    difference = f"row {r}, column {x}: {got[0]!r} beyond the row's end"
+                elif want is not None and got != want:
+                    difference = (f"row {r}, column {x}: shown {got}, the file's screen has "
+                                  f"{want} (character, background, foreground)")
+                if difference:
+                    break
+            if difference:
+                break
+        screen = caller.dump()
         caller.send("\r")  # the pause
         caller.wait_for("QUORL TEST BOARD MAIN MENU")
+        if difference:
+            raise AssertionError(f"{what}, {difference}\n{screen}")
 
 
 def indent(text):
@@ -592,7 +597,10 @@ class Scenario(Checks):
         eve.close()
 
     def screens(self, caller, who):
+        """Every screen is shown and compared; the differences are reported
+        together."""
         q = self.board.quorl_dir
+        differences = []
         for key, bbs, what in (
                 ("L", os.path.join(self.board.root, "DISP", "DOORS.BBS"), "the door list (.ans)"),
                 ("U", os.path.join(self.board.root, "DISP", "DOORS.BBS"),
@@ -600,12 +608,18 @@ class Scenario(Checks):
                 ("T", os.path.join(q, "bulltop.bbs"), "the top bulletin (.ans)"),
                 ("C", os.path.join(q, "bullcallers.bbs"), "the callers bulletin (.utf8ans)")):
             start = len(caller.received)
-            self.compare_screen(caller, key, bbs, f"{what} on a {who} caller")
+            try:
+                self.compare_screen(caller, key, bbs, f"{what} on a {who} caller")
+            except AssertionError as e:
+                differences.append(str(e))
+                continue
             # The board sent the frame in the caller's own encoding.
             sent = bytes(caller.received[start:])
             corner = "┌".encode("utf-8") if who == "UTF-8" else "┌".encode("cp437")
             if corner not in sent:
-                raise AssertionError(f"{what}: the board sent no {corner!r} to a {who} caller")
+                differences.append(f"{what}: the board sent no {corner!r} to a {who} caller")
+        if differences:
+            raise AssertionError("\n".join(differences))
 
     def check_screens_cp437(self):
         """The door list and the bulletins as a code page 437 caller sees
