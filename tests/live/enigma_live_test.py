@@ -415,6 +415,9 @@ def statistics(board):
 
 
 def history(board):
+    """QUORL.LOG's entries; none before it is written."""
+    if not os.path.exists(os.path.join(board.quorl_dir, "QUORL.LOG")):
+        return []
     with open(os.path.join(board.quorl_dir, "QUORL.LOG"), encoding="utf-8", newline="") as f:
         rows = list(csv.reader(f))
     if rows[0] != ["time", "node", "door", "name", "caller", "seconds", "status"]:
@@ -530,8 +533,7 @@ class Scenario(Checks):
         for name, who in (("real", KATE.real), ("alias", KATE.alias)):
             self.board.settings("", name=name)
             for key, tag, number, status in (("1", "lord", 1, "0"), ("2", "tw", 2, "3")):
-                before = len(history(self.board)) if os.path.exists(
-                    os.path.join(self.board.quorl_dir, "QUORL.LOG")) else 0
+                before = len(history(self.board))
                 started = time.monotonic()
                 shown = open_door(kate, key, tag)
                 took = time.monotonic() - started
@@ -588,7 +590,7 @@ class Scenario(Checks):
         if "|" in real or "Eve" not in real:
             raise AssertionError(f"the drop file's real name {real!r} (ENiGMA removes | from it)")
         last = statistics(self.board)[0][1]
-        logged = history(self.board)[-1][4]
+        logged = (history(self.board) or [[""] * 7])[-1][4]
         # quorl keeps the name as its files can hold it: an @ as ?, cut short.
         if last != logged or not real.replace("@", "?").startswith(last) or len(last) < 3:
             raise AssertionError(f"QUORL.STA's last user {last!r}, the log's {logged!r}; the "
@@ -698,8 +700,6 @@ def main():
         board.start()
         scenario.run("uses through DOOR32.SYS and DOOR.SYS, real name and alias",
                      scenario.check_uses)
-        if scenario.failures:
-            raise SystemExit(1)
         scenario.run("only the door's bytes, with an output that cannot be written",
                      scenario.check_only_door_bytes,
                      expected_failure=note)
