@@ -691,6 +691,9 @@ def main():
     work = os.path.join(args.build, "live-enigma")
     recipe = Recipe(os.path.join(args.source, "BOARDS.md"))
     board = Board(args, work, recipe)
+    # A test ended from outside (ctest's time-out, ^C) still stops the board.
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(sig, lambda number, _: sys.exit(128 + number))
     board.install()
     scenario = Scenario(board, args.grid)
     note = ("quorl writes its notes to standard error, which ENiGMA's pseudo-terminal "
