@@ -47,18 +47,13 @@ DOORS = ["Legend of the Red Dragon", "Trade Wars 2002", "Barren Realms Elite"]
 
 def indented_blocks(text):
     """The indented code blocks of a Markdown text, without their indent."""
-    blocks, block = [], None
-    for line in text.split("\n") + [""]:
-        if line.startswith("    ") or (block is not None and line == ""):
-            if block is None:
-                block = []
+    blocks, block = [], []
+    for line in text.split("\n") + ["."]:
+        if line.startswith("    ") or (block and not line.strip()):
             block.append(line[4:])
-        elif block is not None:
+        elif block:
             blocks.append("\n".join(block).strip("\n") + "\n")
-            block = None
-        if line and not line.startswith("    ") and block is not None:
-            blocks.append("\n".join(block).strip("\n") + "\n")
-            block = None
+            block = []
     return blocks
 
 
@@ -233,7 +228,6 @@ class Board:
         script = (self.recipe.door_script.replace("/srv/bbs/quorl", q)
                   .replace("/usr/local/bin/quorl", self.program("quorl")))
         write(os.path.join(q, "door.sh"), script, 0o755)
-        self.doors = {}
         entries = []
         for number, (tag, drop_type) in enumerate((("lord", "DOOR32"), ("tw", "DOOR")), 1):
             directory = os.path.join(self.work, "doors", tag)
@@ -248,13 +242,15 @@ class Board:
             if drop_type not in entry or f"./{tag}" not in entry:
                 raise AssertionError(f"BOARDS.md's door entry cannot be made door {tag}:\n{entry}")
             entries.append(entry)
-        self.settings(extra="")
+        self.settings()
         self.write_menus(entries)
         self.write_config()
 
-    def settings(self, extra, name="real", lists=None):
+    def settings(self, name="real", lists=""):
         """quorl.toml: the recipe's, its art files in this board, then the
-        test's own additions."""
+        test's own additions (the door list's utf8 form under a name of its
+        own, the bulletins' bbs forms, a callers bulletin, the history, and
+        `lists`, more [lists] keys)."""
         recipe = self.recipe.settings.replace("/enigma/art/general", self.art)
         # The bulletins' bbs forms, to compare with, stay out of the art
         # directories: ENiGMA shows a .bbs file as art too.
@@ -262,11 +258,9 @@ class Board:
                 "[[bulletin]]\ntitle = 'Our callers'\nkind = 'callers'\n"
                 f"bbs = '{self.quorl_dir}/bullcallers.bbs'\n"
                 f"utf8 = '{self.art}/bullcallers.utf8ans'\n\n"
-                f"[dropfile]\nname = '{name}'\n\n[history]\n" + extra)
-        if lists:
-            text = text.replace("[lists]\n", "[lists]\n" + lists, 1)
-        else:
-            text = text.replace("[lists]\n", f"[lists]\nutf8 = '{self.art}/doorsutf8.utf8ans'\n", 1)
+                f"[dropfile]\nname = '{name}'\n\n[history]\n")
+        text = text.replace("[lists]\n", f"[lists]\nutf8 = '{self.art}/doorsutf8.utf8ans'\n"
+                            + lists, 1)
         write(os.path.join(self.quorl_dir, "quorl.toml"), text)
 
     def write_menus(self, door_entries):
@@ -291,7 +285,9 @@ class Board:
     def write_config(self):
         self.port = free_port()
         config = {
-            "general": {"boardName": "Night Owl", "menuFile": os.path.join(self.enigma, "config", "menus", "quorl-test.hjson"),
+            "general": {"boardName": "Night Owl",
+                        "menuFile": os.path.join(self.enigma, "config", "menus",
+                                                 "quorl-test.hjson"),
                         "achievementFile": os.path.join(self.work, "achievements-off.hjson")},
             "paths": {"logs": os.path.join(self.enigma, "logs") + "/"},
             "logging": {"rotatingFile": {"level": "info"}},
@@ -446,7 +442,8 @@ class Checks:
         try:
             function()
             if expected_failure:
-                print(f"   passed, though marked as an expected failure: {expected_failure}")
+                print(f"   UNEXPECTED PASS: the check is marked as failing ({expected_failure}); "
+                      "remove the mark")
             else:
                 print("   ok")
         except Exception:  # noqa: BLE001 - every check is reported
@@ -531,7 +528,7 @@ class Scenario(Checks):
         kate = self.kate = self.caller(KATE)
         plays = []
         for name, who in (("real", KATE.real), ("alias", KATE.alias)):
-            self.board.settings("", name=name)
+            self.board.settings(name=name)
             for key, tag, number, status in (("1", "lord", 1, "0"), ("2", "tw", 2, "3")):
                 before = len(history(self.board))
                 started = time.monotonic()
@@ -566,12 +563,17 @@ class Scenario(Checks):
     def check_only_door_bytes(self):
         """With an optional output that cannot be written, the caller still
         sees the same bytes as before: the door's, and no note of quorl's."""
+        # Before the door's first line, the board's own codes alone: the
+        # menu key's echo and a clear screen, no text.
+        baseline = self.door_bytes["lord"]
+        if not re.match(rb"1(\x1b\[[0-9;?]*[A-Za-z])*\[lord door in ", baseline):
+            raise AssertionError(f"before the door's first line the caller was sent {baseline!r}")
         missing = os.path.join(self.board.work, "no-such-directory", "doors.asc")
-        self.board.settings("", name="alias", lists=f"ascii = '{missing}'\n")
+        self.board.settings(name="alias", lists=f"ascii = '{missing}'\n")
         try:
             shown = open_door(self.kate, "1", "lord")
         finally:
-            self.board.settings("", name="alias")
+            self.board.settings(name="alias")
         if shown != self.door_bytes["lord"]:
             raise AssertionError(
                 "with an output into a missing directory the caller was sent\n"
@@ -580,7 +582,7 @@ class Scenario(Checks):
     def check_hostile_name_plays(self):
         """A caller whose names hold pipe codes, an MCI code and @-codes plays
         a door; quorl records the name ENiGMA wrote in the drop file."""
-        self.board.settings("", name="real")
+        self.board.settings(name="real")
         eve = self.caller(EVE)
         shown = open_door(eve, "1", "lord")
         node = node_of(shown, "lord")
