@@ -439,13 +439,14 @@ class Checks:
 
     def run(self, name, function, expected_failure=None):
         print(f"-- {name}", flush=True)
+        started = time.monotonic()
         try:
             function()
             if expected_failure:
                 print(f"   UNEXPECTED PASS: the check is marked as failing ({expected_failure}); "
                       "remove the mark")
             else:
-                print("   ok")
+                print(f"   ok ({time.monotonic() - started:.1f} s)")
         except Exception:  # noqa: BLE001 - every check is reported
             text = traceback.format_exc()
             if expected_failure:
@@ -526,7 +527,6 @@ class Scenario(Checks):
         """A door through DOOR32.SYS and one through DOOR.SYS, under the real
         name and then the alias, with the node and the session."""
         kate = self.kate = self.caller(KATE)
-        plays = []
         for name, who in (("real", KATE.real), ("alias", KATE.alias)):
             self.board.settings(name=name)
             for key, tag, number, status in (("1", "lord", 1, "0"), ("2", "tw", 2, "3")):
@@ -555,7 +555,6 @@ class Scenario(Checks):
                         f"QUORL.LOG after door {number} on node {node} with name = '{name}' "
                         f"(a use by {who!r}, then its session of at most {took:.1f} s with "
                         f"status {status}):\n{rows}")
-                plays.append(sta[2])
         counts = [s[2] for s in statistics(self.board)]
         if counts[:2] != [2, 2]:
             raise AssertionError(f"QUORL.STA's counts of doors 1 and 2: {counts[:2]}, not 2 and 2")
@@ -702,7 +701,9 @@ def main():
             "shows the caller; fixed by the notes file of door-session mode")
     try:
         board.wire({"lord": 0, "tw": 3})
+        started_board = time.monotonic()
         board.start()
+        print(f"ENiGMA½ listening after {time.monotonic() - started_board:.1f} s")
         scenario.run("uses through DOOR32.SYS and DOOR.SYS, real name and alias",
                      scenario.check_uses)
         scenario.run("only the door's bytes, with an output that cannot be written",
