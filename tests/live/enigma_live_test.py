@@ -375,10 +375,16 @@ def apply(board, account, utf8=False):
     caller = Caller(board.port, terminal="xterm" if utf8 else "ANSI", utf8=utf8,
                     name=account.alias)
     caller.wait_for("NEW USER APPLICATION")
-    for value in (account.alias, account.real, "1990/01/01", "F", "Night Owl", "",
-                  f"caller{account.number}@example.org", "", "Qu0rl-Live-42", "Qu0rl-Live-42"):
+    password = "Qu0rl-Live-42"
+    for value, shown in ((account.alias, account.alias), (account.real, account.real),
+                         ("1990/01/01", "1990/01/01"), ("F", "F"), ("Night Owl", "Night Owl"),
+                         ("", None), (f"caller{account.number}@example.org", None), ("", None),
+                         (password, "*" * len(password)), (password, "*" * len(password))):
         caller.send(value + "\r")
-        caller.settle(0.2)
+        if shown:
+            caller.wait_for(shown, quiet=0.05)
+        else:
+            caller.settle(0.2)
     caller.send("\r")  # apply
     caller.wait_for("QUORL TEST BOARD MAIN MENU")
     return caller
