@@ -531,7 +531,8 @@ class Scenario(Checks):
 
     def check_uses(self):
         """A door through DOOR32.SYS and one through DOOR.SYS, under the real
-        name and then the alias, with the node and the session."""
+        name and then the alias, with the node and the session; before a
+        door's first line the caller is sent nothing but the board's codes."""
         kate = self.kate = self.caller(KATE)
         for name, who in (("real", KATE.real), ("alias", KATE.alias)):
             self.board.settings(name=name)
@@ -561,6 +562,14 @@ class Scenario(Checks):
                         f"QUORL.LOG after door {number} on node {node} with name = '{name}' "
                         f"(a use by {who!r}, then its session of at most {took:.1f} s with "
                         f"status {status}):\n{rows}")
+        for tag, key in (("lord", "1"), ("tw", "2")):
+            # Before the door's first line, the board's own codes alone: the
+            # menu key's echo and a clear screen, no text.
+            shown = self.door_bytes[tag]
+            if not re.match(re.escape(key.encode()) + rb"(\x1b\[[0-9;?]*[A-Za-z])*\["
+                            + tag.encode() + rb" door in ", shown):
+                raise AssertionError(f"before the {tag} door's first line the caller was sent "
+                                     f"{shown!r}")
         counts = [s[2] for s in statistics(self.board)]
         if counts[:2] != [2, 2]:
             raise AssertionError(f"QUORL.STA's counts of doors 1 and 2: {counts[:2]}, not 2 and 2")
@@ -568,11 +577,6 @@ class Scenario(Checks):
     def check_only_door_bytes(self):
         """With an optional output that cannot be written, the caller still
         sees the same bytes as before: the door's, and no note of quorl's."""
-        # Before the door's first line, the board's own codes alone: the
-        # menu key's echo and a clear screen, no text.
-        baseline = self.door_bytes["lord"]
-        if not re.match(rb"1(\x1b\[[0-9;?]*[A-Za-z])*\[lord door in ", baseline):
-            raise AssertionError(f"before the door's first line the caller was sent {baseline!r}")
         missing = os.path.join(self.board.work, "no-such-directory", "doors.asc")
         self.board.settings(name="alias", lists=f"ascii = '{missing}'\n")
         try:
