@@ -88,7 +88,8 @@ Settings OnlyBulletinOutput(const Settings& settings, size_t i) {
 }  // namespace
 
 void CountUse(Board& board, int door, std::string_view caller, std::string_view today) {
-  board.SetLastUser(door, board.Keep(caller));
+  // Cut and made safe here, where it is stored, whichever record it came from.
+  board.SetLastUser(door, board.Keep(ShownCallerName(std::string(caller))));
   board.SetLastDate(door, board.Keep(today));
   board.doors[door].uses += 1;
 }
@@ -108,14 +109,20 @@ namespace {
 // holds the lock. The files read here are read without the lock; QUORL.CFG
 // and the drop file are not written by any run.
 RunOutcome QueueDoorUse(Host& host, Number door_number, const DropFileChoice& drop_file,
-                        const Settings& settings) {
+                        const Settings& settings, std::optional<LoggedStart>* logged) {
   TextStore texts;
   const Board board = ReadConfiguration(host, texts, NameLines::kRequired);
   const DropFileCaller caller = ReadCaller(host, board.root, drop_file);
   const int door = DoorToCount(board, door_number);
   // Door 0 saves nothing, and a caller not counted is counted nowhere.
   if (door == 0 || IsExcludedCaller(settings, caller.name)) return RunOutcome::kRecorded;
-  QueueUse(host, {host.Now(), caller.node, door, caller.name, ""});
+  const LocalTime now = host.Now();
+  QueueUse(host, {now, caller.node, door, caller.name, std::nullopt, ""});
+  if (logged != nullptr && settings.history) {
+    // The session's end follows its use into the queue.
+    *logged = LoggedStart{LogPath(settings), now, caller.node, door,
+                          std::string(board.doors[door].name), caller.name, true};
+  }
   return RunOutcome::kQueued;
 }
 
@@ -126,7 +133,7 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   const Number door_number = ParseNumber(command_text);
   const DropFileChoice drop_file = ChooseDropFile(host, settings);
   const auto board_lock = TryLockBoard(host);  // held until the last file is replaced
-  if (board_lock == nullptr) return QueueDoorUse(host, door_number, drop_file, settings);
+  if (board_lock == nullptr) return QueueDoorUse(host, door_number, drop_file, settings, logged);
   const LocalTime now = host.Now();  // the one clock reading: the log's time and the date
   const Date date = now.date;
   const std::string today = DateText(date);
@@ -146,14 +153,28 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   // this run's own (see pending_record.h for why no kill loses or doubles
   // one).
   const Settled settled = SettlePendingRecord(host, board, log);
+  // A record that is not believed is left, and the queue with it, until the
+  // operator has looked; this run counts its own use all the same.
+  std::vector<std::string> refused;
+  if (settled.Refused()) refused.push_back(settled.refusal);
   bool marked = false;
-  const std::vector<QueuedUse> queued = TakeQueuedUses(host, settled.countQueueAnew, &marked);
+  const std::vector<QueuedUse> queued =
+      settled.Refused() ? std::vector<QueuedUse>()
+                        : TakeQueuedUses(host, board, settled.countQueueAnew, &marked, &refused);
+  for (const std::string& note : refused) report.Append(note);
   PendingRecord pending;
   pending.heldLines = settled.missingLines;
   std::vector<int> changed;
   for (const QueuedUse& use : queued) {
     pending.queuedFiles.push_back(use.file);
-    if (use.door <= 0 || use.door > LastDoor(board.doorCount)) continue;  // no longer a door
+    if (use.end) {  // a door session's end: a line of the log alone
+      if (log && seven_columns) {
+        pending.logLines += SessionEndLine({use.time, use.node, use.door, board.doors[use.door].name,
+                                            ShownCallerName(use.caller)},
+                                           *use.end);
+      }
+      continue;
+    }
     CountUse(board, use.door, use.caller, DateText(use.time.date));
     changed.push_back(use.door);
     if (log) {
@@ -177,7 +198,7 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
   for (int d : changed) pending.counts.emplace_back(d, FormatNumber(board.doors[d].uses));
   const std::string lines = pending.heldLines + pending.logLines;
-  const bool in_flight = !lines.empty() || !pending.queuedFiles.empty();
+  const bool in_flight = !settled.Refused() && (!lines.empty() || !pending.queuedFiles.empty());
   if (in_flight) WritePendingRecord(host, pending);
   SaveStatistics(host, board);
   OptionalOutputs optional(report);  // the settings' files: none stops the door
@@ -203,7 +224,9 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
     });
   }
   RemoveQueuedUses(host, pending.queuedFiles);
-  if ((in_flight || settled.found || marked) && log_settled) RemovePendingRecord(host);
+  if ((in_flight || settled.found || marked) && log_settled && !settled.Refused()) {
+    RemovePendingRecord(host);
+  }
 
   WriteDoorScreen(host, board);
   WriteRipList(host, board);
@@ -218,7 +241,7 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
         BulletinOutputs(settings), [&] { WriteBulletins(host, settings, board, date); },
         [&](size_t i) { WriteBulletins(host, OnlyBulletinOutput(settings, i), board, date); });
   }
-  return optional.failed() ? RunOutcome::kIncomplete : RunOutcome::kRecorded;
+  return optional.failed() || !refused.empty() ? RunOutcome::kIncomplete : RunOutcome::kRecorded;
 }
 
 }  // namespace quorl
