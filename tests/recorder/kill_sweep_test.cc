@@ -1,0 +1,243 @@
+// A kill at every call a run makes through the host, in turn: a run that
+// queues a use, a door session whose use or end is queued, and the run that
+// counts what they queued. After the next whole run every use is counted in
+// QUORL.STA and logged once, every session's end logged once after its use
+// (none is lost or doubled), and nothing is left in the queue.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "history/log_entry.h"
+#include "recorder/door_session.h"
+#include "recorder/recorder_run.h"
+#include "tests/recorder/kill_point_host.h"
+#include "tests/test_support.h"
+
+namespace quorl::testing {
+namespace {
+
+constexpr char kSettings[] = "[history]\nfile = 'QUORL.LOG'\n";
+
+void SetUpBoard(TempBoard& board) {
+  board.SetUp({"One", "Two", "Three"}, "Jane Doe");
+  board.Write("QUORL.STA", "");
+  board.Write("quorl.toml", kSettings);
+}
+
+// What the log holds: each caller's uses and session ends, in order.
+struct LogCounts {
+  std::map<std::string, int> uses, sessions;
+  std::map<int, int> doorUses;
+  std::vector<std::string> order;  // "U caller" or "S caller", line by line
+};
+LogCounts CountLog(const TempBoard& board) {
+  LogCounts counts;
+  if (!Exists(board.Path("QUORL.LOG"))) return counts;
+  const std::string log = board.Read("QUORL.LOG");
+  size_t start = log.find("\r\n") + 2;
+  for (size_t end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    LogFields fields;
+    const std::optional<LogEntry> entry = ParseLogRecord(log.substr(start, end - start), fields);
+    EXPECT_TRUE(entry) << log.substr(start, end - start);
+    if (!entry) continue;
+    const std::string caller(entry->caller);
+    if (entry->IsSessionEnd()) {
+      counts.sessions[caller] += 1;
+      counts.order.push_back("S " + caller);
+    } else {
+      counts.uses[caller] += 1;
+      counts.doorUses[static_cast<int>(entry->door)] += 1;
+      counts.order.push_back("U " + caller);
+    }
+  }
+  EXPECT_EQ(start, log.size()) << "the log does not end with a whole line";
+  return counts;
+}
+
+// QUORL.STA's count of each door agrees with the log's uses.
+void ExpectStatisticsAgreeWithLog(const TempBoard& board, const LogCounts& counts) {
+  const std::vector<std::string> records = Records(board.Read("QUORL.STA"));
+  ASSERT_EQ(records.size(), 3u);
+  for (int door = 1; door <= 3; ++door) {
+    const std::string& record = records[door - 1];
+    const std::string uses = record.substr(record.rfind('|', record.size() - 2) + 1);
+    const int logged = counts.doorUses.contains(door) ? counts.doorUses.at(door) : 0;
+    EXPECT_EQ(uses, " " + std::to_string(logged) + " |") << record;
+  }
+}
+
+// Nothing is left for a run to look at: no queued file, no record.
+void ExpectQueueEmpty(const TempBoard& board) {
+  for (const std::string& name : FileNames(board.dir())) {
+    EXPECT_FALSE(name.starts_with("QUORL.U") || name == "QUORL.PEN") << name;
+  }
+}
+
+bool HasQueuedFile(const TempBoard& board) {
+  for (const std::string& name : FileNames(board.dir())) {
+    if (name.starts_with("QUORL.U")) return true;
+  }
+  return false;
+}
+
+// The next whole run, by Cy on door 1.
+void RunNext(TempBoard& board) {
+  board.SetCaller("Cy");
+  KillPointHost next(board.dir());
+  next.now.hour = 23;
+  RecordDoorUse(next, "1");
+}
+
+// A run that queues Ann's use of door 3, killed at each of its calls in
+// turn; and the same with a whole run that holds the lock going in at each
+// call, the queuing run killed at a later one or not at all.
+TEST(KillSweepTest, AKilledQueuingRunLeavesAUseTheNextRunCountsOrNone) {
+  int points = 0;
+  for (int interleave_at = 0;; ++interleave_at) {
+    bool interleave_past_end = false;
+    for (int kill_at = interleave_at + 1;; ++kill_at) {
+      SCOPED_TRACE("a run going in at call " + std::to_string(interleave_at) + ", a kill at " +
+                   std::to_string(kill_at));
+      TempBoard board;
+      SetUpBoard(board);
+      board.SetCaller("Ann");
+      KillPointHost queuing(board.dir());
+      queuing.lockHeldElsewhere = true;
+      queuing.killAt = kill_at;
+      queuing.interleaveAt = interleave_at;
+      bool went_in = false;
+      queuing.interleave = [&] {
+        went_in = true;
+        KillPointHost holder(board.dir());
+        holder.now.hour = 22;
+        board.SetCaller("Bob");
+        RecordDoorUse(holder, "2");
+        board.SetCaller("Ann");
+      };
+      bool killed = false;
+      try {
+        EXPECT_EQ(RecordDoorUse(queuing, "3"), RunOutcome::kQueued);
+      } catch (const TestHost::SimulatedCrash&) {
+        killed = true;
+      }
+      if (interleave_at > 0 && !went_in) interleave_past_end = true;
+      const bool queued = HasQueuedFile(board);
+      RunNext(board);
+      LogCounts counts = CountLog(board);
+      ExpectStatisticsAgreeWithLog(board, counts);
+      ExpectQueueEmpty(board);
+      // Counted once when the run queued it whole (or was not killed), and
+      // never twice.
+      EXPECT_LE(counts.uses["Ann"], 1);
+      if (queued || !killed) {
+        EXPECT_EQ(counts.uses["Ann"], 1);
+      }
+      EXPECT_EQ(counts.uses["Cy"], 1);
+      ++points;
+      if (!killed) break;
+    }
+    if (interleave_past_end) break;
+  }
+  EXPECT_GT(points, 100);
+}
+
+// A door session by Ann on door 2 whose use (and so its end) is queued, or
+// whose use is counted and whose end finds the lock taken.
+struct Session {
+  const char* what;
+  bool startQueued;
+};
+constexpr Session kSessions[] = {{"a queued start", true}, {"a queued end", false}};
+
+// Runs the session on `host`; true when it was killed.
+bool RunSession(TempBoard& board, KillPointHost& host, bool start_queued) {
+  board.SetCaller("Ann");
+  host.now.hour = 22;
+  host.lockHeldElsewhere = start_queued;
+  host.door = [&host] { host.lockHeldElsewhere = true; };
+  std::FILE* err = std::tmpfile();
+  bool killed = false;
+  try {
+    EXPECT_EQ(RunDoorSession(host, {"2"}, {"door"}, err), 0);
+  } catch (const TestHost::SimulatedCrash&) {
+    killed = true;
+  }
+  std::fclose(err);
+  return killed;
+}
+
+TEST(KillSweepTest, AKilledDoorSessionLosesNoSessionAndDoublesNone) {
+  for (const Session& session : kSessions) {
+    int points = 0;
+    for (int kill_at = 1;; ++kill_at) {
+      SCOPED_TRACE(std::string(session.what) + ", a kill at " + std::to_string(kill_at));
+      TempBoard board;
+      SetUpBoard(board);
+      KillPointHost host(board.dir());
+      host.killAt = kill_at;
+      const bool killed = RunSession(board, host, session.startQueued);
+      RunNext(board);
+      LogCounts counts = CountLog(board);
+      ExpectStatisticsAgreeWithLog(board, counts);
+      ExpectQueueEmpty(board);
+      EXPECT_LE(counts.uses["Ann"], 1);
+      EXPECT_LE(counts.sessions["Ann"], counts.uses["Ann"]);
+      if (!killed) {
+        EXPECT_EQ(counts.uses["Ann"], 1);
+        EXPECT_EQ(counts.sessions["Ann"], 1);
+      }
+      ++points;
+      if (!killed) break;
+    }
+    EXPECT_GT(points, 20) << session.what;
+  }
+}
+
+TEST(KillSweepTest, AKilledRunCountingAQueuedSessionLosesNoneAndDoublesNone) {
+  for (const Session& session : kSessions) {
+    int points = 0;
+    for (int kill_at = 1;; ++kill_at) {
+      SCOPED_TRACE(std::string(session.what) + ", a kill at " + std::to_string(kill_at));
+      TempBoard board;
+      SetUpBoard(board);
+      KillPointHost host(board.dir());
+      ASSERT_FALSE(RunSession(board, host, session.startQueued));
+      ASSERT_TRUE(HasQueuedFile(board));
+      board.SetCaller("Bob");
+      KillPointHost counting(board.dir());
+      counting.now.hour = 22;
+      counting.now.minute = 30;
+      counting.killAt = kill_at;
+      bool killed = false;
+      try {
+        RecordDoorUse(counting, "3");
+      } catch (const TestHost::SimulatedCrash&) {
+        killed = true;
+      }
+      RunNext(board);
+      LogCounts counts = CountLog(board);
+      ExpectStatisticsAgreeWithLog(board, counts);
+      ExpectQueueEmpty(board);
+      EXPECT_EQ(counts.uses["Ann"], 1);
+      EXPECT_EQ(counts.sessions["Ann"], 1);
+      EXPECT_LE(counts.uses["Bob"], 1);
+      // The session's end after its use.
+      size_t use_at = 0, end_at = 0;
+      for (size_t i = 0; i < counts.order.size(); ++i) {
+        if (counts.order[i] == "U Ann") use_at = i;
+        if (counts.order[i] == "S Ann") end_at = i;
+      }
+      EXPECT_LT(use_at, end_at);
+      ++points;
+      if (!killed) break;
+    }
+    EXPECT_GT(points, 20) << session.what;
+  }
+}
+
+}  // namespace
+}  // namespace quorl::testing
