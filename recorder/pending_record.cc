@@ -27,7 +27,7 @@ constexpr std::string_view kOlderHead = "QUORL PENDING\r\n";
 constexpr std::string_view kOlderEnd = "END\r\n";
 
 constexpr std::string_view kRefusedFix =
-    "it is left as it is, and runs count their own uses but not the queue while it is there; "
+    "while it is there, runs count their own uses and leave it and the queue alone; "
     "check that QUORL.STA and the log agree, then remove it";
 
 [[noreturn]] void FailOnRecord(int err) {
@@ -183,7 +183,7 @@ Settled SettlePendingRecord(Host& host, const Board& board, const std::string* l
     return settled;
   }
   if (text.starts_with(kOlderHead)) {
-    return refuse("a record of an older quorl, which carries no checksum to show it whole");
+    return refuse("a record in the form of an older quorl, which carries no checksum to show it whole");
   }
   std::string refusal;
   const std::optional<PendingRecord> record = ParsePendingRecord(text, board, &refusal);

@@ -244,7 +244,7 @@ std::vector<QueuedUse> TakeQueuedUses(Host& host, const Board& board, bool look_
     if (!use) {
       refused->push_back(RefusedRecordNote(
           name, "not an entry quorl queued: " + refusal,
-          "it is left as it is and counts nothing; look at it, then remove it"));
+          "it stays as it is; look at it, then remove it"));
       continue;
     }
     use->file = name;
