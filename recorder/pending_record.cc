@@ -10,10 +10,10 @@
 #include "board/door_table.h"
 #include "recorder/record_check.h"
 #include "recorder/use_queue.h"
+#include "util/ascii.h"
 #include "util/fatal_error.h"
 #include "util/files.h"
 #include "util/format_number.h"
-#include "util/ascii.h"
 #include "util/text_writer.h"
 
 namespace quorl {
@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::string_view kHead = "QUORL PENDING 2\r\n";
 constexpr std::string_view kEnd = "END ";
-constexpr size_t kChecksumLength = 16;
 // An older quorl's record: no checksum, written in place.
 constexpr std::string_view kOlderHead = "QUORL PENDING\r\n";
 constexpr std::string_view kOlderEnd = "END\r\n";
@@ -76,11 +75,11 @@ std::optional<PendingRecord> ParsePendingRecord(std::string_view text, const Boa
   if (!text.starts_with(kHead)) return refuse("not a record that quorl writes");
   const size_t end_at = text.rfind(std::string("\r\n") + std::string(kEnd));
   if (end_at == std::string_view::npos || !text.ends_with("\r\n") ||
-      text.size() != end_at + 2 + kEnd.size() + kChecksumLength + 2) {
+      text.size() != end_at + 2 + kEnd.size() + kRecordChecksumLength + 2) {
     return refuse("a record that is not whole");
   }
   const std::string_view body = text.substr(0, end_at + 2 + kEnd.size());
-  if (RecordChecksum(body) != text.substr(body.size(), kChecksumLength)) {
+  if (RecordChecksum(body) != text.substr(body.size(), kRecordChecksumLength)) {
     return refuse("a record whose checksum does not match");
   }
   text = body.substr(kHead.size(), body.size() - kHead.size() - kEnd.size());
@@ -183,7 +182,8 @@ Settled SettlePendingRecord(Host& host, const Board& board, const std::string* l
     return settled;
   }
   if (text.starts_with(kOlderHead)) {
-    return refuse("a record in the form of an older quorl, which carries no checksum to show it whole");
+    return refuse(
+        "a record in the form of an older quorl, which carries no checksum to show it whole");
   }
   std::string refusal;
   const std::optional<PendingRecord> record = ParsePendingRecord(text, board, &refusal);

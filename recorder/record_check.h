@@ -19,6 +19,7 @@ namespace quorl {
 // (64-bit FNV-1a). It tells a whole record from a damaged or foreign one;
 // it is no seal against a writer who means harm.
 std::string RecordChecksum(std::string_view bytes);
+inline constexpr size_t kRecordChecksumLength = 16;
 
 // Why `line` (a log line without its line end) is not one the log's writer
 // makes for a door of `board`: a line of five or seven fields whose time is
@@ -29,8 +30,7 @@ std::optional<std::string> LogLineRefusal(std::string_view line, const Board& bo
 
 // The operator's line for a record that is not believed: "quorl: 'FILE':
 // REASON; nothing in it was used: FIX" and LF.
-std::string RefusedRecordNote(std::string_view file, std::string_view reason,
-                              std::string_view fix);
+std::string RefusedRecordNote(std::string_view file, std::string_view reason, std::string_view fix);
 
 }  // namespace quorl
 

@@ -120,8 +120,9 @@ RunOutcome QueueDoorUse(Host& host, Number door_number, const DropFileChoice& dr
   QueueUse(host, {now, caller.node, door, caller.name, std::nullopt, ""});
   if (logged != nullptr && settings.history) {
     // The session's end follows its use into the queue.
-    *logged = LoggedStart{LogPath(settings), now, caller.node, door,
-                          std::string(board.doors[door].name), caller.name, true};
+    *logged =
+        LoggedStart{LogPath(settings), now, caller.node, door, std::string(board.doors[door].name),
+                    caller.name,       true};
   }
   return RunOutcome::kQueued;
 }
@@ -169,9 +170,9 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
     pending.queuedFiles.push_back(use.file);
     if (use.end) {  // a door session's end: a line of the log alone
       if (log && seven_columns) {
-        pending.logLines += SessionEndLine({use.time, use.node, use.door, board.doors[use.door].name,
-                                            ShownCallerName(use.caller)},
-                                           *use.end);
+        pending.logLines += SessionEndLine(
+            {use.time, use.node, use.door, board.doors[use.door].name, ShownCallerName(use.caller)},
+            *use.end);
       }
       continue;
     }

@@ -19,7 +19,6 @@ namespace quorl {
 namespace {
 
 constexpr std::string_view kQueuedHead = "QUORL QUEUED";
-constexpr size_t kChecksumLength = 16;
 
 // A whole number of at most nine digits, or -1.
 int WholeNumber(std::string_view text) {
@@ -131,12 +130,13 @@ std::optional<QueuedUse> ParseQueuedUse(std::string_view text, const Board& boar
     if (!door) return refuse("it is not a queued entry");
     return ParseFields(*time, *node, *door, rest, board, refusal);
   }
-  if (text.size() < kChecksumLength + 1 || text[text.size() - kChecksumLength - 1] != ',' ||
-      RecordChecksum(text.substr(0, text.size() - kChecksumLength)) !=
-          text.substr(text.size() - kChecksumLength)) {
+  if (text.size() < kRecordChecksumLength + 1 ||
+      text[text.size() - kRecordChecksumLength - 1] != ',' ||
+      RecordChecksum(text.substr(0, text.size() - kRecordChecksumLength)) !=
+          text.substr(text.size() - kRecordChecksumLength)) {
     return refuse("its checksum does not match");
   }
-  std::string_view rest = text.substr(0, text.size() - kChecksumLength - 1);
+  std::string_view rest = text.substr(0, text.size() - kRecordChecksumLength - 1);
   std::array<std::string_view, 7> field;
   for (std::string_view& f : field) {
     const auto next = NextField(rest);
@@ -150,8 +150,8 @@ std::optional<QueuedUse> ParseQueuedUse(std::string_view text, const Board& boar
   if (!use) return use;
   if (session) {
     // The session's fields are read by the log's own rule.
-    const std::string line = "1994-03-07T21:07:33+01:00,,1,,," + std::string(field[5]) + ',' +
-                             std::string(field[6]);
+    const std::string line =
+        "1994-03-07T21:07:33+01:00,,1,,," + std::string(field[5]) + ',' + std::string(field[6]);
     LogFields fields;
     const std::optional<LogEntry> entry = ParseLogRecord(line, fields);
     if (!entry || !entry->seconds) return refuse("its seconds or status are not numbers");
@@ -242,9 +242,8 @@ std::vector<QueuedUse> TakeQueuedUses(Host& host, const Board& board, bool look_
       use = ParseQueuedUse(text, board, &refusal);
     }
     if (!use) {
-      refused->push_back(RefusedRecordNote(
-          name, "not an entry quorl queued: " + refusal,
-          "it stays as it is; look at it, then remove it"));
+      refused->push_back(RefusedRecordNote(name, "not an entry quorl queued: " + refusal,
+                                           "it stays as it is; look at it, then remove it"));
       continue;
     }
     use->file = name;

@@ -84,12 +84,13 @@ TEST(HostileRecordsTest, APendingRecordNotQuorlsChangesNothing) {
       {"L not a log line, sealed", Sealed("L not a line of the log\r\n")},
       {"L with an hour of -1, sealed", Sealed("L 1994-03-07T-1:08:33+01:00,1,2,Two,Ann,,\r\n")},
       {"K with ESC, sealed", Sealed("K 1994-03-07T21:08:33+01:00,1,2,Two,A\x1b[5mnn,,\r\n")},
-      {"L with a 1 MB caller, sealed", Sealed("L 1994-03-07T21:08:33+01:00,1,2,Two," + mega +
-                                             ",,\r\n")},
+      {"L with a 1 MB caller, sealed",
+       Sealed("L 1994-03-07T21:08:33+01:00,1,2,Two," + mega + ",,\r\n")},
       {"L with a caller of 18, sealed",
        Sealed("L 1994-03-07T21:08:33+01:00,1,2,Two,ABCDEFGHIJKLMNOPQR,,\r\n")},
       {"a line of another kind, sealed", Sealed("X 1\r\n")},
-      {"a byte changed", [] {
+      {"a byte changed",
+       [] {
          std::string text = Sealed("D 2 1\r\nL 1994-03-07T21:08:33+01:00,1,2,Two,Ann,,\r\n");
          text[30] = '7';
          return text;
@@ -157,9 +158,8 @@ TEST(HostileRecordsTest, AQueuedFileNotQuorlsIsLeftAndTold) {
   } cases[] = {
       // An older quorl's form is counted; its caller cut to 17 and made safe.
       {"an older quorl's use", "QUORL.UABC123", "1994-03-07T20:00:00+01:00,1,3,Ann\r\n", "Ann"},
-      {"a caller of 40,000", "QUORL.UABC123", "1994-03-07T20:00:00+01:00,1,3," + caller_40000 +
-                                                  "\r\n",
-       "AAAAAAAAAAAAAAAAA"},
+      {"a caller of 40,000", "QUORL.UABC123",
+       "1994-03-07T20:00:00+01:00,1,3," + caller_40000 + "\r\n", "AAAAAAAAAAAAAAAAA"},
       {"ESC and BEL in a caller", "QUORL.UABC123", "1994-03-07T20:00:00+01:00,1,3,\x1b[2J\a\r\n",
        "?[2J?"},
       {"door 99", "QUORL.UABC123", "1994-03-07T20:00:00+01:00,1,99,Ann\r\n", nullptr},
@@ -186,7 +186,8 @@ TEST(HostileRecordsTest, AQueuedFileNotQuorlsIsLeftAndTold) {
       board.Write(c.name, c.text);
     }
     board.Write("QUORL.QUE", "");
-    const std::string told = RunCy(board, c.stored ? RunOutcome::kRecorded : RunOutcome::kIncomplete);
+    const std::string told =
+        RunCy(board, c.stored ? RunOutcome::kRecorded : RunOutcome::kIncomplete);
     const std::vector<std::string> records = Records(board.Read("QUORL.STA"));
     EXPECT_EQ(records.at(0), "One|Cy|03-07-1994| 1 |");
     if (c.stored) {

@@ -115,7 +115,9 @@ class KillPointHost : public TestHost {
    public:
     Writable(KillPointHost* host, std::unique_ptr<WritableFile> real)
         : host_(host), real_(std::move(real)) {}
-    int Append(std::string_view bytes) override { return host_->Step() ? EIO : real_->Append(bytes); }
+    int Append(std::string_view bytes) override {
+      return host_->Step() ? EIO : real_->Append(bytes);
+    }
     int SetMode(unsigned mode) override { return host_->Step() ? EIO : real_->SetMode(mode); }
     int SetOwner(long owner, long group) override {
       return host_->Step() ? EIO : real_->SetOwner(owner, group);
@@ -136,7 +138,9 @@ class KillPointHost : public TestHost {
     }
     size_t Size() const override { return real_->Size(); }
     int Seek(size_t offset) override { return host_->Step() ? EIO : real_->Seek(offset); }
-    std::optional<Date> LastChanged() override { return host_->Step() ? std::nullopt : real_->LastChanged(); }
+    std::optional<Date> LastChanged() override {
+      return host_->Step() ? std::nullopt : real_->LastChanged();
+    }
     bool SameFileAs(const std::string& path) override {
       return !host_->Step() && real_->SameFileAs(path);
     }
@@ -153,8 +157,12 @@ class KillPointHost : public TestHost {
     int ReadAt(std::uint64_t offset, char* buffer, size_t size, size_t* count) override {
       return host_->Step() ? EIO : real_->ReadAt(offset, buffer, size, count);
     }
-    int Truncate(std::uint64_t size) override { return host_->Step() ? EIO : real_->Truncate(size); }
-    int Append(std::string_view bytes) override { return host_->Step() ? EIO : real_->Append(bytes); }
+    int Truncate(std::uint64_t size) override {
+      return host_->Step() ? EIO : real_->Truncate(size);
+    }
+    int Append(std::string_view bytes) override {
+      return host_->Step() ? EIO : real_->Append(bytes);
+    }
     int Sync() override { return host_->Step() ? EIO : real_->Sync(); }
     int Close() override { return host_->Step() ? EIO : real_->Close(); }
 
