@@ -226,8 +226,10 @@ std::vector<QueuedUse> TakeQueuedUses(Host& host, const Board& board, bool look_
   bool in_flight = false;  // an entry on its way into the queue
   for (const std::string& name : names) {
     if (IsScratchQueueName(name)) {
-      const int err = host.RemoveScratchFile(name);
-      in_flight |= err == EBUSY || err == ENOENT;
+      // One still open (EBUSY; a sharing violation on Windows), or renamed
+      // away as the directory was read, is an entry on its way in; one that
+      // cannot be removed for another reason might be, too.
+      in_flight |= host.RemoveScratchFile(name) != 0;
       continue;
     }
     if (!IsQueuedFileName(name)) continue;
