@@ -50,14 +50,26 @@ bool IsScratchQueueName(std::string_view name) {
   FailOnFile(err, FileOp::kWrite, site::kWriteFile, file, std::string(file));
 }
 
-// Makes the flag, durably.
+// Makes the flag, durably: an empty scratch file renamed to the flag's name
+// (over the flag, when it is there), so that no run ever holds the flag
+// open, which on Windows would keep a run holding the lock from renaming it
+// and then replacing the record over it.
 void MakeFlag(Host& host) {
-  std::unique_ptr<AppendableFile> flag;
-  bool created = false;
-  if (int err = host.OpenToAppend(kQueueFlagFile, &flag, &created)) FailOnQueue(err);
-  if (int err = flag->Close()) FailOnQueue(err);
-  if (created) {
-    if (int err = host.SyncDirectory(".")) FailOnQueue(err);
+  for (int attempt = 1;; ++attempt) {
+    std::string scratch;
+    std::unique_ptr<WritableFile> file;
+    if (int err = host.CreateTempFile(".", kQueueScratchPrefix, "", &scratch, &file)) {
+      FailOnFile(err, FileOp::kWrite, site::kCreateForWriting, kQueueFlagFile, kQueueFlagFile);
+    }
+    const int closed = file->Close();
+    file.reset();
+    const int err = closed != 0 ? closed : host.Rename(scratch, kQueueFlagFile);
+    if (err == 0) return;
+    // A run holding the lock took the closed scratch file for a killed
+    // run's: the flag is made anew.
+    if (err == ENOENT && attempt < 3) continue;
+    host.Remove(scratch);
+    FailOnQueue(err);
   }
 }
 
@@ -211,11 +223,11 @@ std::vector<QueuedUse> TakeQueuedUses(Host& host, const Board& board, bool look_
   std::vector<QueuedUse> uses;
   *marked = false;
   if (host.Inspect(kQueueFlagFile).kind != EntryInfo::kNone) {
-    *marked = true;
-    // Durable before the listing: a kill from here on leaves the mark.
-    if (int err = host.Rename(kQueueFlagFile, kPendingFile); err != 0 && err != ENOENT) {
-      FailOnQueue(err);
-    }
+    // Durable before the listing: a kill from here on leaves the mark. A
+    // flag that cannot be renamed (a queuing run has it open, on Windows)
+    // stays as it is, and is the mark itself: the next run looks again.
+    const int err = host.Rename(kQueueFlagFile, kPendingFile);
+    *marked = err == 0;
   } else if (!look_anyway) {
     return uses;
   }

@@ -6,9 +6,10 @@
 // digits), made durable, and renamed to its own name (QUORL.U and the same
 // six): a file by that name is whole. The flag QUORL.QUE (an empty file)
 // tells the next run holding the lock to look, so a run on a board with no
-// queued entry pays one failed status check. The flag is made durably
-// after the scratch file is there and before the rename, and again after
-// the rename:
+// queued entry pays one failed status check. The flag is made durably (an
+// empty scratch file renamed to its name, so that no run holds it open)
+// after the entry's scratch file is there and before its rename, and again
+// after the rename:
 //   - a kill before the rename leaves no entry (the run ends non-zero), at
 //     most a scratch file that the next run to look removes;
 //   - a kill after it leaves the entry and the flag made before it, unless
@@ -89,7 +90,9 @@ std::string QueueUse(Host& host, const QueuedUse& use);
 // entry renamed into the queue before that is listed, one renamed after it
 // sets the flag again for the next run, and a kill before the record is
 // whole leaves the mark that the queue is to be counted anew.
-// `*marked` tells whether the flag became QUORL.PEN. A file of the queue's
+// `*marked` tells whether the flag became QUORL.PEN; a flag that cannot be
+// renamed (open in a queuing run, on Windows) is left, the mark itself, and
+// the queue is listed all the same. A file of the queue's
 // name that is not an entry quorl queued is left alone, its note (one line
 // for the operator) added to `refused`.
 std::vector<QueuedUse> TakeQueuedUses(Host& host, const Board& board, bool look_anyway,

@@ -40,9 +40,10 @@ LogCounts CountLog(const TempBoard& board) {
   const std::string log = board.Read("QUORL.LOG");
   size_t start = log.find("\r\n") + 2;
   for (size_t end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = log.substr(start, end - start);  // the entry's views are into it
     LogFields fields;
-    const std::optional<LogEntry> entry = ParseLogRecord(log.substr(start, end - start), fields);
-    EXPECT_TRUE(entry) << log.substr(start, end - start);
+    const std::optional<LogEntry> entry = ParseLogRecord(line, fields);
+    EXPECT_TRUE(entry) << line;
     if (!entry) continue;
     const std::string caller(entry->caller);
     if (entry->IsSessionEnd()) {
