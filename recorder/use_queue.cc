@@ -218,18 +218,17 @@ std::string QueueUse(Host& host, const QueuedUse& use) {
   }
 }
 
-std::vector<QueuedUse> TakeQueuedUses(Host& host, const Board& board, bool look_anyway,
-                                      bool* marked, std::vector<std::string>* refused) {
-  std::vector<QueuedUse> uses;
-  *marked = false;
+TakenQueue TakeQueuedUses(Host& host, const Board& board, bool look_anyway) {
+  TakenQueue taken;
+  std::vector<QueuedUse>& uses = taken.entries;
   if (host.Inspect(kQueueFlagFile).kind != EntryInfo::kNone) {
     // Durable before the listing: a kill from here on leaves the mark. A
     // flag that cannot be renamed (a queuing run has it open, on Windows)
     // stays as it is, and is the mark itself: the next run looks again.
     const int err = host.Rename(kQueueFlagFile, kPendingFile);
-    *marked = err == 0;
+    taken.flagTaken = err == 0;
   } else if (!look_anyway) {
-    return uses;
+    return taken;
   }
   std::vector<std::string> names;
   if (int err = host.ListDirectory(".", &names)) {
@@ -256,8 +255,8 @@ std::vector<QueuedUse> TakeQueuedUses(Host& host, const Board& board, bool look_
       use = ParseQueuedUse(text, board, &refusal);
     }
     if (!use) {
-      refused->push_back(RefusedRecordNote(name, "not an entry quorl queued: " + refusal,
-                                           "it stays as it is; look at it, then remove it"));
+      taken.refused.push_back(RefusedRecordNote(name, "not an entry quorl queued: " + refusal,
+                                                "it stays as it is; look at it, then remove it"));
       continue;
     }
     use->file = name;
@@ -270,7 +269,7 @@ std::vector<QueuedUse> TakeQueuedUses(Host& host, const Board& board, bool look_
     if (a.end.has_value() != b.end.has_value()) return !a.end.has_value();
     return a.file < b.file;
   });
-  return uses;
+  return taken;
 }
 
 void RemoveQueuedUses(Host& host, const std::vector<std::string>& files) {

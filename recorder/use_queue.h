@@ -89,14 +89,16 @@ std::string QueueUse(Host& host, const QueuedUse& use);
 // The flag is renamed to QUORL.PEN (pending_record.h) before the listing: an
 // entry renamed into the queue before that is listed, one renamed after it
 // sets the flag again for the next run, and a kill before the record is
-// whole leaves the mark that the queue is to be counted anew.
-// `*marked` tells whether the flag became QUORL.PEN; a flag that cannot be
-// renamed (open in a queuing run, on Windows) is left, the mark itself, and
-// the queue is listed all the same. A file of the queue's
-// name that is not an entry quorl queued is left alone, its note (one line
-// for the operator) added to `refused`.
-std::vector<QueuedUse> TakeQueuedUses(Host& host, const Board& board, bool look_anyway,
-                                      bool* marked, std::vector<std::string>* refused);
+// whole leaves the mark that the queue is to be counted anew. A flag that
+// cannot be renamed (open in a queuing run, on Windows) is left, the mark
+// itself, and the queue is listed all the same. A file of the queue's name
+// that is not an entry quorl queued is left alone, and told.
+struct TakenQueue {
+  std::vector<QueuedUse> entries;
+  bool flagTaken = false;            // the flag became QUORL.PEN
+  std::vector<std::string> refused;  // one line for the operator for each file left alone
+};
+TakenQueue TakeQueuedUses(Host& host, const Board& board, bool look_anyway);
 
 // Removes the files of entries that are counted: names of the queue's
 // files alone. Under the board lock only.
