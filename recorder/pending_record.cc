@@ -193,11 +193,14 @@ Settled SettlePendingRecord(Host& host, const Board& board, const std::string* l
   if (log_path != nullptr && !lines.empty()) {
     settled.missingLines = LinesMissingFromLog(host, *log_path, lines);
   }
-  if (held) {
-    RemoveQueuedUses(host, record->queuedFiles);
-  } else {
-    settled.countQueueAnew = !record->queuedFiles.empty();
-  }
+  if (held) RemoveQueuedUses(host, record->queuedFiles);
+  // The queue is looked at anew: the files of a record that did not reach
+  // QUORL.STA are counted again, and the flag, when there is one, is
+  // removed rather than renamed over this record (which holds lines the
+  // log may still lack), so a kill from here on leaves the record, and
+  // with it the call to look.
+  settled.recordKept = true;
+  settled.countQueueAnew = true;
   return settled;
 }
 

@@ -21,7 +21,10 @@
 //
 // Counting queued uses begins by renaming the queue's flag to the record's
 // name: an empty record (the flag, renamed) means that queued uses were
-// being counted, and they are counted anew. The record itself replaces it
+// being counted, and they are counted anew. A whole record left behind is
+// not replaced so (it may hold lines the log lacks): the flag is removed
+// instead, and a whole record found always has the queue looked at, so the
+// record is the call to look until the run's own replaces it. The record itself replaces it
 // whole (a scratch file renamed over it), so it is the flag, the old record
 // or the new one, never a part of one. (A record of an older quorl, written
 // in place, can be cut short by a kill: one with no END line is taken as
@@ -78,7 +81,8 @@ void RemovePendingRecord(Host& host);
 // What settling an earlier run's record left to do.
 struct Settled {
   bool found = false;           // a record was there (it stays until the run removes it)
-  bool countQueueAnew = false;  // it did not reach QUORL.STA: the queued files are counted anew
+  bool countQueueAnew = false;  // the queue is to be listed, the flag or none
+  bool recordKept = false;      // a whole record is there: the flag is not to replace it
   std::string missingLines;     // lines of counted uses that the log does not have yet
   // What is there is no record to believe: the operator's line for it. The
   // run leaves it, and the queue, alone and writes no record of its own.

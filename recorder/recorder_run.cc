@@ -163,7 +163,8 @@ InFlight SettleInFlight(Host& host, const Board& board, const std::optional<Hist
   InFlight in_flight;
   in_flight.settled = SettlePendingRecord(host, board, log ? &log->path : nullptr);
   if (!in_flight.settled.Refused()) {
-    in_flight.queue = TakeQueuedUses(host, board, in_flight.settled.countQueueAnew);
+    in_flight.queue =
+        TakeQueuedUses(host, board, in_flight.settled.countQueueAnew, in_flight.settled.recordKept);
   }
   return in_flight;
 }

@@ -9,8 +9,8 @@
 #include "board/settings.h"
 #include "history/log_writer.h"
 #include "host/host.h"
-#include "util/number.h"
 #include "util/byte_sink.h"
+#include "util/number.h"
 
 namespace quorl {
 

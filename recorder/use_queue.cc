@@ -218,15 +218,18 @@ std::string QueueUse(Host& host, const QueuedUse& use) {
   }
 }
 
-TakenQueue TakeQueuedUses(Host& host, const Board& board, bool look_anyway) {
+TakenQueue TakeQueuedUses(Host& host, const Board& board, bool look_anyway, bool keep_record) {
   TakenQueue taken;
   std::vector<QueuedUse>& uses = taken.entries;
   if (host.Inspect(kQueueFlagFile).kind != EntryInfo::kNone) {
     // Durable before the listing: a kill from here on leaves the mark. A
     // flag that cannot be renamed (a queuing run has it open, on Windows)
     // stays as it is, and is the mark itself: the next run looks again.
-    const int err = host.Rename(kQueueFlagFile, kPendingFile);
-    taken.flagTaken = err == 0;
+    if (keep_record) {
+      host.Remove(kQueueFlagFile);  // one that stays is looked at again: no harm
+    } else {
+      taken.flagTaken = host.Rename(kQueueFlagFile, kPendingFile) == 0;
+    }
   } else if (!look_anyway) {
     return taken;
   }

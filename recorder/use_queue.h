@@ -98,7 +98,9 @@ struct TakenQueue {
   bool flagTaken = false;            // the flag became QUORL.PEN
   std::vector<std::string> refused;  // one line for the operator for each file left alone
 };
-TakenQueue TakeQueuedUses(Host& host, const Board& board, bool look_anyway);
+// With `keep_record` (a whole record is at QUORL.PEN) the flag is removed,
+// not renamed over it.
+TakenQueue TakeQueuedUses(Host& host, const Board& board, bool look_anyway, bool keep_record);
 
 // Removes the files of entries that are counted: names of the queue's
 // files alone. Under the board lock only.

@@ -240,5 +240,47 @@ TEST(KillSweepTest, AKilledRunCountingAQueuedSessionLosesNoneAndDoublesNone) {
   }
 }
 
+// A run killed once QUORL.STA held its use and before the log did leaves
+// its record; a use is queued after it. The next run, killed at each of
+// its calls in turn, loses neither the record's line nor the queued use.
+TEST(KillSweepTest, AKilledRunSettlingARecordLeftBehindLosesNothing) {
+  int points = 0;
+  for (int kill_at = 1;; ++kill_at) {
+    SCOPED_TRACE("a kill at " + std::to_string(kill_at));
+    TempBoard board;
+    SetUpBoard(board);
+    TestHost first(board.dir());
+    first.crashAfterRename = 2;  // the record, then QUORL.STA
+    EXPECT_THROW(RecordDoorUse(first, "2"), TestHost::SimulatedCrash);
+    ASSERT_TRUE(Exists(board.Path("QUORL.PEN")));
+    board.SetCaller("Ann");
+    KillPointHost queuing(board.dir());
+    queuing.lockHeldElsewhere = true;
+    ASSERT_EQ(RecordDoorUse(queuing, "3"), RunOutcome::kQueued);
+
+    board.SetCaller("Bob");
+    KillPointHost settling(board.dir());
+    settling.now.hour = 22;
+    settling.killAt = kill_at;
+    bool killed = false;
+    try {
+      RecordDoorUse(settling, "3");
+    } catch (const TestHost::SimulatedCrash&) {
+      killed = true;
+    }
+    RunNext(board);
+    LogCounts counts = CountLog(board);
+    ExpectStatisticsAgreeWithLog(board, counts);
+    ExpectQueueEmpty(board);
+    EXPECT_EQ(counts.uses["Jane Doe"], 1);
+    EXPECT_EQ(counts.uses["Ann"], 1);
+    EXPECT_LE(counts.uses["Bob"], 1);
+    EXPECT_EQ(counts.uses["Cy"], 1);
+    ++points;
+    if (!killed) break;
+  }
+  EXPECT_GT(points, 20);
+}
+
 }  // namespace
 }  // namespace quorl::testing
