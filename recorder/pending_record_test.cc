@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/door_table.h"
+#include "history/log_text.h"
 #include "host/memory_host.h"
 #include "recorder/use_queue.h"
 
@@ -29,6 +30,7 @@ TEST(PendingRecordTest, TextReadsBackAndACutRecordIsNone) {
   record.heldLines = "1994-03-06T21:07:33+01:00,1,2,Two,Ann\r\n";
   record.logLines =
       "1994-03-07T21:07:33+01:00,1,2,\"Two, too\",Jane\r\n"
+      "1994-03-07T21:07:34+01:00,1,3,Three," + LogText("Caf\x82 \xdb") + ",754,0\r\n"
       "1994-03-07T21:08:33+01:00,,3,Three,\"A \"\"B\"\"\"\r\n";
   const std::string text = PendingText(record);
   const Board board = BoardOf(16383);
