@@ -317,14 +317,18 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
       (recorded || in_flight.settled.found || in_flight.queue.flagTaken)) {
     RemovePendingRecord(host);
   }
-  if (logged != nullptr && logs_this_use && appended == LogAppend::kAppended) {
-    // The use this run logged, for the line of its door session's end.
+  if (logged != nullptr && logs_this_use &&
+      (appended == LogAppend::kAppended || appended == LogAppend::kFailed)) {
+    // The use this run logged, for the line of its door session's end; one
+    // whose line waits in the record for the next run has its session's end
+    // queued, to follow it.
     *logged = LoggedStart{log->path,
                           now,
                           caller.node,
                           door,
                           std::string(board.doors[door].name),
-                          std::string(board.LastUser(door))};
+                          std::string(board.LastUser(door)),
+                          appended == LogAppend::kFailed};
   }
 
   Publish(host, settings, board, now.date, !changes.doors.empty(), optional);

@@ -49,7 +49,7 @@ struct LoggedStart {
   std::optional<int> node;
   int door = 0;
   std::string doorName, caller;  // code page 437, as logged
-  bool queued = false;           // the use waits in the queue
+  bool queued = false;  // the use's line waits (in the queue, or the record): queue the end
   LoggedUse Use() const { return {time, node, door, doorName, caller}; }
 };
 RunOutcome RecordDoorUse(Host& host, std::string_view command_text,

@@ -28,6 +28,8 @@ class KillPointHost : public TestHost {
   // Called as the `interleaveAt`th call begins: another run goes in there.
   int interleaveAt = 0;
   std::function<void()> interleave;
+  // Opening this file to append to it fails (EIO).
+  std::string failToAppend;
   // What the door does and how it ends (RunChild runs nothing).
   std::function<void()> door;
   ChildEnd doorEnd{0, 0, std::chrono::milliseconds(754'000)};
@@ -81,7 +83,7 @@ class KillPointHost : public TestHost {
   }
   int OpenToAppend(const std::string& path, std::unique_ptr<AppendableFile>* file,
                    bool* created) override {
-    if (Step()) return EIO;
+    if (Step() || path == failToAppend) return EIO;
     int err = TestHost::OpenToAppend(path, file, created);
     if (err == 0) *file = std::make_unique<Appendable>(this, std::move(*file));
     return err;

@@ -282,5 +282,25 @@ TEST(KillSweepTest, AKilledRunSettlingARecordLeftBehindLosesNothing) {
   EXPECT_GT(points, 20);
 }
 
+// A session whose use's line could not be appended (it waits in the
+// record): its end is queued after it, and the next run logs both.
+TEST(KillSweepTest, ASessionWhoseUseLineWaitsHasItsEndLoggedAfterIt) {
+  TempBoard board;
+  SetUpBoard(board);
+  board.SetCaller("Ann");
+  KillPointHost host(board.dir());
+  host.failToAppend = "QUORL.LOG";
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(RunDoorSession(host, {"2"}, {"door"}, err), 0);
+  std::fclose(err);
+  EXPECT_TRUE(Exists(board.Path("QUORL.PEN")));
+  EXPECT_TRUE(HasQueuedFile(board));
+  RunNext(board);
+  LogCounts counts = CountLog(board);
+  ExpectStatisticsAgreeWithLog(board, counts);
+  ExpectQueueEmpty(board);
+  EXPECT_EQ(counts.order, (std::vector<std::string>{"U Ann", "S Ann", "U Cy"}));
+}
+
 }  // namespace
 }  // namespace quorl::testing
