@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -93,6 +94,32 @@ void RunNext(TempBoard& board) {
   RecordDoorUse(next, "1");
 }
 
+// After the next whole run: what the log holds, checked against QUORL.STA,
+// and nothing left in the queue.
+LogCounts AfterTheNextRun(TempBoard& board) {
+  RunNext(board);
+  LogCounts counts = CountLog(board);
+  ExpectStatisticsAgreeWithLog(board, counts);
+  ExpectQueueEmpty(board);
+  return counts;
+}
+
+// Bob's run by door 3 at 22:30, killed at its `kill_at`th call; true when
+// it was killed, false when it ended first.
+bool BobsRunKilledAt(TempBoard& board, int kill_at) {
+  board.SetCaller("Bob");
+  KillPointHost host(board.dir());
+  host.now.hour = 22;
+  host.now.minute = 30;
+  host.killAt = kill_at;
+  try {
+    RecordDoorUse(host, "3");
+  } catch (const TestHost::SimulatedCrash&) {
+    return true;
+  }
+  return false;
+}
+
 // A run that queues Ann's use of door 3, killed at each of its calls in
 // turn; and the same with a whole run that holds the lock going in at each
 // call, the queuing run killed at a later one or not at all.
@@ -127,10 +154,7 @@ TEST(KillSweepTest, AKilledQueuingRunLeavesAUseTheNextRunCountsOrNone) {
       }
       if (interleave_at > 0 && !went_in) interleave_past_end = true;
       const bool queued = HasQueuedFile(board);
-      RunNext(board);
-      LogCounts counts = CountLog(board);
-      ExpectStatisticsAgreeWithLog(board, counts);
-      ExpectQueueEmpty(board);
+      LogCounts counts = AfterTheNextRun(board);
       // Counted once when the run queued it whole (or was not killed), and
       // never twice.
       EXPECT_LE(counts.uses["Ann"], 1);
@@ -151,15 +175,18 @@ TEST(KillSweepTest, AKilledQueuingRunLeavesAUseTheNextRunCountsOrNone) {
 struct Session {
   const char* what;
   bool startQueued;
+  bool lockFreeAtTheEnd = false;
 };
-constexpr Session kSessions[] = {{"a queued start", true}, {"a queued end", false}};
+constexpr Session kSessions[] = {{"a queued start", true},
+                                 {"a queued start, the lock free at its end", true, true},
+                                 {"a queued end", false}};
 
 // Runs the session on `host`; true when it was killed.
-bool RunSession(TempBoard& board, KillPointHost& host, bool start_queued) {
+bool RunSession(TempBoard& board, KillPointHost& host, const Session& session) {
   board.SetCaller("Ann");
   host.now.hour = 22;
-  host.lockHeldElsewhere = start_queued;
-  host.door = [&host] { host.lockHeldElsewhere = true; };
+  host.lockHeldElsewhere = session.startQueued;
+  host.door = [&host, &session] { host.lockHeldElsewhere = !session.lockFreeAtTheEnd; };
   std::FILE* err = std::tmpfile();
   bool killed = false;
   try {
@@ -171,72 +198,46 @@ bool RunSession(TempBoard& board, KillPointHost& host, bool start_queued) {
   return killed;
 }
 
-TEST(KillSweepTest, AKilledDoorSessionLosesNoSessionAndDoublesNone) {
-  for (const Session& session : kSessions) {
-    int points = 0;
-    for (int kill_at = 1;; ++kill_at) {
-      SCOPED_TRACE(std::string(session.what) + ", a kill at " + std::to_string(kill_at));
-      TempBoard board;
-      SetUpBoard(board);
-      KillPointHost host(board.dir());
-      host.killAt = kill_at;
-      const bool killed = RunSession(board, host, session.startQueued);
-      RunNext(board);
-      LogCounts counts = CountLog(board);
-      ExpectStatisticsAgreeWithLog(board, counts);
-      ExpectQueueEmpty(board);
-      EXPECT_LE(counts.uses["Ann"], 1);
-      EXPECT_LE(counts.sessions["Ann"], counts.uses["Ann"]);
-      if (!killed) {
-        EXPECT_EQ(counts.uses["Ann"], 1);
-        EXPECT_EQ(counts.sessions["Ann"], 1);
+// The session killed at each of its calls in turn, and (the session whole)
+// the run that counts what it queued.
+TEST(KillSweepTest, AKilledSessionOrCountingRunLosesNoSessionAndDoublesNone) {
+  for (const bool session_killed : {true, false}) {
+    for (const Session& session : kSessions) {
+      const std::string which = std::string(session_killed ? "the session" : "the counting run") +
+                                " with " + session.what;
+      int points = 0;
+      for (int kill_at = 1;; ++kill_at) {
+        SCOPED_TRACE(which + ", a kill at " + std::to_string(kill_at));
+        TempBoard board;
+        SetUpBoard(board);
+        KillPointHost host(board.dir());
+        host.killAt = session_killed ? kill_at : 0;
+        bool killed = RunSession(board, host, session);
+        if (!session_killed) {
+          ASSERT_TRUE(HasQueuedFile(board));
+          killed = BobsRunKilledAt(board, kill_at);
+        }
+        LogCounts counts = AfterTheNextRun(board);
+        // Never twice, and a session's end only with its use.
+        EXPECT_LE(counts.uses["Ann"], 1);
+        EXPECT_LE(counts.sessions["Ann"], counts.uses["Ann"]);
+        EXPECT_LE(counts.uses["Bob"], 1);
+        if (!session_killed || !killed) {  // the session whole: both are there
+          EXPECT_EQ(counts.uses["Ann"], 1);
+          EXPECT_EQ(counts.sessions["Ann"], 1);
+        }
+        // The session's end after its use.
+        const auto at = [&](const std::string& line) {
+          return std::find(counts.order.begin(), counts.order.end(), line) - counts.order.begin();
+        };
+        if (counts.sessions["Ann"] == 1) {
+          EXPECT_LT(at("U Ann"), at("S Ann"));
+        }
+        ++points;
+        if (!killed) break;
       }
-      ++points;
-      if (!killed) break;
+      EXPECT_GT(points, 20) << which;
     }
-    EXPECT_GT(points, 20) << session.what;
-  }
-}
-
-TEST(KillSweepTest, AKilledRunCountingAQueuedSessionLosesNoneAndDoublesNone) {
-  for (const Session& session : kSessions) {
-    int points = 0;
-    for (int kill_at = 1;; ++kill_at) {
-      SCOPED_TRACE(std::string(session.what) + ", a kill at " + std::to_string(kill_at));
-      TempBoard board;
-      SetUpBoard(board);
-      KillPointHost host(board.dir());
-      ASSERT_FALSE(RunSession(board, host, session.startQueued));
-      ASSERT_TRUE(HasQueuedFile(board));
-      board.SetCaller("Bob");
-      KillPointHost counting(board.dir());
-      counting.now.hour = 22;
-      counting.now.minute = 30;
-      counting.killAt = kill_at;
-      bool killed = false;
-      try {
-        RecordDoorUse(counting, "3");
-      } catch (const TestHost::SimulatedCrash&) {
-        killed = true;
-      }
-      RunNext(board);
-      LogCounts counts = CountLog(board);
-      ExpectStatisticsAgreeWithLog(board, counts);
-      ExpectQueueEmpty(board);
-      EXPECT_EQ(counts.uses["Ann"], 1);
-      EXPECT_EQ(counts.sessions["Ann"], 1);
-      EXPECT_LE(counts.uses["Bob"], 1);
-      // The session's end after its use.
-      size_t use_at = 0, end_at = 0;
-      for (size_t i = 0; i < counts.order.size(); ++i) {
-        if (counts.order[i] == "U Ann") use_at = i;
-        if (counts.order[i] == "S Ann") end_at = i;
-      }
-      EXPECT_LT(use_at, end_at);
-      ++points;
-      if (!killed) break;
-    }
-    EXPECT_GT(points, 20) << session.what;
   }
 }
 
@@ -258,20 +259,8 @@ TEST(KillSweepTest, AKilledRunSettlingARecordLeftBehindLosesNothing) {
     queuing.lockHeldElsewhere = true;
     ASSERT_EQ(RecordDoorUse(queuing, "3"), RunOutcome::kQueued);
 
-    board.SetCaller("Bob");
-    KillPointHost settling(board.dir());
-    settling.now.hour = 22;
-    settling.killAt = kill_at;
-    bool killed = false;
-    try {
-      RecordDoorUse(settling, "3");
-    } catch (const TestHost::SimulatedCrash&) {
-      killed = true;
-    }
-    RunNext(board);
-    LogCounts counts = CountLog(board);
-    ExpectStatisticsAgreeWithLog(board, counts);
-    ExpectQueueEmpty(board);
+    const bool killed = BobsRunKilledAt(board, kill_at);
+    LogCounts counts = AfterTheNextRun(board);
     EXPECT_EQ(counts.uses["Jane Doe"], 1);
     EXPECT_EQ(counts.uses["Ann"], 1);
     EXPECT_LE(counts.uses["Bob"], 1);
@@ -295,10 +284,7 @@ TEST(KillSweepTest, ASessionWhoseUseLineWaitsHasItsEndLoggedAfterIt) {
   std::fclose(err);
   EXPECT_TRUE(Exists(board.Path("QUORL.PEN")));
   EXPECT_TRUE(HasQueuedFile(board));
-  RunNext(board);
-  LogCounts counts = CountLog(board);
-  ExpectStatisticsAgreeWithLog(board, counts);
-  ExpectQueueEmpty(board);
+  LogCounts counts = AfterTheNextRun(board);
   EXPECT_EQ(counts.order, (std::vector<std::string>{"U Ann", "S Ann", "U Cy"}));
 }
 
