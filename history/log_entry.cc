@@ -86,6 +86,17 @@ bool IsLogTime(std::string_view time) {
          offset_hours <= 23 && offset_minutes >= 0 && offset_minutes <= 59;
 }
 
+std::optional<LocalTime> ParseLogTime(std::string_view time) {
+  if (!IsLogTime(time)) return std::nullopt;
+  LocalTime local{{DigitsAt(time, 0, 4), DigitsAt(time, 5, 2), DigitsAt(time, 8, 2)},
+                  DigitsAt(time, 11, 2), DigitsAt(time, 14, 2), DigitsAt(time, 17, 2), 0};
+  if (time.size() == 25) {
+    local.utcOffsetMinutes =
+        (time[19] == '-' ? -1 : 1) * (DigitsAt(time, 20, 2) * 60 + DigitsAt(time, 23, 2));
+  }
+  return local;
+}
+
 std::optional<LogEntry> ParseLogRecord(std::string_view record, LogFields& fields) {
   std::array<std::string_view, 7> field;
   const size_t count = SplitFields(record, field, fields);

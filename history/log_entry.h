@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/host.h"
+
 namespace quorl {
 
 inline constexpr std::string_view kLogHeader = "time,node,door,name,caller,seconds,status";
@@ -68,6 +70,8 @@ std::optional<LogEntry> ParseLogRecord(std::string_view record, LogFields& field
 // True for a time as the log writes it: "2026-12-14T21:07:33+01:00" (or
 // with "Z" for the offset), a real date and time of day.
 bool IsLogTime(std::string_view time);
+// The time such a text names, or nothing when IsLogTime refuses it.
+std::optional<LocalTime> ParseLogTime(std::string_view time);
 
 }  // namespace quorl
 

@@ -74,8 +74,16 @@ int RunDoorSession(Host& host, const std::vector<std::string>& quorl_args,
   }
   if (logged) {
     Try(err, [&] {
-      const auto board_lock = LockBoard(host);
-      AppendSessionToLog(host, logged->log, logged->Use(), EndOf(end));
+      // Logged at once under the lock, or queued like a use: after its use
+      // when that waits in the queue, and when the lock stays taken.
+      if (!logged->queued) {
+        if (const auto board_lock = TryLockBoard(host)) {
+          AppendSessionToLog(host, logged->log, logged->Use(), EndOf(end));
+          return;
+        }
+      }
+      QueueUse(host, {logged->time, logged->node, logged->door, logged->caller, EndOf(end), ""});
+      Say(err, kQueuedSessionNote);
     });
   }
   return ExitStatusOf(end);

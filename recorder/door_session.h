@@ -1,7 +1,8 @@
 // quorl DOOR -- COMMAND [ARG...]: the board starts the door through quorl.
 // The use is recorded as `quorl DOOR` records it, then the door runs, and
 // when it ends its session (the seconds played, the exit status) goes to
-// the history log.
+// the history log; to the queue (use_queue.h) when the board lock stays
+// taken or the use itself was queued, for the next run that holds it.
 #ifndef QUORL_RECORDER_DOOR_SESSION_H_
 #define QUORL_RECORDER_DOOR_SESSION_H_
 

@@ -8,16 +8,26 @@
 #include <vector>
 
 #include "board/door_table.h"
+#include "recorder/record_check.h"
 #include "recorder/use_queue.h"
+#include "util/ascii.h"
 #include "util/fatal_error.h"
 #include "util/files.h"
 #include "util/format_number.h"
+#include "util/text_writer.h"
 
 namespace quorl {
 namespace {
 
-constexpr std::string_view kHead = "QUORL PENDING\r\n";
-constexpr std::string_view kEnd = "END\r\n";
+constexpr std::string_view kHead = "QUORL PENDING 2\r\n";
+constexpr std::string_view kEnd = "END ";
+// An older quorl's record: no checksum, written in place.
+constexpr std::string_view kOlderHead = "QUORL PENDING\r\n";
+constexpr std::string_view kOlderEnd = "END\r\n";
+
+constexpr std::string_view kRefusedFix =
+    "while it is there, runs count their own uses and leave it and the queue alone; "
+    "check that QUORL.STA and the log agree, then remove it";
 
 [[noreturn]] void FailOnRecord(int err) {
   FailOnFile(err, FileOp::kWrite, site::kWriteFile, kPendingFile, kPendingFile);
@@ -26,7 +36,6 @@ constexpr std::string_view kEnd = "END\r\n";
 // QUORL.STA holds the record's counts.
 bool CountsHeld(const PendingRecord& record, const Board& board) {
   for (const auto& [door, count] : record.counts) {
-    if (door < 0 || door > LastDoor(board.doorCount)) return false;
     if (FormatNumber(board.doors[door].uses) != count) return false;
   }
   return true;
@@ -51,42 +60,63 @@ std::string PendingText(const PendingRecord& record) {
     }
   }
   text += kEnd;
+  text += RecordChecksum(text);
+  text += "\r\n";
   return text;
 }
 
-std::optional<PendingRecord> ParsePendingRecord(std::string_view text) {
-  if (!text.starts_with(kHead) || !text.ends_with(kEnd)) return std::nullopt;
-  text = text.substr(kHead.size(), text.size() - kHead.size() - kEnd.size());
+std::optional<PendingRecord> ParsePendingRecord(std::string_view text, const Board& board,
+                                                std::string* refusal) {
+  std::string why;
+  const auto refuse = [&](std::string reason) {
+    if (refusal != nullptr) *refusal = std::move(reason);
+    return std::nullopt;
+  };
+  if (!text.starts_with(kHead)) return refuse("not a record that quorl writes");
+  const size_t end_at = text.rfind(std::string("\r\n") + std::string(kEnd));
+  if (end_at == std::string_view::npos || !text.ends_with("\r\n") ||
+      text.size() != end_at + 2 + kEnd.size() + kRecordChecksumLength + 2) {
+    return refuse("a record that is not whole");
+  }
+  const std::string_view body = text.substr(0, end_at + 2 + kEnd.size());
+  if (RecordChecksum(body) != text.substr(body.size(), kRecordChecksumLength)) {
+    return refuse("a record whose checksum does not match");
+  }
+  text = body.substr(kHead.size(), body.size() - kHead.size() - kEnd.size());
   PendingRecord record;
-  while (!text.empty()) {
+  for (int number = 2; !text.empty(); ++number) {
     const size_t end = text.find("\r\n");
-    if (end == std::string_view::npos || end < 2 || text[1] != ' ') return std::nullopt;
+    const std::string at = " (its line " + std::to_string(number) + ")";
+    if (end == std::string_view::npos || end < 2 || text[1] != ' ') {
+      return refuse("a line that is not a record's" + at);
+    }
     const std::string_view line = text.substr(0, end);
     const std::string_view rest = line.substr(2);
     switch (line[0]) {
       case 'D': {
         const size_t blank = rest.find(' ');
-        int door = -1;
-        const char* last = rest.data() + (blank == std::string_view::npos ? 0 : blank);
-        auto [ptr, ec] = std::from_chars(rest.data(), last, door);
-        if (blank == std::string_view::npos || ec != std::errc() || ptr != last) {
-          return std::nullopt;
+        const int door =
+            blank == std::string_view::npos || blank > 5 ? -1 : DigitsAt(rest, 0, blank);
+        if (door < 1 || door > LastDoor(board.doorCount)) {
+          return refuse("a count of no door of the board" + at);
         }
         record.counts.emplace_back(door, std::string(rest.substr(blank + 1)));
         break;
       }
       case 'F':
+        if (!IsQueuedFileName(rest)) return refuse("a file that is not one of the queue's" + at);
         record.queuedFiles.emplace_back(rest);
         break;
       case 'K':
       case 'L': {
+        if (std::optional<std::string> bad = LogLineRefusal(rest, board)) return refuse(*bad + at);
         std::string& lines = line[0] == 'K' ? record.heldLines : record.logLines;
         lines += rest;
         lines += "\r\n";
         break;
       }
       default:
-        return std::nullopt;
+        return refuse("a line that is not a record's" + at);
     }
     text.remove_prefix(end + 2);
   }
@@ -94,21 +124,9 @@ std::optional<PendingRecord> ParsePendingRecord(std::string_view text) {
 }
 
 void WritePendingRecord(Host& host, const PendingRecord& record) {
-  // Not replaced through a scratch file: a record cut short by a kill is
-  // taken as no record reached QUORL.STA, which is so, since QUORL.STA is
-  // replaced only once the record is whole and synced.
-  std::unique_ptr<AppendableFile> file;
-  bool created = false;
-  if (int err = host.OpenToAppend(kPendingFile, &file, &created)) FailOnRecord(err);
-  if (!created) {
-    if (int err = file->Truncate(0)) FailOnRecord(err);
-  }
-  if (int err = file->Append(PendingText(record))) FailOnRecord(err);
-  if (int err = file->Sync()) FailOnRecord(err);
-  if (int err = file->Close()) FailOnRecord(err);
-  if (created) {
-    if (int err = host.SyncDirectory(".")) FailOnRecord(err);
-  }
+  // Replaced whole: what is there is the flag, the old record or this one.
+  const std::string text = PendingText(record);
+  ReplaceFile(host, kPendingFile, kPendingFile, [&](TextWriter& file) { file.Write(text); });
 }
 
 void RemovePendingRecord(Host& host) {
@@ -144,27 +162,45 @@ std::string_view LinesMissingFromLog(Host& host, const std::string& path, std::s
 
 Settled SettlePendingRecord(Host& host, const Board& board, const std::string* log_path) {
   Settled settled;
+  const EntryInfo info = host.Inspect(kPendingFile);
+  if (info.kind == EntryInfo::kNone && info.error == 0) return settled;
+  settled.found = true;
+  const auto refuse = [&](const std::string& reason) {
+    settled.refusal = RefusedRecordNote(kPendingFile, reason, kRefusedFix);
+    return settled;
+  };
+  if (info.kind != EntryInfo::kFile && info.error == 0) return refuse("not a file");
   std::string text;
   if (int err = host.ReadFile(kPendingFile, &text)) {
-    if (err == ENOENT) return settled;
-    FailToRead(host, err, kPendingFile, kPendingFile);
+    if (err == ENOENT) return Settled{};
+    return refuse("it cannot be read (" + ErrnoReason(err) + ")");
   }
-  settled.found = true;
-  const std::optional<PendingRecord> record = ParsePendingRecord(text);
-  if (!record) {  // cut short: the queued uses are counted anew
+  // The flag renamed (or an older quorl's record cut short as it was
+  // written): the queued uses are counted anew.
+  if (text.empty() || (text.starts_with(kOlderHead) && !text.ends_with(kOlderEnd))) {
     settled.countQueueAnew = true;
     return settled;
   }
+  if (text.starts_with(kOlderHead)) {
+    return refuse(
+        "a record in the form of an older quorl, which carries no checksum to show it whole");
+  }
+  std::string refusal;
+  const std::optional<PendingRecord> record = ParsePendingRecord(text, board, &refusal);
+  if (!record) return refuse(refusal);
   const bool held = CountsHeld(*record, board);
   const std::string lines = record->heldLines + (held ? record->logLines : std::string());
   if (log_path != nullptr && !lines.empty()) {
     settled.missingLines = LinesMissingFromLog(host, *log_path, lines);
   }
-  if (held) {
-    RemoveQueuedUses(host, record->queuedFiles);
-  } else {
-    settled.countQueueAnew = !record->queuedFiles.empty();
-  }
+  if (held) RemoveQueuedUses(host, record->queuedFiles);
+  // The queue is looked at anew: the files of a record that did not reach
+  // QUORL.STA are counted again, and the flag, when there is one, is
+  // removed rather than renamed over this record (which holds lines the
+  // log may still lack), so a kill from here on leaves the record, and
+  // with it the call to look.
+  settled.recordKept = true;
+  settled.countQueueAnew = true;
   return settled;
 }
 

@@ -20,9 +20,24 @@
 // far beyond any board's.)
 //
 // Counting queued uses begins by renaming the queue's flag to the record's
-// name: a record that is empty or cut short (a kill before it was whole, so
-// before QUORL.STA was replaced) means that queued uses were being counted,
-// and they are counted anew.
+// name: an empty record (the flag, renamed) means that queued uses were
+// being counted, and they are counted anew. A whole record left behind is
+// not replaced so (it may hold lines the log lacks): the flag is removed
+// instead, and a whole record found always has the queue looked at, so the
+// record is the call to look until the run's own replaces it. The record itself replaces it
+// whole (a scratch file renamed over it), so it is the flag, the old record
+// or the new one, never a part of one. (A record of an older quorl, written
+// in place, can be cut short by a kill: one with no END line is taken as
+// the flag, which is what it was.)
+//
+// A record is believed only when it is whole and its own: its checksum
+// (record_check.h) matches, each door is a door of the board, each file a
+// name of the queue's files, and each log line one the log's writer makes
+// for a door of the board. Anything else under its name (a record of an
+// older quorl, which has no checksum, a directory, bytes of any other kind)
+// is left as it is and told to the operator; while it is there, runs count
+// their own uses without a record of their own and leave the queue alone,
+// so nothing it names is removed, counted or logged.
 #ifndef QUORL_RECORDER_PENDING_RECORD_H_
 #define QUORL_RECORDER_PENDING_RECORD_H_
 
@@ -49,11 +64,15 @@ struct PendingRecord {
   std::string logLines;
 };
 
-// "QUORL PENDING", then "D door count", "F file", "K line" (held) and
-// "L line" lines, each ending CR LF, and "END" last.
+// "QUORL PENDING 2", then "D door count", "F file", "K line" (held) and
+// "L line" lines, each ending CR LF, and "END" and the checksum of all the
+// bytes before it last.
 std::string PendingText(const PendingRecord& record);
-// The record, or nothing when the text is not a whole one.
-std::optional<PendingRecord> ParsePendingRecord(std::string_view text);
+// The record, or nothing, with the reason in `*refusal`, when the text is
+// not a whole record of this form whose lines are all a board's own (see
+// the file's head).
+std::optional<PendingRecord> ParsePendingRecord(std::string_view text, const Board& board,
+                                                std::string* refusal = nullptr);
 
 // Writes the record durably over any record there.
 void WritePendingRecord(Host& host, const PendingRecord& record);
@@ -62,8 +81,13 @@ void RemovePendingRecord(Host& host);
 // What settling an earlier run's record left to do.
 struct Settled {
   bool found = false;           // a record was there (it stays until the run removes it)
-  bool countQueueAnew = false;  // it did not reach QUORL.STA: the queued files are counted anew
+  bool countQueueAnew = false;  // the queue is to be listed, the flag or none
+  bool recordKept = false;      // a whole record is there: the flag is not to replace it
   std::string missingLines;     // lines of counted uses that the log does not have yet
+  // What is there is no record to believe: the operator's line for it. The
+  // run leaves it, and the queue, alone and writes no record of its own.
+  std::string refusal;
+  bool Refused() const { return !refusal.empty(); }
 };
 
 // Settles a record that an earlier run left (see the file's head) against

@@ -9,8 +9,8 @@
 #include "board/settings.h"
 #include "history/log_writer.h"
 #include "host/host.h"
-#include "util/number.h"
 #include "util/byte_sink.h"
+#include "util/number.h"
 
 namespace quorl {
 
@@ -39,13 +39,17 @@ enum class RunOutcome {
   kIncomplete,  // counted, but a file of the settings was not written
 };
 // The use the log holds, when it does, is kept in `logged` for the line of
-// its door session's end.
+// its door session's end; so is a use queued on a board with a history,
+// whose session's end is then queued after it.
+// A queued file or a pending record that is not believed (record_check.h)
+// is told on `report`, one line each, and the run is kIncomplete.
 struct LoggedStart {
   std::string log;  // the log's path
   LocalTime time;
   std::optional<int> node;
   int door = 0;
   std::string doorName, caller;  // code page 437, as logged
+  bool queued = false;  // the use's line waits (in the queue, or the record): queue the end
   LoggedUse Use() const { return {time, node, door, doorName, caller}; }
 };
 RunOutcome RecordDoorUse(Host& host, std::string_view command_text,

@@ -45,16 +45,8 @@ DOORS = ["Legend of the Red Dragon", "Trade Wars 2002", "Barren Realms Elite"]
 
 # --- BOARDS.md as printed ------------------------------------------------------
 
-def indented_blocks(text):
-    """The indented code blocks of a Markdown text, without their indent."""
-    blocks, block = [], []
-    for line in text.split("\n") + ["."]:
-        if line.startswith("    ") or (block and not line.strip()):
-            block.append(line[4:])
-        elif block:
-            blocks.append("\n".join(block).strip("\n") + "\n")
-            block = []
-    return blocks
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs"))
+import docs_blocks  # noqa: E402  (the documents' own reader of code blocks)
 
 
 def section(text, title):
@@ -70,11 +62,14 @@ class Recipe:
 
     def __init__(self, boards_md):
         text = open(boards_md, encoding="utf-8").read()
-        scripts = [b for b in indented_blocks(text) if b.startswith("#!/bin/sh\n# door.sh ")]
+        blocks = docs_blocks.blocks_of(boards_md, "BOARDS.md")
+        scripts = [b.text for b in blocks if b.text.startswith("#!/bin/sh\n# door.sh ")]
         if len(scripts) != 1:
             raise AssertionError(f"BOARDS.md: {len(scripts)} door scripts, one expected")
         self.door_script = scripts[0]
-        blocks = indented_blocks(section(text, "ENiGMA½"))
+        first = text[:text.index("\n## ENiGMA½\n")].count("\n") + 1
+        last = first + section(text, "ENiGMA½").count("\n")
+        blocks = [b.text for b in blocks if first <= b.line <= last]
         self.door_entry = self._one(blocks, "module: abracadabra")
         self.settings = self._one(blocks, "[lists]")
         self.list_entry = self._one(blocks, "art: doors")
@@ -707,8 +702,6 @@ def main():
         signal.signal(sig, lambda number, _: sys.exit(128 + number))
     board.install()
     scenario = Scenario(board, args.grid)
-    note = ("quorl writes its notes to standard error, which ENiGMA's pseudo-terminal "
-            "shows the caller; fixed by the notes file of door-session mode")
     try:
         board.wire({"lord": 0, "tw": 3})
         started_board = time.monotonic()
@@ -717,8 +710,7 @@ def main():
         scenario.run("uses through DOOR32.SYS and DOOR.SYS, real name and alias",
                      scenario.check_uses)
         scenario.run("only the door's bytes, with an output that cannot be written",
-                     scenario.check_only_door_bytes,
-                     expected_failure=note)
+                     scenario.check_only_door_bytes)
         scenario.run("a caller with codes in the names plays", scenario.check_hostile_name_plays)
         scenario.run("door list and bulletins on a code page 437 caller",
                      scenario.check_screens_cp437)

@@ -166,6 +166,66 @@ TEST(DoorSessionTest, SignalsEndTheDoorAndTheSessionIsLogged) {
       << log;
 }
 
+// A door session whose use finds the board lock taken past the wait, and
+// one whose end does: the use is queued, the end after it, and the next run
+// counts the use and logs the session's end. (The lock is the board
+// directory's; a holder tells through a FIFO that it holds it, and lets go
+// when the test says.)
+TEST(DoorSessionTest, ASessionsEndIsQueuedWhenTheLockIsTaken) {
+  TempBoard start, end;
+  SetUpBoard(start);
+  SetUpBoard(end);
+  const std::string hold =
+      "hold() { mkfifo held go; flock . sh -c 'echo > held; read x < go' & read x < held; }\n";
+  const ProcessResult run = Shell(
+      start, hold +
+                 // the lock held as the door starts
+                 "(hold && \"$QUORL\" 2 -- sh -c 'exit 4' 2> err.txt; echo $? > status.txt;"
+                 " echo > go; wait) &\n"
+                 // the lock taken by the door as it ends
+                 "(cd '" +
+                 end.dir() + "' && \"$QUORL\" 2 -- sh -c '" +
+                 "mkfifo held go; flock . sh -c \"echo > held; read x < go\" & read x < held' "
+                 "2> err.txt; echo $? > status.txt; echo > go; wait) &\n"
+                 "wait\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const struct {
+    TempBoard* board;
+    const char* note;  // what quorl told the operator
+    int status;
+  } cases[] = {
+      {&start,
+       "quorl: another run still held the board lock; this use is queued, and the next run "
+       "counts it\n"
+       "quorl: another run still held the board lock; this door session's end is queued, and "
+       "the next run logs it\n",
+       4},
+      {&end,
+       "quorl: another run still held the board lock; this door session's end is queued, and "
+       "the next run logs it\n",
+       0},
+  };
+  for (const auto& c : cases) {
+    TempBoard& board = *c.board;
+    SCOPED_TRACE(&board == &start ? "the start" : "the end");
+    EXPECT_EQ(board.Read("status.txt"), std::to_string(c.status) + "\n");
+    EXPECT_EQ(board.Read("err.txt"), c.note);
+    ASSERT_EQ(RunProcess(QuorlProgram(), {"1"}, board.dir()).status, 0);
+    const std::string two = "1994-03-07T21:07:33+01:00,1,2,Two,Jane Doe";
+    const std::string log = LogWithFixedTimes(board.Read("QUORL.LOG"));
+    EXPECT_TRUE(
+        std::regex_match(log, LogPattern(kHeader + two + ",,\r\n" + two + ",#," +
+                                         std::to_string(c.status) + "\r\n" + kUse + ",,\r\n")))
+        << log;
+    EXPECT_EQ(Records(board.Read("QUORL.STA")).at(1).rfind("Two|Jane Doe|", 0), 0u);
+    for (const std::string& name : FileNames(board.dir())) {
+      EXPECT_FALSE(name.starts_with("QUORL.U") || name.starts_with("QUORL.Q") ||
+                   name == "QUORL.PEN")
+          << name;
+    }
+  }
+}
+
 // A log begun with five columns keeps them: its new uses have five and no
 // session's end is added to it.
 TEST(DoorSessionTest, AFiveColumnLogStaysSo) {

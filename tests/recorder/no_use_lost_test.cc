@@ -145,11 +145,13 @@ TEST(NoUseLostTest, AKillAtAnyStepLosesNoUseAndCountsNoneTwice) {
   };
   const Kill kills[] = {
       {"after the queue's flag became the record", 0, 1},
-      {"before QUORL.STA is replaced", 2, 0},
-      {"after QUORL.STA is replaced, before the log", 0, 2},
+      {"before the record replaces the flag", 2, 0},
+      {"after the record replaced the flag, before QUORL.STA", 0, 2},
+      {"before QUORL.STA is replaced", 3, 0},
+      {"after QUORL.STA is replaced, before the log", 0, 3},
       {"after the log, before the queued files go", 0, 0, "QUORL.U"},
       {"before the record goes", 0, 0, "QUORL.PEN"},
-      {"after the door list", 0, 3},
+      {"after the door list", 0, 4},
       {"no kill", 0, 0},
   };
   for (const Kill& kill : kills) {
@@ -203,7 +205,7 @@ TEST(NoUseLostTest, TheNextRunWritesAMissingLogLineOnce) {
   board.Write("QUORL.STA", "");
   const Settings settings = WithHistory();
   ClockHost killed(board.dir());
-  killed.crashAfterRename = 1;  // QUORL.STA is the run's first replacement
+  killed.crashAfterRename = 2;  // QUORL.STA is the run's second replacement, after the record
   EXPECT_THROW(RecordDoorUse(killed, "2", settings), TestHost::SimulatedCrash);
   EXPECT_EQ(Records(board.Read("QUORL.STA")).at(1), "Two|Jane Doe|03-07-1994| 1 |");
   EXPECT_FALSE(Exists(board.Path("QUORL.LOG")));
