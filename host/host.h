@@ -1,6 +1,7 @@
 #ifndef QUORL_HOST_HOST_H_
 #define QUORL_HOST_HOST_H_
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -202,6 +203,35 @@ class Host {
   // or the errno value that kept it from starting: ENOENT for no such
   // program, EACCES for one that cannot be run.
   virtual int RunChild(const std::vector<std::string>& argv, ChildEnd* end) = 0;
+
+  // --- The caller's line, for a program that talks to the caller itself (a door).
+  // The bytes between the caller and the door. Once the caller is gone (end
+  // of input, EIO, a hang-up: SIGHUP or SIGTERM on Linux, a closed socket)
+  // every call returns kCallerGone.
+  class CallerLink {
+   public:
+    static constexpr int kCallerGone = -1;
+    virtual ~CallerLink() = default;
+    // Waits at most `wait` for the caller's bytes and reads those there are,
+    // up to `size`: 0 with `*count` 0 when none came in time, else 0 or
+    // kCallerGone or an errno value. Never echoes a byte.
+    virtual int Read(char* buffer, size_t size, std::chrono::milliseconds wait,
+                     size_t* count) = 0;
+    // Writes all of `bytes` to the caller: 0, kCallerGone or an errno value.
+    virtual int Write(std::string_view bytes) = 0;
+  };
+  // Opens the caller's line: standard input and output (a terminal among
+  // them is put into raw mode, no echo and no line editing, and given back
+  // as it was when the link is destroyed), or on Windows the socket handle
+  // `socket` that the board passes (DOOR32.SYS, comm type 2). ENOSYS on a
+  // host that has no such line, EINVAL for a socket on a system where a
+  // board passes none (Linux).
+  virtual int OpenCallerLink(std::optional<std::uint64_t> socket,
+                             std::unique_ptr<CallerLink>* link) {
+    (void)socket;
+    (void)link;
+    return ENOSYS;
+  }
 };
 
 // The character that separates the parts of a path in the operator's

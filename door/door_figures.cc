@@ -1,0 +1,130 @@
+#include "door/door_figures.h"
+
+#include <algorithm>
+
+#include "board/configuration.h"
+#include "board/door_table.h"
+#include "board/statistics.h"
+#include "history/day_totals.h"
+#include "history/log_reader.h"
+#include "history/periods.h"
+#include "util/date_text.h"
+
+namespace quorl {
+
+DoorFigures::DoorFigures(Host& host, const Settings& settings, const Date& as_of,
+                         std::string caller)
+    : host_(host),
+      settings_(settings),
+      asOf_(as_of),
+      caller_(std::move(caller)),
+      logPath_(LogPath(settings)) {
+  FreshBoard();
+}
+
+DoorFigures::~DoorFigures() = default;
+
+const Board& DoorFigures::FreshBoard() {
+  // What was counted against the board before goes with it.
+  door_.reset();
+  log_.reset();
+  uses_.reset();
+  auto texts = std::make_unique<TextStore>();
+  auto board = std::make_unique<Board>(ReadConfiguration(host_, *texts, NameLines::kRequired));
+  const std::string today = DateText(host_.Today());
+  LoadStatistics(host_, *texts, today, *board);
+  FillInDefaults(today, *board);
+  board_ = std::move(board);
+  texts_ = std::move(texts);
+  return *board_;
+}
+
+std::uint64_t DoorFigures::LogSize() {
+  std::unique_ptr<ReadableFile> file;
+  if (host_.OpenFile(logPath_, &file) != 0) return 0;
+  return file->Size();
+}
+
+const DoorUses& DoorFigures::Uses() {
+  const std::uint64_t size = LogSize();
+  if (uses_ == nullptr || usesLogSize_ != size) {
+    uses_ = std::make_unique<DoorUses>(*board_, asOf_);
+    // The tail is never added to the totals here: the door writes nothing.
+    if (size > 0) {
+      const int first_day = std::min(PeriodWindow(Period::kYear, asOf_).first,
+                                     PeriodWindow(Period::kThirtyDays, asOf_).first);
+      CountFromDayTotals(host_, logPath_, *uses_, first_day, SIZE_MAX);
+    }
+    usesLogSize_ = size;
+  }
+  return *uses_;
+}
+
+const LogFigures& DoorFigures::Log() {
+  const std::uint64_t size = LogSize();
+  if (log_ != nullptr && logSize_ == size) return *log_;
+  auto figures = std::make_unique<LogFigures>();
+  figures->timed = std::make_unique<DoorUses>(*board_, asOf_);
+  std::vector<std::unique_ptr<CallerRanking>> rankings;
+  std::array<DayWindow, kPeriods> windows;
+  for (int p = 0; p < kPeriods; ++p) {
+    rankings.push_back(std::make_unique<CallerRanking>(*figures->timed, settings_,
+                                                       static_cast<Period>(p), 0));
+    windows[p] = PeriodWindow(static_cast<Period>(p), asOf_);
+  }
+  std::vector<OwnDoor> own(static_cast<size_t>(LastDoor(board_->doorCount)) + 1);
+  std::vector<LoggedPlay> own_recent;  // oldest first, the last kRecentPlays
+  if (size > 0) {
+    const HistorySummary summary = ReadHistory(
+        host_, logPath_, *figures->timed, kRecentPlays * 3, [&](const LogEntry& entry) {
+          for (auto& ranking : rankings) ranking->Add(entry);
+          if (entry.caller != caller_ || entry.day > windows[0].last) return;
+          const int door = figures->timed->DoorOf(entry);
+          if (door == 0) return;
+          OwnDoor& mine = own[static_cast<size_t>(door)];
+          mine.door = door;
+          for (int p = 0; p < kPeriods; ++p) {
+            if (!windows[p].Contains(entry.day)) continue;
+            if (entry.IsSessionEnd()) {
+              mine.seconds[p] += *entry.seconds;
+            } else {
+              mine.plays[p] += 1;
+            }
+          }
+          if (!entry.IsSessionEnd()) {
+            mine.last = entry.time;
+            if (own_recent.size() == kRecentPlays * 3) own_recent.erase(own_recent.begin());
+            own_recent.push_back(KeepPlay(entry));
+          }
+        });
+    figures->recent = summary.recent;
+  }
+  for (int p = 0; p < kPeriods; ++p) figures->callers[p] = rankings[p]->Finish();
+  for (OwnDoor& mine : own) {
+    if (mine.door != 0) figures->own.push_back(std::move(mine));
+  }
+  figures->ownRecent.assign(own_recent.rbegin(), own_recent.rend());
+  door_.reset();  // counted against the timed uses that go now
+  log_ = std::move(figures);
+  logSize_ = size;
+  return *log_;
+}
+
+const DoorPlays& DoorFigures::Door(int door, Period period) {
+  const LogFigures& log = Log();
+  const std::uint64_t size = *logSize_;
+  if (door_ == nullptr || doorOf_ != door || doorPeriod_ != period || doorLogSize_ != size) {
+    DoorPlaysCounter counter(*log.timed, door, period);
+    if (size > 0) {
+      DoorUses scratch(*board_, asOf_);
+      ReadHistory(host_, logPath_, scratch, 0, [&](const LogEntry& entry) { counter.Add(entry); });
+    }
+    door_ = std::make_unique<DoorPlays>(counter.Finish());
+    doorOf_ = door;
+    doorPeriod_ = period;
+    doorLogSize_ = size;
+  }
+  return *door_;
+}
+
+}  // namespace quorl
