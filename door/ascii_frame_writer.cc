@@ -19,9 +19,11 @@ char AsciiOfCp437(unsigned char c) {
 }
 
 void AsciiFrameWriter::Text(std::string_view cp437) {
-  scratch_.assign(cp437);
+  // The caller's codes are made inert first, then the frame's characters
+  // become ASCII ones (a | of the frame is no pipe code of a name).
+  scratch_.assign(InertText(cp437, inert_));
   for (char& c : scratch_) c = AsciiOfCp437(static_cast<unsigned char>(c));
-  ascii_.Text(scratch_);
+  out_.Append(scratch_);
 }
 
 }  // namespace quorl

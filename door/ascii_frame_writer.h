@@ -1,12 +1,16 @@
-// The screen for a caller without graphics: the plain text form with every
-// character beyond ASCII as an ASCII one, so that a terminal of any code page
-// shows the frames (+, - and |), the bars (#) and "?" for the rest.
+// The screen for a caller without graphics: the characters alone, as
+// InertText writes them (display/inert_text.h), every one beyond ASCII as an
+// ASCII one, so that a terminal of any code page shows the frames (+, - and
+// |), the bars (#) and "?" for the rest; CR LF line ends, no colours, and a
+// new line for a clear screen (a screen is its 24 rows).
 #ifndef QUORL_DOOR_ASCII_FRAME_WRITER_H_
 #define QUORL_DOOR_ASCII_FRAME_WRITER_H_
 
 #include <string>
 
-#include "display/ascii_writer.h"
+#include "display/display_writer.h"
+#include "display/inert_text.h"
+#include "util/byte_sink.h"
 
 namespace quorl {
 
@@ -15,15 +19,15 @@ char AsciiOfCp437(unsigned char c);
 
 class AsciiFrameWriter final : public DisplayWriter {
  public:
-  explicit AsciiFrameWriter(ByteSink& out) : ascii_(out) {}
+  explicit AsciiFrameWriter(ByteSink& out) : out_(out) {}
   void Text(std::string_view cp437) override;
   void SetColour(Colour) override {}
-  void ClearScreen() override { ascii_.ClearScreen(); }
-  void LineEnd() override { ascii_.LineEnd(); }
-  void Finish() override { ascii_.Finish(); }
+  void ClearScreen() override { out_.Append("\r\n"); }
+  void LineEnd() override { out_.Append("\r\n"); }
 
  private:
-  AsciiWriter ascii_;
+  ByteSink& out_;
+  InertTextState inert_;
   std::string scratch_;
 };
 

@@ -66,10 +66,13 @@ class DoorFigures {
   const DoorPlays& Door(int door, Period period);
 
   // The caller whose own plays are counted (the log's spelling).
-  void SetCaller(std::string caller) {
+  // `shown` is the name as the screens show it (code page 437).
+  void SetCaller(std::string caller, std::string shown) {
     caller_ = std::move(caller);
+    shownCaller_ = std::move(shown);
     log_.reset();
   }
+  const std::string& shownCaller() const { return shownCaller_; }
 
   const Date& asOf() const { return asOf_; }
   const std::string& caller() const { return caller_; }
@@ -82,6 +85,7 @@ class DoorFigures {
   const Settings& settings_;
   Date asOf_;
   std::string caller_;
+  std::string shownCaller_;
   std::string logPath_;
   std::unique_ptr<TextStore> texts_;
   std::unique_ptr<Board> board_;

@@ -149,7 +149,7 @@ RunEnd RunDoor(Host& system, const DoorOptions& options) {
       options.dropFile.empty() ? ChooseDropFile(host, settings) : ChoiceOf(options.dropFile, settings);
   DoorFigures figures(host, settings, options.asOf.value_or(host.Today()), "");
   const DoorCaller caller = ReadDoorCaller(host, figures.board().root, choice);
-  figures.SetCaller(LogText(caller.caller.name));
+  figures.SetCaller(LogText(caller.caller.name), caller.caller.name);
 
   std::unique_ptr<Host::CallerLink> link;
   if (int err = host.OpenCallerLink(caller.socket, &link)) {

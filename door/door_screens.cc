@@ -122,9 +122,19 @@ void PutKeys(ScreenOutput& out, const View& view, int pages) {
 }
 
 // A bulletin's screen, one blank row and the keys: 24 rows for kTableRows.
-void PutTable(ScreenOutput& out, const BulletinScreen& screen, const View& view, int pages) {
+void PutTable(ScreenOutput& out, const BulletinScreen& screen, const View& view, int pages,
+              std::string_view note = {}) {
   RenderBulletin(screen, out);
-  for (size_t r = screen.rows.size() + (screen.rows.empty() ? 1 : 0);
+  size_t rows = screen.rows.size() + (screen.rows.empty() ? 1 : 0);
+  // A note of its own rows, broken at a blank before column 78.
+  while (!note.empty() && rows < static_cast<size_t>(kTableRows) + 1) {
+    size_t cut = note.size() <= 74 ? note.size() : note.rfind(' ', 74);
+    if (cut == std::string_view::npos || cut == 0) cut = std::min<size_t>(note.size(), 74);
+    out.Put(Spaces{kTableMargin + 2}, colour::kLightGreen, note.substr(0, cut), kLineEnd);
+    note.remove_prefix(std::min(note.size(), cut + 1));
+    ++rows;
+  }
+  for (size_t r = rows;
        r < static_cast<size_t>(kTableRows) + 1; ++r) {
     out.Put(kLineEnd);
   }
@@ -243,7 +253,8 @@ int DrawOwn(DoorFigures& figures, View& view, ScreenOutput& out) {
   const auto mine = std::find_if(callers.begin(), callers.end(), [&](const RankedCaller& c) {
     return c.caller == figures.caller();
   });
-  screen.footer = std::to_string(plays) + (plays == 1 ? " play" : " plays");
+  screen.footer = figures.shownCaller() + ": " + std::to_string(plays) +
+                  (plays == 1 ? " play" : " plays");
   if (mine != callers.end()) {
     screen.footer += ", number " + std::to_string(mine - callers.begin() + 1) + " of " +
                      std::to_string(callers.size()) + " callers";
@@ -255,7 +266,7 @@ int DrawOwn(DoorFigures& figures, View& view, ScreenOutput& out) {
   return pages;
 }
 
-constexpr std::array<int, 4> kDoorColumns = {4, 32, 8, 27};
+constexpr std::array<int, 4> kDoorColumns = {4, 32, 8, 28};
 
 int DrawDoor(DoorFigures& figures, View& view, ScreenOutput& out) {
   const Board& board = figures.board();
@@ -284,16 +295,16 @@ int DrawDoor(DoorFigures& figures, View& view, ScreenOutput& out) {
   screen.empty = "  Nobody played this door in " + std::string(PeriodTitle(view.period)) + ".";
   const long sessions = timed.Sessions(view.door, view.period);
   const long long seconds = timed.Seconds(view.door, view.period);
-  std::string footer = FormatNumber(timed.Uses(view.door, view.period)).substr(1) + " uses in " +
-                       std::string(PeriodTitle(view.period)) + ", " + PlayedText(seconds) +
-                       " played";
+  std::string footer = FormatNumber(timed.Uses(view.door, view.period)).substr(1) + " uses, " +
+                       PlayedText(seconds) + " played";
   if (sessions > 0) footer += ", " + PlayedText(seconds / sessions) + " a session";
-  if (const std::optional<std::string> reason = SuspectReason(timed.LastSessions(view.door))) {
-    footer += "; looks broken";
-  }
-  if (!plays.recent.empty()) footer += "; last " + WhenText(plays.recent.front().time);
+  if (!plays.recent.empty()) footer += ", last " + WhenText(plays.recent.front().time);
   screen.footer = footer.substr(0, 75);
-  PutTable(out, screen, view, pages);
+  std::string note;
+  if (const std::optional<std::string> reason = SuspectReason(timed.LastSessions(view.door))) {
+    note = "Looks broken: " + Shown(*reason);
+  }
+  PutTable(out, screen, view, pages, note);
   return pages;
 }
 
