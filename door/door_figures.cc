@@ -60,24 +60,40 @@ const DoorUses& DoorFigures::Uses() {
   return *uses_;
 }
 
-const LogFigures& DoorFigures::Log() {
+const LogFigures& DoorFigures::Log() { return Log(std::nullopt); }
+
+const std::vector<RankedCaller>& DoorFigures::Callers(Period period) {
+  const LogFigures& figures = Log(period);
+  const size_t p = static_cast<size_t>(period);
+  if (!figures.callers[p]) {
+    // Another period than the log's pass counted: a pass of its own.
+    CallerRanking ranking(*figures.timed, settings_, period, 0);
+    DoorUses scratch(*board_, asOf_);
+    if (*logSize_ > 0) {
+      ReadHistory(host_, logPath_, scratch, 0, [&](const LogEntry& entry) { ranking.Add(entry); });
+    }
+    log_->callers[p] = ranking.Finish();
+  }
+  return *log_->callers[p];
+}
+
+const LogFigures& DoorFigures::Log(std::optional<Period> period) {
   const std::uint64_t size = LogSize();
   if (log_ != nullptr && logSize_ == size) return *log_;
   auto figures = std::make_unique<LogFigures>();
   figures->timed = std::make_unique<DoorUses>(*board_, asOf_);
-  std::vector<std::unique_ptr<CallerRanking>> rankings;
+  // Each period's ranking costs the pass a table of callers: only the one a
+  // screen asks for is counted with the rest.
+  std::unique_ptr<CallerRanking> ranking;
+  if (period) ranking = std::make_unique<CallerRanking>(*figures->timed, settings_, *period, 0);
   std::array<DayWindow, kPeriods> windows;
-  for (int p = 0; p < kPeriods; ++p) {
-    rankings.push_back(std::make_unique<CallerRanking>(*figures->timed, settings_,
-                                                       static_cast<Period>(p), 0));
-    windows[p] = PeriodWindow(static_cast<Period>(p), asOf_);
-  }
+  for (int p = 0; p < kPeriods; ++p) windows[p] = PeriodWindow(static_cast<Period>(p), asOf_);
   std::vector<OwnDoor> own(static_cast<size_t>(LastDoor(board_->doorCount)) + 1);
   std::vector<LoggedPlay> own_recent;  // oldest first, the last kRecentPlays
   if (size > 0) {
     const HistorySummary summary = ReadHistory(
         host_, logPath_, *figures->timed, kRecentPlays * 3, [&](const LogEntry& entry) {
-          for (auto& ranking : rankings) ranking->Add(entry);
+          if (ranking) ranking->Add(entry);
           if (entry.caller != caller_ || entry.day > windows[0].last) return;
           const int door = figures->timed->DoorOf(entry);
           if (door == 0) return;
@@ -99,7 +115,7 @@ const LogFigures& DoorFigures::Log() {
         });
     figures->recent = summary.recent;
   }
-  for (int p = 0; p < kPeriods; ++p) figures->callers[p] = rankings[p]->Finish();
+  if (ranking) figures->callers[static_cast<size_t>(*period)] = ranking->Finish();
   for (OwnDoor& mine : own) {
     if (mine.door != 0) figures->own.push_back(std::move(mine));
   }

@@ -44,7 +44,9 @@ struct OwnDoor {
 struct LogFigures {
   std::unique_ptr<DoorUses> timed;  // uses, sessions and seconds from the log
   std::vector<LoggedPlay> recent;   // newest first
-  std::array<std::vector<RankedCaller>, kPeriods> callers;  // all doors
+  // The callers of all doors in each period, ranked: counted for a period
+  // when a screen first needs it.
+  std::array<std::optional<std::vector<RankedCaller>>, kPeriods> callers;
   std::vector<OwnDoor> own;         // the caller's doors, in door order
   std::vector<LoggedPlay> ownRecent;  // the caller's last plays, newest first
 };
@@ -62,6 +64,8 @@ class DoorFigures {
   const DoorUses& Uses();
   // The log's figures, read again when the log has changed.
   const LogFigures& Log();
+  // The callers ranked by their plays of all doors in `period`.
+  const std::vector<RankedCaller>& Callers(Period period);
   // One door's callers and last plays in `period`.
   const DoorPlays& Door(int door, Period period);
 
@@ -80,6 +84,8 @@ class DoorFigures {
 
  private:
   std::uint64_t LogSize();
+  // The log's figures, counting the callers of `period` in the same pass.
+  const LogFigures& Log(std::optional<Period> period);
 
   Host& host_;
   const Settings& settings_;

@@ -46,6 +46,14 @@ std::string Shown(std::string_view utf8) {
   return text;
 }
 
+// `text` after `prefix` (built in place: GCC 12 warns wrongly of
+// `"literal" + std::string&&` at -O3).
+std::string Prefixed(std::string_view prefix, std::string_view text) {
+  std::string joined(prefix);
+  joined.append(text);
+  return joined;
+}
+
 std::string Cell(std::string_view text, int columns) {
   std::string cell(text.substr(0, static_cast<size_t>(columns)));
   cell.resize(static_cast<size_t>(columns), ' ');
@@ -204,7 +212,7 @@ int DrawTop(DoorFigures& figures, View& view, ScreenOutput& out, bool by_time) {
 
 int DrawCallers(DoorFigures& figures, View& view, ScreenOutput& out) {
   const std::vector<RankedCaller>& ranked =
-      figures.Log().callers[static_cast<size_t>(view.period)];
+      figures.Callers(view.period);
   int pages = 0;
   const auto [first, end] = PageRows(view, ranked.size(), kTableRows, &pages);
   BulletinScreen screen = CallersBulletinScreen(Title("Top callers", view.period), view.period,
@@ -218,6 +226,7 @@ constexpr std::array<int, 5> kOwnColumns = {4, 32, 8, 10, 17};
 
 int DrawOwn(DoorFigures& figures, View& view, ScreenOutput& out) {
   const Board& board = figures.board();
+  const std::vector<RankedCaller>& callers = figures.Callers(view.period);
   const LogFigures& log = figures.Log();
   const size_t p = static_cast<size_t>(view.period);
   std::vector<const OwnDoor*> doors;
@@ -245,11 +254,10 @@ int DrawOwn(DoorFigures& figures, View& view, ScreenOutput& out) {
     row.cells = {RankCell(r + 1), DoorCell(board, own.door, kOwnColumns[1]),
                  RightCell(std::to_string(own.plays[p]), kOwnColumns[2]),
                  RightCell(PlayedText(own.seconds[p]), kOwnColumns[3]),
-                 Cell(" " + WhenText(own.last), kOwnColumns[4])};
+                 Cell(Prefixed(" ", WhenText(own.last)), kOwnColumns[4])};
     screen.rows.push_back(std::move(row));
   }
   screen.empty = "  You played no door in this period.";
-  const std::vector<RankedCaller>& callers = log.callers[p];
   const auto mine = std::find_if(callers.begin(), callers.end(), [&](const RankedCaller& c) {
     return c.caller == figures.caller();
   });
@@ -287,9 +295,9 @@ int DrawDoor(DoorFigures& figures, View& view, ScreenOutput& out) {
                             {" Last play", kDoorColumns[3]}});
   for (size_t r = first; r < end; ++r) {
     BulletinRow row;
-    row.cells = {RankCell(r + 1), Cell("  " + Shown(plays.callers.Caller(r)), kDoorColumns[1]),
+    row.cells = {RankCell(r + 1), Cell(Prefixed("  ", Shown(plays.callers.Caller(r))), kDoorColumns[1]),
                  RightCell(std::to_string(plays.callers.Uses(r)), kDoorColumns[2]),
-                 Cell(" " + WhenText(plays.callers.LastPlay(r)), kDoorColumns[3])};
+                 Cell(Prefixed(" ", WhenText(plays.callers.LastPlay(r))), kDoorColumns[3])};
     screen.rows.push_back(std::move(row));
   }
   screen.empty = "  Nobody played this door in " + std::string(PeriodTitle(view.period)) + ".";
@@ -302,7 +310,7 @@ int DrawDoor(DoorFigures& figures, View& view, ScreenOutput& out) {
   screen.footer = footer.substr(0, 75);
   std::string note;
   if (const std::optional<std::string> reason = SuspectReason(timed.LastSessions(view.door))) {
-    note = "Looks broken: " + Shown(*reason);
+    note = Prefixed("Looks broken: ", Shown(*reason));
   }
   PutTable(out, screen, view, pages, note);
   return pages;
