@@ -3,7 +3,7 @@
 as a board that runs doors on standard input and output gives it one, and a
 terminal emulator (python3-pyte) reads its screens cell for cell.
 
-quorldoor_test.py QUORLDOOR QUORLSET DATA_DIR GOLDEN_DIR
+quorldoor_test.py QUORLDOOR QUORLSET DATA_DIR GOLDEN_DIR [QUORL QUORLVIEW]
 QUORL_UPDATE_GOLDEN=1 rewrites the golden screens.
 """
 import codecs
@@ -27,6 +27,8 @@ except ImportError:
 
 QUORLDOOR, QUORLSET, DATA, GOLDEN = ([os.path.abspath(a) for a in sys.argv[1:5]]
                                      if len(sys.argv) >= 5 else [None] * 4)
+QUORL, QUORLVIEW = ([os.path.abspath(a) for a in sys.argv[5:7]]
+                    if len(sys.argv) >= 7 else [None, None])
 AS_OF = "2026-12-14"
 # How long a screen may take to appear before a test gives up on it: a
 # bound on a broken run, not a measure of speed.
@@ -200,6 +202,33 @@ class QuorldoorTest(unittest.TestCase):
         door.send(b"q")
         self.assertEqual(door.wait(PATIENCE), 0)
 
+    @unittest.skipIf(QUORLVIEW is None, "run with quorl's and quorlview's paths")
+    def test_the_door_list_is_doors_bbs_cell_for_cell(self):
+        # quorl counts a use and writes DOORS.BBS; quorlview, the board
+        # codes' own reader, shows it in the terminal's form; the door's list
+        # of the same statistics is the same screen, cell for cell.
+        os.makedirs(os.path.join(self.board, "BBS", "DISP"))
+        drop = os.path.join(self.dir, "DOOR.SYS")
+        with open(drop, "wb") as f:
+            f.write(drop_file("Kim Walker"))
+        env = dict(os.environ, QUORL_DROPFILE=drop)
+        import subprocess
+        subprocess.run([QUORL, "2"], cwd=self.board, env=env, check=True, capture_output=True)
+        ans = subprocess.run([QUORLVIEW, "--to", "ansi", "-", "BBS/DISP/DOORS.BBS"],
+                             cwd=self.board, check=True, capture_output=True).stdout
+        ans = ans.split(b"\x1a")[0]  # the screen, not its SAUCE record
+        screen = pyte.Screen(80, 24)
+        pyte.Stream(screen).feed(ans.decode("cp437"))
+        door = self.start()
+        door.until("Door Usage Statistics", "Usurper")
+        rows = 11  # the title box, the table's head, 5 doors and its foot
+        self.assertIn("Usurper", screen.display[rows - 2])
+        for y in range(rows):
+            self.assertEqual(door.screen.display[y], screen.display[y], "row %d" % y)
+            for x in range(80):
+                self.assertEqual(cell_colour(door.screen.buffer[y][x]),
+                                 cell_colour(screen.buffer[y][x]), "row %d column %d" % (y, x))
+
     def test_period_key_cycles_the_periods(self):
         door = self.start()
         door.send(b"t")
@@ -313,4 +342,4 @@ def _run_in(directory, argv):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], *sys.argv[5:]], verbosity=2)
+    unittest.main(argv=[sys.argv[0], *sys.argv[7:]], verbosity=2)
