@@ -390,9 +390,15 @@ class StandardCallerLink final : public Host::CallerLink {
     if (type_ == FILE_TYPE_CHAR && GetConsoleMode(input_, &savedMode_)) {
       restore_ = SetConsoleMode(input_, ENABLE_VIRTUAL_TERMINAL_INPUT) != 0;
     }
+    // A console shows the screens' ANSI sequences once asked to.
+    if (GetConsoleMode(output_, &savedOutputMode_)) {
+      restoreOutput_ = SetConsoleMode(output_, savedOutputMode_ |
+                                                   ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    }
   }
   ~StandardCallerLink() override {
     if (restore_) SetConsoleMode(input_, savedMode_);
+    if (restoreOutput_) SetConsoleMode(output_, savedOutputMode_);
   }
 
   int Read(char* buffer, size_t size, std::chrono::milliseconds wait, size_t* count) override {
@@ -463,7 +469,9 @@ class StandardCallerLink final : public Host::CallerLink {
   HANDLE output_;
   DWORD type_ = FILE_TYPE_UNKNOWN;
   DWORD savedMode_ = 0;
+  DWORD savedOutputMode_ = 0;
   bool restore_ = false;
+  bool restoreOutput_ = false;
   bool gone_ = false;
 };
 
