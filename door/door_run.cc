@@ -63,7 +63,7 @@ DropFileChoice ChoiceOf(const std::string& path, const Settings& settings) {
   DropFileChoice choice;
   choice.path = path;
   choice.field = settings.dropFile.name;
-  const std::string_view name = path.substr(path.find_last_of("/\\:") + 1);
+  const std::string_view name = std::string_view(path).substr(path.find_last_of("/\\:") + 1);
   if (const std::optional<NamedDropFile> named = DropFileNamed(name)) {
     choice.form = named->form;
     choice.node = named->node;

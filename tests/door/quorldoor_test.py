@@ -192,7 +192,7 @@ class QuorldoorTest(unittest.TestCase):
         self.golden("doors", door)
         for key, name, shown in [(b"t", "top", "Most played"), (b"m", "time", "Time played"),
                                  (b"c", "callers", "Top callers"), (b"y", "own", "Your plays"),
-                                 (b"r", "recent", "Recent plays"), (b"5\r", "door5", "5 - Usurper"),
+                                 (b"r", "recent", "Recent plays"), (b"5\r", "door5", "a session"),
                                  (b"?", "help", "Keys of this door")]:
             door.send(key)
             door.until(shown)
