@@ -1,6 +1,7 @@
 #include "door/door_figures.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "board/configuration.h"
 #include "board/door_table.h"
@@ -22,21 +23,67 @@ DoorFigures::DoorFigures(Host& host, const Settings& settings, const Date& as_of
   FreshBoard();
 }
 
-DoorFigures::~DoorFigures() = default;
+DoorFigures::~DoorFigures() {
+  if (prefetch_.joinable()) prefetch_.join();
+}
+
+namespace {
+
+// Whether two readings of the board show the same doors and statistics.
+bool SameBoard(const Board& a, const Board& b) {
+  if (a.root != b.root || a.doorCount != b.doorCount || a.namedDoors != b.namedDoors ||
+      a.doors.size() != b.doors.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < a.doors.size(); ++i) {
+    const int d = static_cast<int>(i);
+    if (a.doors[i].name != b.doors[i].name || a.doors[i].uses != b.doors[i].uses ||
+        a.LastUser(d) != b.LastUser(d) || a.LastDate(d) != b.LastDate(d)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 const Board& DoorFigures::FreshBoard() {
-  // What was counted against the board before goes with it.
-  door_.reset();
-  log_.reset();
-  uses_.reset();
   auto texts = std::make_unique<TextStore>();
   auto board = std::make_unique<Board>(ReadConfiguration(host_, *texts, NameLines::kRequired));
   const std::string today = DateText(host_.Today());
   LoadStatistics(host_, *texts, today, *board);
   FillInDefaults(today, *board);
+  if (board_ != nullptr && SameBoard(*board_, *board)) return *board_;
+  // What was counted against the board before goes with it.
+  AwaitPrefetch();
+  prefetched_.reset();
+  door_.reset();
+  log_.reset();
+  uses_.reset();
   board_ = std::move(board);
   texts_ = std::move(texts);
   return *board_;
+}
+
+void DoorFigures::Prefetch(Period period) {
+  if (prefetchStarted_ || log_ != nullptr) return;
+  const std::uint64_t size = LogSize();
+  if (size == 0) return;
+  prefetchStarted_ = true;
+  prefetch_ = std::thread([this, period, size] {
+    try {
+      prefetched_ = CountLog(period, size);
+      prefetchedSize_ = size;
+    } catch (...) {
+      prefetchError_ = std::current_exception();
+    }
+  });
+}
+
+void DoorFigures::AwaitPrefetch() {
+  if (!prefetch_.joinable()) return;
+  prefetch_.join();
+  if (prefetchError_) std::rethrow_exception(std::exchange(prefetchError_, nullptr));
 }
 
 std::uint64_t DoorFigures::LogSize() {
@@ -78,8 +125,25 @@ const std::vector<RankedCaller>& DoorFigures::Callers(Period period) {
 }
 
 const LogFigures& DoorFigures::Log(std::optional<Period> period) {
+  AwaitPrefetch();
   const std::uint64_t size = LogSize();
+  if (prefetched_ != nullptr) {
+    if (prefetchedSize_ == size) {
+      log_ = std::move(prefetched_);
+      logSize_ = size;
+      door_.reset();
+    }
+    prefetched_.reset();
+  }
   if (log_ != nullptr && logSize_ == size) return *log_;
+  log_ = CountLog(period, size);
+  logSize_ = size;
+  door_.reset();  // counted against the timed uses that go now
+  return *log_;
+}
+
+std::unique_ptr<LogFigures> DoorFigures::CountLog(std::optional<Period> period,
+                                                  std::uint64_t size) const {
   auto figures = std::make_unique<LogFigures>();
   figures->timed = std::make_unique<DoorUses>(*board_, asOf_);
   // Each period's ranking costs the pass a table of callers: only the one a
@@ -120,10 +184,7 @@ const LogFigures& DoorFigures::Log(std::optional<Period> period) {
     if (mine.door != 0) figures->own.push_back(std::move(mine));
   }
   figures->ownRecent.assign(own_recent.rbegin(), own_recent.rend());
-  door_.reset();  // counted against the timed uses that go now
-  log_ = std::move(figures);
-  logSize_ = size;
-  return *log_;
+  return figures;
 }
 
 const DoorPlays& DoorFigures::Door(int door, Period period) {

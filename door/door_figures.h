@@ -9,15 +9,19 @@
 //
 // The per-caller figures (CallerFigures) come from one pass over the log
 // through history's CallerRanking and log reader; that pass is the one place
-// to change when the history keeps per-caller totals of its own.
+// to change when the history keeps per-caller totals of its own. The first
+// pass can run on a thread of its own while the caller looks at the first
+// screen (Prefetch): every call that needs the log waits for it first.
 #ifndef QUORL_DOOR_DOOR_FIGURES_H_
 #define QUORL_DOOR_DOOR_FIGURES_H_
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/board.h"
@@ -57,7 +61,12 @@ class DoorFigures {
   DoorFigures(Host& host, const Settings& settings, const Date& as_of, std::string caller);
   ~DoorFigures();
 
-  // The board read afresh (QUORL.CFG and QUORL.STA as they are now).
+  // Starts the log's first pass (with the callers of `period`) on a thread
+  // of its own, once; nothing when the log is empty or already counted.
+  void Prefetch(Period period);
+
+  // The board read afresh (QUORL.CFG and QUORL.STA as they are now); the
+  // figures counted against the board before are kept while it is the same.
   const Board& FreshBoard();
   const Board& board() const { return *board_; }
   // The doors' uses in every period, from the day totals and the log's tail.
@@ -86,6 +95,11 @@ class DoorFigures {
   std::uint64_t LogSize();
   // The log's figures, counting the callers of `period` in the same pass.
   const LogFigures& Log(std::optional<Period> period);
+  // One pass over the log of `size` bytes (reads only what it is given and
+  // the board: it may run on the prefetch thread).
+  std::unique_ptr<LogFigures> CountLog(std::optional<Period> period, std::uint64_t size) const;
+  // Waits for the prefetch, taking its figures when the log has not changed.
+  void AwaitPrefetch();
 
   Host& host_;
   const Settings& settings_;
@@ -103,6 +117,11 @@ class DoorFigures {
   int doorOf_ = 0;
   Period doorPeriod_ = Period::kAll;
   std::optional<std::uint64_t> doorLogSize_;
+  std::thread prefetch_;
+  std::unique_ptr<LogFigures> prefetched_;
+  std::uint64_t prefetchedSize_ = 0;
+  std::exception_ptr prefetchError_;
+  bool prefetchStarted_ = false;
 };
 
 }  // namespace quorl

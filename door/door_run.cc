@@ -177,6 +177,9 @@ RunEnd RunDoor(Host& system, const DoorOptions& options) {
         const std::unique_ptr<DisplayWriter> writer = ScreenWriter(form, sink);
         pages = DrawScreen(figures, view, *writer);
         draw = false;
+        // While the caller reads the first screen, the log is counted for
+        // the screens that need it.
+        figures.Prefetch(view.period);
       }
       std::optional<Key> key = keys.Feed("");
       if (!key) {
