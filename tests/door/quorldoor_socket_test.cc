@@ -129,5 +129,20 @@ TEST(QuorldoorSocketTest, TheDoorUsesTheSocketNotStandardOutput) {
   EXPECT_EQ(run.out, "");
 }
 
+// Without a socket the caller's line is standard input and output: the first
+// screen is written there, and the input's end (the null device) ends it.
+TEST(QuorldoorSocketTest, WithoutASocketStandardOutput) {
+  TempBoard board;
+  board.CopyFrom(DataDir() + "/session_board");
+  board.Write("quorl.toml", "[history]\nfile = 'QUORL.LOG'\n");
+  board.Write("DOOR32.SYS", CrLf({"0", "0", "38400", "Mystic", "42", "Kim Walker", "Kim", "100",
+                                  "60", "1", "1"}));
+  const ProcessResult run =
+      RunProcess(QUORLDOOR_PROGRAM, {"DOOR32.SYS", "--as-of", "2026-12-14"}, board.dir());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Door Usage Statistics"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Quit"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quorl::testing
