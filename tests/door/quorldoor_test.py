@@ -273,6 +273,11 @@ class QuorldoorTest(unittest.TestCase):
         door.until("Door Usage Statistics")
         self.assertEqual(door.wait(PATIENCE), 0)
 
+    def test_the_callers_time_limit_ends_it(self):
+        door = self.start(minutes=0)  # DOOR.SYS line 19: no minute left
+        self.assertEqual(door.wait(PATIENCE), 0)
+        self.assertIn(b"Time is up", door.raw)
+
     def test_hang_up_ends_it_at_once(self):
         door = self.start()
         door.until("Door Usage Statistics")
