@@ -223,9 +223,9 @@ class Host {
   // Opens the caller's line: standard input and output (a terminal among
   // them is put into raw mode, no echo and no line editing, and given back
   // as it was when the link is destroyed), or on Windows the socket handle
-  // `socket` that the board passes (DOOR32.SYS, comm type 2). ENOSYS on a
-  // host that has no such line, EINVAL for a socket on a system where a
-  // board passes none (Linux).
+  // `socket` that the board passes (DOOR32.SYS, comm type 2). On Linux a
+  // socket handle is passed over: a board there gives such a door its
+  // standard streams. ENOSYS on a host that has no such line.
   virtual int OpenCallerLink(std::optional<std::uint64_t> socket,
                              std::unique_ptr<CallerLink>* link) {
     (void)socket;

@@ -651,9 +651,10 @@ class PosixHost : public Host {
 
  public:
   // --- The caller's line.
-  int OpenCallerLink(std::optional<std::uint64_t> socket,
-                     std::unique_ptr<CallerLink>* link) override {
-    if (socket) return EINVAL;  // a Linux board gives a door its terminal or pipes
+  // A board on Linux gives a door that talks on standard input and output
+  // its terminal or pipes; the socket handle its DOOR32.SYS may still name
+  // (Synchronet writes comm type 2 for every door) is no descriptor of ours.
+  int OpenCallerLink(std::optional<std::uint64_t>, std::unique_ptr<CallerLink>* link) override {
     *link = std::make_unique<StandardCallerLink>();
     return 0;
   }

@@ -273,6 +273,21 @@ class QuorldoorTest(unittest.TestCase):
         door.until("Door Usage Statistics")
         self.assertEqual(door.wait(PATIENCE), 0)
 
+    def test_a_door32_sys_of_a_socket_door_still_uses_the_terminal(self):
+        # Synchronet writes comm type 2 and its socket for every door; on
+        # Linux the door's line is its terminal all the same.
+        path = os.path.join(self.dir, "DOOR32.SYS")
+        with open(path, "wb") as f:
+            f.write(b"2\r\n7\r\n38400\r\nSynchronet 3.20a\r\n42\r\nKim Walker\r\nKim\r\n"
+                    b"50\r\n60\r\n1\r\n12\r\n")
+        door = Door(self.board, [path, "--as-of", AS_OF])
+        self.doors.append(door)
+        door.until("Door Usage Statistics")
+        door.send(b"y")
+        door.until("Kim Walker: 1 play")
+        door.send(b"q")
+        self.assertEqual(door.wait(PATIENCE), 0)
+
     def test_the_callers_time_limit_ends_it(self):
         door = self.start(minutes=0)  # DOOR.SYS line 19: no minute left
         self.assertEqual(door.wait(PATIENCE), 0)
