@@ -172,6 +172,7 @@ RunEnd RunDoor(Host& system, const DoorOptions& options) {
     int pages = 1;
     bool draw = true;
     Clock::time_point last_key = start;
+    Clock::time_point held_since = start;  // when the ESC held began
     for (;;) {
       if (draw) {
         const std::unique_ptr<DisplayWriter> writer = ScreenWriter(form, sink);
@@ -191,19 +192,22 @@ RunEnd RunDoor(Host& system, const DoorOptions& options) {
                                            : "\x1b[0m\r\n\r\nTime is up: back to the board.\r\n");
           return kExitOk;
         }
-        milliseconds wait = std::chrono::duration_cast<milliseconds>(until - now) + milliseconds(1);
-        if (keys.Pending()) wait = std::min(wait, kSequenceWait);
-        char bytes[256];
-        size_t count = 0;
-        const int err = link->Read(bytes, sizeof bytes, wait, &count);
-        if (err != 0) return kExitOk;  // the caller hung up
-        if (count == 0) {
-          if (keys.Pending()) key = keys.Flush();
-          if (!key) continue;
+        // A held ESC waits for the rest of its sequence only so long.
+        if (keys.Pending() && now >= held_since + kSequenceWait) {
+          key = keys.Flush();
         } else {
+          if (keys.Pending()) until = std::min(until, held_since + kSequenceWait);
+          const milliseconds wait =
+              std::chrono::duration_cast<milliseconds>(until - now) + milliseconds(1);
+          char bytes[256];
+          size_t count = 0;
+          if (link->Read(bytes, sizeof bytes, wait, &count) != 0) return kExitOk;  // hung up
+          if (count == 0) continue;
+          const bool held = keys.Pending();
           key = keys.Feed(std::string_view(bytes, count));
-          if (!key) continue;
+          if (keys.Pending() && (!held || key)) held_since = Clock::now();
         }
+        if (!key) continue;
       }
       last_key = Clock::now();
       bool leave = false;

@@ -213,8 +213,9 @@ class Host {
     static constexpr int kCallerGone = -1;
     virtual ~CallerLink() = default;
     // Waits at most `wait` for the caller's bytes and reads those there are,
-    // up to `size`: 0 with `*count` 0 when none came in time, else 0 or
-    // kCallerGone or an errno value. Never echoes a byte.
+    // up to `size`: 0 with `*count` 0 when none came in time (it may give up
+    // sooner; the caller waits again), else 0 or kCallerGone or an errno
+    // value. Never echoes a byte.
     virtual int Read(char* buffer, size_t size, std::chrono::milliseconds wait,
                      size_t* count) = 0;
     // Writes all of `bytes` to the caller: 0, kCallerGone or an errno value.

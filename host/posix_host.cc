@@ -279,8 +279,10 @@ class StandardCallerLink final : public Host::CallerLink {
     *count = 0;
     if (gone_ || caller_hung_up) return Gone();
     pollfd input = {STDIN_FILENO, POLLIN, 0};
-    const int timeout = static_cast<int>(std::min<long long>(wait.count(), 1 << 30));
-    const int ready = ::poll(&input, 1, timeout < 0 ? 0 : timeout);
+    // In slices, so that a hang-up whose signal another thread of the
+    // process took is seen within one.
+    const int timeout = static_cast<int>(std::clamp<long long>(wait.count(), 0, kSlice));
+    const int ready = ::poll(&input, 1, timeout);
     if (caller_hung_up) return Gone();
     if (ready < 0) return errno == EINTR ? 0 : errno;
     if (ready == 0) return 0;
@@ -308,6 +310,7 @@ class StandardCallerLink final : public Host::CallerLink {
   }
 
  private:
+  static constexpr long long kSlice = 100;  // ms
   int Gone() {
     gone_ = true;
     return kCallerGone;

@@ -129,6 +129,13 @@ class Door:
             pid, status = os.waitpid(self.pid, os.WNOHANG)
             if pid:
                 self.status = status
+                # What it wrote before it ended is still to be read.
+                try:
+                    while self.pump(0):
+                        if not select.select([self.fd], [], [], 0)[0]:
+                            break
+                except OSError:
+                    pass
                 return os.waitstatus_to_exitcode(status)
             try:
                 self.pump(0.02)
@@ -286,6 +293,13 @@ class QuorldoorTest(unittest.TestCase):
         door.send(b"y")
         door.until("Kim Walker: 1 play")
         door.send(b"q")
+        self.assertEqual(door.wait(PATIENCE), 0)
+
+    def test_a_lone_esc_leaves(self):
+        door = self.start()
+        door.send(b"t")
+        door.until("Most played")
+        door.send(b"\x1b")  # nothing follows it: the Esc key
         self.assertEqual(door.wait(PATIENCE), 0)
 
     def test_the_callers_time_limit_ends_it(self):
