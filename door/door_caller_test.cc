@@ -71,5 +71,38 @@ TEST(DoorCallerTest, GraphicsTimeAndSocketOfEachForm) {
   }
 }
 
+// The drop files as each board's writer writes them (tests/data/drop_files):
+// every one gives ANSI and the caller's minutes left.
+TEST(DoorCallerTest, TheBoardsOwnDropFiles) {
+  const struct {
+    std::string path;
+    DropFileForm form;
+    int minutes;
+    std::optional<std::uint64_t> socket;
+  } cases[] = {
+      {"synchronet/DOOR.SYS", DropFileForm::kDoorSys, 60, {}},
+      {"synchronet/DOOR32.SYS", DropFileForm::kDoor32Sys, 60, 7},
+      {"synchronet/DORINFOC.DEF", DropFileForm::kDorinfo, 60, {}},
+      {"synchronet/CHAIN.TXT", DropFileForm::kChainTxt, 60, {}},
+      {"enigma/DOOR.SYS", DropFileForm::kDoorSys, 256, {}},
+      {"enigma/door32.sys", DropFileForm::kDoor32Sys, 546, {}},  // handle -1: none
+      {"enigma/DORINFOa.DEF", DropFileForm::kDorinfo, 546, {}},
+      {"wwiv/door.sys", DropFileForm::kDoorSys, 60, {}},
+      {"wwiv/door32.sys", DropFileForm::kDoor32Sys, 60, 5},
+      {"wwiv/dorinfo1.def", DropFileForm::kDorinfo, 60, {}},
+      {"wwiv/chain.txt", DropFileForm::kChainTxt, 60, {}},
+  };
+  std::unique_ptr<Host> host = NewSystemHost();
+  for (const auto& c : cases) {
+    DropFileChoice choice;
+    choice.path = std::string(QUORL_TEST_DATA_DIR) + "/drop_files/" + c.path;
+    choice.form = c.form;
+    const DoorCaller caller = ReadDoorCaller(*host, "", choice);
+    EXPECT_EQ(caller.graphics, DoorGraphics::kAnsi) << c.path;
+    EXPECT_EQ(caller.minutesLeft, c.minutes) << c.path;
+    EXPECT_EQ(caller.socket, c.socket) << c.path;
+  }
+}
+
 }  // namespace
 }  // namespace quorl
