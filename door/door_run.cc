@@ -78,6 +78,7 @@ bool Apply(const Key& key, View& view, int pages, int last_door, bool* leave) {
     view.screen = screen;
     view.page = 0;
     view.typed.clear();
+    view.lastPlays = false;
     return true;
   };
   const auto period = [&](int step) {
@@ -105,6 +106,7 @@ bool Apply(const Key& key, View& view, int pages, int last_door, bool* leave) {
       view.door = door;
       view.screen = Screen::kDoor;
       view.page = 0;
+      view.lastPlays = false;
       return true;
     }
     case KeyKind::kUp:
@@ -131,6 +133,11 @@ bool Apply(const Key& key, View& view, int pages, int last_door, bool* leave) {
     case 'Y': return show(Screen::kOwn);
     case 'R': return show(Screen::kRecent);
     case 'P': return period(1);
+    case 'L':
+      if (view.screen != Screen::kOwn && view.screen != Screen::kDoor) return false;
+      view.lastPlays = !view.lastPlays;
+      view.page = 0;
+      return true;
     case '?':
       if (view.screen != Screen::kHelp) view.back = view.screen;
       return show(Screen::kHelp);

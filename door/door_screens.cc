@@ -134,10 +134,12 @@ void PutTable(ScreenOutput& out, const BulletinScreen& screen, const View& view,
               std::string_view note = {}) {
   RenderBulletin(screen, out);
   size_t rows = screen.rows.size() + (screen.rows.empty() ? 1 : 0);
-  // A note of its own rows, broken at a blank before column 78.
+  // A note of its own rows: its lines (ended by "\n"), each broken at a
+  // blank before column 78.
   while (!note.empty() && rows < static_cast<size_t>(kTableRows) + 1) {
-    size_t cut = note.size() <= 74 ? note.size() : note.rfind(' ', 74);
-    if (cut == std::string_view::npos || cut == 0) cut = std::min<size_t>(note.size(), 74);
+    const size_t line_end = std::min(note.find('\n'), note.size());
+    size_t cut = line_end <= 74 ? line_end : note.rfind(' ', 74);
+    if (cut == std::string_view::npos || cut == 0) cut = std::min<size_t>(line_end, 74);
     out.Put(Spaces{kTableMargin + 2}, colour::kLightGreen, note.substr(0, cut), kLineEnd);
     note.remove_prefix(std::min(note.size(), cut + 1));
     ++rows;
@@ -153,6 +155,18 @@ void PutTable(ScreenOutput& out, const BulletinScreen& screen, const View& view,
 void KeepPage(BulletinScreen& screen, size_t first) {
   screen.rows.erase(screen.rows.begin(),
                     screen.rows.begin() + static_cast<long>(std::min(first, screen.rows.size())));
+}
+
+// A list of last plays (newest first) in the recent bulletin's frame.
+int DrawLastPlays(const DoorUses& uses, std::string_view title,
+                  const std::vector<LoggedPlay>& plays, View& view, ScreenOutput& out) {
+  int pages = 0;
+  const auto [first, end] = PageRows(view, plays.size(), kTableRows, &pages);
+  BulletinScreen screen = RecentBulletinScreen(uses, title, plays, end);
+  KeepPage(screen, first);
+  screen.footer = "L: back to the table";
+  PutTable(out, screen, view, pages);
+  return pages;
 }
 
 int DrawDoorList(DoorFigures& figures, View& view, ScreenOutput& out) {
@@ -225,6 +239,10 @@ int DrawCallers(DoorFigures& figures, View& view, ScreenOutput& out) {
 constexpr std::array<int, 5> kOwnColumns = {4, 32, 8, 10, 17};
 
 int DrawOwn(DoorFigures& figures, View& view, ScreenOutput& out) {
+  if (view.lastPlays) {
+    const LogFigures& log = figures.Log();
+    return DrawLastPlays(*log.timed, "Your last plays", log.ownRecent, view, out);
+  }
   const Board& board = figures.board();
   const std::vector<RankedCaller>& callers = figures.Callers(view.period);
   const LogFigures& log = figures.Log();
@@ -270,7 +288,7 @@ int DrawOwn(DoorFigures& figures, View& view, ScreenOutput& out) {
   if (!log.ownRecent.empty()) {
     screen.footer += "; last: " + WhenText(log.ownRecent.front().time);
   }
-  PutTable(out, screen, view, pages);
+  PutTable(out, screen, view, pages, "L: your last plays");
   return pages;
 }
 
@@ -282,6 +300,13 @@ int DrawDoor(DoorFigures& figures, View& view, ScreenOutput& out) {
   view.door = std::clamp(view.door, 1, std::max(1, last));
   const DoorPlays& plays = figures.Door(view.door, view.period);
   const DoorUses& timed = *figures.Log().timed;
+  if (view.lastPlays) {
+    const std::string title = std::string(DoorNumberDigits(view.door)) + " - " +
+                              std::string(ShownName(board.doors[view.door].name));
+    // The door's name in the title is shown already: the bulletin's title
+    // rule takes it as a log text, which a board text is as well.
+    return DrawLastPlays(timed, LogText(title.substr(0, 30)), plays.recent, view, out);
+  }
   int pages = 0;
   const auto [first, end] = PageRows(view, plays.callers.size(), kTableRows, &pages);
   BulletinScreen screen;
@@ -308,9 +333,9 @@ int DrawDoor(DoorFigures& figures, View& view, ScreenOutput& out) {
   if (sessions > 0) footer += ", " + PlayedText(seconds / sessions) + " a session";
   if (!plays.recent.empty()) footer += ", last " + WhenText(plays.recent.front().time);
   screen.footer = footer.substr(0, 75);
-  std::string note;
+  std::string note = "L: its last plays";
   if (const std::optional<std::string> reason = SuspectReason(timed.LastSessions(view.door))) {
-    note = Prefixed("Looks broken: ", Shown(*reason));
+    note = Prefixed("Looks broken: ", Shown(*reason)) + "\n" + note;
   }
   PutTable(out, screen, view, pages, note);
   return pages;
@@ -335,6 +360,7 @@ int DrawHelp(View& view, ScreenOutput& out) {
       "M          the doors by time played in the period",
       "C          the callers who played most in the period",
       "Y          your own plays, and where you rank",
+      "L          your last plays, or on a door's page its last plays",
       "R          the last plays on the board",
       "P, Right   the next period: today, 7 days, 30 days, this month,",
       "Left       this year, all (Left: the one before)",

@@ -24,6 +24,7 @@ struct View {
   int door = 0;   // kDoor: the door shown
   std::string typed;  // a door number being typed
   Screen back = Screen::kDoors;  // where Q returns to from the help
+  bool lastPlays = false;  // kOwn, kDoor: their last plays rather than the table
 };
 
 // The rows of a list a page shows.

@@ -199,13 +199,15 @@ class QuorldoorTest(unittest.TestCase):
         self.golden("doors", door)
         for key, name, shown in [(b"t", "top", "Most played"), (b"m", "time", "Time played"),
                                  (b"c", "callers", "Top callers"), (b"y", "own", "Your plays"),
+                                 (b"l", "own-last", "Your last plays"),
                                  (b"r", "recent", "Recent plays"), (b"5\r", "door5", "a session"),
+                                 (b"l", "door5-last", "L: back to the table"),
                                  (b"?", "help", "Keys of this door")]:
             door.send(key)
             door.until(shown)
             self.golden(name, door)
         door.send(b"q")  # the help goes back to the door's page
-        door.until("5 - Usurper")
+        door.until("5 - Usurper", "a session")
         door.send(b"q")
         self.assertEqual(door.wait(PATIENCE), 0)
 
