@@ -195,8 +195,10 @@ RunEnd RunDoor(Host& system, const DoorOptions& options) {
         Clock::time_point until = last_key + idle_limit;
         if (time_up < until) until = time_up;
         if (now >= until) {
-          sink.Append(form == Form::kAscii ? "\r\n\r\nTime is up: back to the board.\r\n"
-                                           : "\x1b[0m\r\n\r\nTime is up: back to the board.\r\n");
+          const std::string_view why = now >= time_up ? "Your time is up" : "No key for a while";
+          sink.Append(form == Form::kAscii ? "\r\n\r\n" : "\x1b[0m\r\n\r\n");
+          sink.Append(why);
+          sink.Append(": back to the board.\r\n");
           return kExitOk;
         }
         // A held ESC waits for the rest of its sequence only so long.

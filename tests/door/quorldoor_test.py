@@ -281,6 +281,7 @@ class QuorldoorTest(unittest.TestCase):
         door = self.start()
         door.until("Door Usage Statistics")
         self.assertEqual(door.wait(PATIENCE), 0)
+        self.assertIn(b"No key for a while", door.raw)
 
     def test_a_door32_sys_of_a_socket_door_still_uses_the_terminal(self):
         # Synchronet writes comm type 2 and its socket for every door; on
@@ -307,7 +308,7 @@ class QuorldoorTest(unittest.TestCase):
     def test_the_callers_time_limit_ends_it(self):
         door = self.start(minutes=0)  # DOOR.SYS line 19: no minute left
         self.assertEqual(door.wait(PATIENCE), 0)
-        self.assertIn(b"Time is up", door.raw)
+        self.assertIn(b"Your time is up", door.raw)
 
     def test_hang_up_ends_it_at_once(self):
         door = self.start()
