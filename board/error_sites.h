@@ -13,6 +13,8 @@ inline constexpr Location kReadSettings{0x1000, 0x00B0};
 // Recorder steps.
 inline constexpr Location kRecordUse{0x2000, 0x0020};
 inline constexpr Location kDropFileChoice{0x2000, 0x0030};
+// Statistics door steps.
+inline constexpr Location kOpenCallerLink{0x5000, 0x0010};
 // History steps.
 inline constexpr Location kLogNotQuorls{0x3000, 0x0010};
 

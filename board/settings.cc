@@ -90,10 +90,12 @@ class SettingsReader {
         }
       } else if (name == "web") {
         settings.web = ReadWeb(Table(key, node));
+      } else if (name == "door") {
+        ReadDoor(Table(key, node), settings);
       } else {
         Fail(key.source(), "unknown table or key '" + std::string(name) +
                                "' (known: [lists], [dropfile], [history], [count], [[bulletin]], "
-                               "[web])");
+                               "[web], [door])");
       }
     }
     return settings;
@@ -382,6 +384,42 @@ class SettingsReader {
     }
     if (web.html.empty()) Fail(table.source(), "[web] needs 'html', the page's path");
     return web;
+  }
+
+  // [door]: the statistics door's idle limit ('3m', '90s', '1h': 1 second to
+  // 24 hours) and its character set.
+  void ReadDoor(const toml::table& table, Settings& settings) const {
+    for (auto&& [key, node] : table) {
+      if (key.str() == "idle") {
+        const std::string text = String(key, node);
+        const std::optional<int> seconds = DurationSeconds(text);
+        if (!seconds || *seconds < 1 || *seconds > 24 * 3600) {
+          Fail(node.source(), "'idle' must be a time from '1s' to '24h', written as a number and "
+                              "s, m or h ('3m')");
+        }
+        settings.door.idleSeconds = *seconds;
+      } else if (key.str() == "utf8") {
+        const auto* utf8 = node.as_boolean();
+        if (utf8 == nullptr) Fail(node.source(), "'utf8' must be true or false");
+        settings.door.utf8 = utf8->get();
+      } else {
+        Unknown(key, "door", "idle, utf8");
+      }
+    }
+  }
+
+  // "90s", "3m", "1h" in seconds; nothing for another text.
+  static std::optional<int> DurationSeconds(std::string_view text) {
+    if (text.size() < 2 || text.size() > 7) return std::nullopt;
+    const char unit = text.back();
+    const int scale = unit == 's' ? 1 : unit == 'm' ? 60 : unit == 'h' ? 3600 : 0;
+    if (scale == 0) return std::nullopt;
+    int number = 0;
+    for (char c : text.substr(0, text.size() - 1)) {
+      if (c < '0' || c > '9') return std::nullopt;
+      number = number * 10 + (c - '0');
+    }
+    return number * scale;
   }
 
   Bulletin ReadBulletin(const toml::table& table) const {

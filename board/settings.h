@@ -77,6 +77,14 @@ struct WebSettings {
   SettingPlace place = {};  // of 'html'
 };
 
+// The statistics door, quorldoor ([door]).
+struct DoorSettings {
+  // The door ends when the caller presses no key for so long.
+  int idleSeconds = 180;
+  // The screens in UTF-8 rather than code page 437.
+  bool utf8 = false;
+};
+
 struct Settings {
   // Where the settings were read from; empty when there is no settings file.
   std::string path;
@@ -90,6 +98,7 @@ struct Settings {
   std::vector<std::string> exclude;
   std::vector<Bulletin> bulletins;
   std::optional<WebSettings> web;
+  DoorSettings door;
 };
 
 // The settings from quorl.toml in the working directory (its name matched in

@@ -180,6 +180,33 @@ TEST(SettingsTest, BadSettingsNameLineAndColumn) {
   }
 }
 
+// The statistics door's section: its defaults, each key, and the values refused.
+TEST(SettingsTest, DoorSection) {
+  EXPECT_EQ(ParseSettings("", "quorl.toml").door.idleSeconds, 180);
+  EXPECT_FALSE(ParseSettings("", "quorl.toml").door.utf8);
+  const struct {
+    std::string_view idle;
+    int seconds;
+  } times[] = {{"90s", 90}, {"3m", 180}, {"1h", 3600}, {"24h", 86400}, {"1s", 1}};
+  for (const auto& t : times) {
+    const Settings settings =
+        ParseSettings("[door]\nidle = '" + std::string(t.idle) + "'\nutf8 = true\n", "quorl.toml");
+    EXPECT_EQ(settings.door.idleSeconds, t.seconds) << t.idle;
+    EXPECT_TRUE(settings.door.utf8);
+  }
+  for (std::string_view bad : {"0s", "25h", "3", "m", "3 m", "-3m", "3d", "1000000s"}) {
+    const auto error = CaughtFatal(
+        [&] { ParseSettings("[door]\nidle = '" + std::string(bad) + "'\n", "quorl.toml"); });
+    ASSERT_TRUE(error.has_value()) << bad;
+    EXPECT_NE(error->detail().find("'idle' must be a time from '1s' to '24h'"), std::string::npos)
+        << error->detail();
+  }
+  const auto unknown = CaughtFatal([&] { ParseSettings("[door]\nwait = '3m'\n", "quorl.toml"); });
+  ASSERT_TRUE(unknown.has_value());
+  EXPECT_NE(unknown->detail().find("unknown key 'wait' in [door] (known: idle, utf8)"),
+            std::string::npos);
+}
+
 // As a sysop's editor saves it: with a byte-order mark; a drop file named
 // with its node.
 TEST(SettingsTest, ReadsWhatEditorsSave) {

@@ -36,6 +36,8 @@ class CallerRanking {
   // The callers, most plays first, ties by name without regard to case:
   // their Uses are their plays. Nothing is added after.
   const CallerTally& Finish();
+  // The callers as Finish ranked them.
+  const CallerTally& Ranked() const { return tally_; }
 
  private:
   const DoorUses& uses_;

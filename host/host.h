@@ -1,6 +1,7 @@
 #ifndef QUORL_HOST_HOST_H_
 #define QUORL_HOST_HOST_H_
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -229,6 +230,35 @@ class Host {
   // written on it is before a person, and on a board that gives its doors a
   // terminal that person is the caller.
   virtual bool ErrorIsTerminal() = 0;
+  // --- The caller's line, for a program that talks to the caller itself (a door).
+  // The bytes between the caller and the door. Once the caller is gone (end
+  // of input, EIO, a hang-up: SIGHUP or SIGTERM on Linux, a closed socket)
+  // every call returns kCallerGone.
+  class CallerLink {
+   public:
+    static constexpr int kCallerGone = -1;
+    virtual ~CallerLink() = default;
+    // Waits at most `wait` for the caller's bytes and reads those there are,
+    // up to `size`: 0 with `*count` 0 when none came in time (it may give up
+    // sooner; the caller waits again), else 0 or kCallerGone or an errno
+    // value. Never echoes a byte.
+    virtual int Read(char* buffer, size_t size, std::chrono::milliseconds wait,
+                     size_t* count) = 0;
+    // Writes all of `bytes` to the caller: 0, kCallerGone or an errno value.
+    virtual int Write(std::string_view bytes) = 0;
+  };
+  // Opens the caller's line: standard input and output (a terminal among
+  // them is put into raw mode, no echo and no line editing, and given back
+  // as it was when the link is destroyed), or on Windows the socket handle
+  // `socket` that the board passes (DOOR32.SYS, comm type 2). On Linux a
+  // socket handle is passed over: a board there gives such a door its
+  // standard streams. ENOSYS on a host that has no such line.
+  virtual int OpenCallerLink(std::optional<std::uint64_t> socket,
+                             std::unique_ptr<CallerLink>* link) {
+    (void)socket;
+    (void)link;
+    return ENOSYS;
+  }
 };
 
 // The character that separates the parts of a path in the operator's

@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -339,6 +340,91 @@ class DirectoryLock : public FileLock {
 
  private:
   int fd_;
+};
+
+// The caller's line on standard input and output. A hang-up (SIGHUP) or a
+// termination request (SIGTERM) only sets a flag, without SA_RESTART, so that
+// a wait or a write in progress returns at once and the link reports the
+// caller gone.
+volatile sig_atomic_t caller_hung_up = 0;
+extern "C" void OnCallerHangUp(int) { caller_hung_up = 1; }
+
+class StandardCallerLink final : public Host::CallerLink {
+ public:
+  StandardCallerLink() {
+    struct sigaction action = {};
+    action.sa_handler = OnCallerHangUp;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGHUP, &action, &oldHup_);
+    ::sigaction(SIGTERM, &action, &oldTerm_);
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &oldPipe_);
+    if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved_) == 0) {
+      termios raw = saved_;
+      raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                             ICRNL | IXON);
+      raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+      raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+      raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+      raw.c_cflag |= CS8;
+      raw.c_cc[VMIN] = 1;
+      raw.c_cc[VTIME] = 0;
+      restore_ = ::tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+    }
+  }
+  ~StandardCallerLink() override {
+    if (restore_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+    ::sigaction(SIGHUP, &oldHup_, nullptr);
+    ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    ::sigaction(SIGPIPE, &oldPipe_, nullptr);
+  }
+
+  int Read(char* buffer, size_t size, std::chrono::milliseconds wait, size_t* count) override {
+    *count = 0;
+    if (gone_ || caller_hung_up) return Gone();
+    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    // In slices, so that a hang-up whose signal another thread of the
+    // process took is seen within one.
+    const int timeout = static_cast<int>(std::clamp<long long>(wait.count(), 0, kSlice));
+    const int ready = ::poll(&input, 1, timeout);
+    if (caller_hung_up) return Gone();
+    if (ready < 0) return errno == EINTR ? 0 : errno;
+    if (ready == 0) return 0;
+    if ((input.revents & POLLIN) == 0) return Gone();  // POLLHUP, POLLERR, POLLNVAL
+    const ssize_t got = ::read(STDIN_FILENO, buffer, size);
+    if (got > 0) {
+      *count = static_cast<size_t>(got);
+      return 0;
+    }
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return caller_hung_up ? Gone() : 0;
+    return Gone();  // end of input, EIO
+  }
+
+  int Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      if (gone_ || caller_hung_up) return Gone();
+      const ssize_t wrote = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+      if (wrote < 0) {
+        if (errno == EINTR || errno == EAGAIN) continue;
+        return errno == EIO || errno == EPIPE ? Gone() : errno;
+      }
+      bytes.remove_prefix(static_cast<size_t>(wrote));
+    }
+    return 0;
+  }
+
+ private:
+  static constexpr long long kSlice = 100;  // ms
+  int Gone() {
+    gone_ = true;
+    return kCallerGone;
+  }
+  termios saved_ = {};
+  bool restore_ = false;
+  bool gone_ = false;
+  struct sigaction oldHup_ = {}, oldTerm_ = {}, oldPipe_ = {};
 };
 
 class PosixHost : public Host {
@@ -756,6 +842,16 @@ class PosixHost : public Host {
   std::string FromBase(const std::string& path) const { return FullPath(base_, path); }
 
   std::string base_;
+
+ public:
+  // --- The caller's line.
+  // A board on Linux gives a door that talks on standard input and output
+  // its terminal or pipes; the socket handle its DOOR32.SYS may still name
+  // (Synchronet writes comm type 2 for every door) is no descriptor of ours.
+  int OpenCallerLink(std::optional<std::uint64_t>, std::unique_ptr<CallerLink>* link) override {
+    *link = std::make_unique<StandardCallerLink>();
+    return 0;
+  }
 };
 
 }  // namespace

@@ -3,8 +3,11 @@
 // go to the wide-character file functions; Windows error codes become the
 // errno values the rest of the system maps onto its error texts.
 
+// Winsock's header comes before the system's, which would bring in its old one.
+#include <winsock2.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -323,6 +326,153 @@ class RangeLock : public FileLock {
 
  private:
   HANDLE handle_;
+};
+
+// The caller's socket that the board passes in DOOR32.SYS: read with a wait
+// through select, written with send. The socket is the board's: the door
+// leaves it open.
+class SocketCallerLink final : public Host::CallerLink {
+ public:
+  explicit SocketCallerLink(SOCKET socket) : socket_(socket) {
+    WSADATA data;
+    started_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }
+  ~SocketCallerLink() override {
+    if (started_) WSACleanup();
+  }
+
+  int Read(char* buffer, size_t size, std::chrono::milliseconds wait, size_t* count) override {
+    *count = 0;
+    if (gone_) return kCallerGone;
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(socket_, &readable);
+    const long long ms = std::max<long long>(0, std::min<long long>(wait.count(), 1LL << 30));
+    timeval timeout{static_cast<long>(ms / 1000), static_cast<long>(ms % 1000 * 1000)};
+    const int ready = select(0, &readable, nullptr, nullptr, &timeout);
+    if (ready == SOCKET_ERROR) return Gone();
+    if (ready == 0) return 0;
+    const int got = recv(socket_, buffer, static_cast<int>(std::min<size_t>(size, 1 << 16)), 0);
+    if (got <= 0) return Gone();  // closed, or reset
+    *count = static_cast<size_t>(got);
+    return 0;
+  }
+
+  int Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      if (gone_) return kCallerGone;
+      const int sent =
+          send(socket_, bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), 1 << 16)), 0);
+      if (sent == SOCKET_ERROR) return Gone();
+      bytes.remove_prefix(static_cast<size_t>(sent));
+    }
+    return 0;
+  }
+
+ private:
+  int Gone() {
+    gone_ = true;
+    return kCallerGone;
+  }
+  SOCKET socket_;
+  bool started_ = false;
+  bool gone_ = false;
+};
+
+// Standard input and output as the caller's line: a console put into raw
+// mode (no echo, no line editing, the keys' VT sequences), a pipe read as
+// far as it holds bytes, anything else read as it comes.
+class StandardCallerLink final : public Host::CallerLink {
+ public:
+  StandardCallerLink()
+      : input_(GetStdHandle(STD_INPUT_HANDLE)), output_(GetStdHandle(STD_OUTPUT_HANDLE)) {
+    type_ = GetFileType(input_);
+    if (type_ == FILE_TYPE_CHAR && GetConsoleMode(input_, &savedMode_)) {
+      restore_ = SetConsoleMode(input_, ENABLE_VIRTUAL_TERMINAL_INPUT) != 0;
+    }
+    // A console shows the screens' ANSI sequences once asked to.
+    if (GetConsoleMode(output_, &savedOutputMode_)) {
+      restoreOutput_ = SetConsoleMode(output_, savedOutputMode_ |
+                                                   ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    }
+  }
+  ~StandardCallerLink() override {
+    if (restore_) SetConsoleMode(input_, savedMode_);
+    if (restoreOutput_) SetConsoleMode(output_, savedOutputMode_);
+  }
+
+  int Read(char* buffer, size_t size, std::chrono::milliseconds wait, size_t* count) override {
+    *count = 0;
+    if (gone_) return kCallerGone;
+    const auto until = std::chrono::steady_clock::now() + wait;
+    const auto left = [&] {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          until - std::chrono::steady_clock::now())
+                          .count();
+      return static_cast<DWORD>(std::clamp<long long>(ms, 0, 1LL << 30));
+    };
+    if (type_ == FILE_TYPE_PIPE) {
+      for (;;) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr)) return Gone();
+        if (available > 0) break;
+        if (left() == 0) return 0;
+        Sleep(std::min<DWORD>(left(), 10));
+      }
+    } else if (restore_) {
+      for (;;) {
+        if (WaitForSingleObject(input_, left()) != WAIT_OBJECT_0) return 0;
+        // Only the keys pressed carry characters; other events are passed over.
+        INPUT_RECORD records[64];
+        DWORD got = 0;
+        if (!ReadConsoleInputA(input_, records, 64, &got)) return Gone();
+        for (DWORD i = 0; i < got && *count < size; ++i) {
+          const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
+          if (records[i].EventType == KEY_EVENT && key.bKeyDown && key.uChar.AsciiChar != 0) {
+            buffer[(*count)++] = key.uChar.AsciiChar;
+          }
+        }
+        if (*count > 0) return 0;
+        if (left() == 0) return 0;
+      }
+    }
+    DWORD got = 0;
+    if (!ReadFile(input_, buffer, static_cast<DWORD>(std::min<size_t>(size, 1 << 16)), &got,
+                  nullptr) ||
+        got == 0) {
+      return Gone();
+    }
+    *count = got;
+    return 0;
+  }
+
+  int Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      if (gone_) return kCallerGone;
+      DWORD wrote = 0;
+      if (!WriteFile(output_, bytes.data(),
+                     static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 16)), &wrote,
+                     nullptr)) {
+        return Gone();
+      }
+      bytes.remove_prefix(wrote);
+    }
+    return 0;
+  }
+
+ private:
+  int Gone() {
+    gone_ = true;
+    return kCallerGone;
+  }
+  HANDLE input_;
+  HANDLE output_;
+  DWORD type_ = FILE_TYPE_UNKNOWN;
+  DWORD savedMode_ = 0;
+  DWORD savedOutputMode_ = 0;
+  bool restore_ = false;
+  bool restoreOutput_ = false;
+  bool gone_ = false;
 };
 
 class WindowsHost : public Host {
@@ -732,6 +882,18 @@ class WindowsHost : public Host {
   std::wstring FromBase(const std::string& path) const { return FullPath(base_, path); }
 
   std::string base_;
+
+ public:
+  // --- The caller's line.
+  int OpenCallerLink(std::optional<std::uint64_t> socket,
+                     std::unique_ptr<CallerLink>* link) override {
+    if (socket) {
+      *link = std::make_unique<SocketCallerLink>(static_cast<SOCKET>(*socket));
+    } else {
+      *link = std::make_unique<StandardCallerLink>();
+    }
+    return 0;
+  }
 };
 
 }  // namespace

@@ -24,7 +24,7 @@ fail() {
 # programs stripped and working.
 expect_installed() {
   local root=$1 program page doc=$1/share/doc/quorl version
-  for program in quorl quorlset quorlview quorlstat; do
+  for program in quorl quorlset quorlview quorlstat quorldoor; do
     [[ -x $root/bin/$program ]] || fail "$root/bin/$program missing"
     if readelf -S "$root/bin/$program" | grep -q '\.symtab'; then
       fail "$root/bin/$program is not stripped"
@@ -47,14 +47,14 @@ expect_installed "$work/prefix"
 echo "install test: cmake --install --strip: programs, manual pages and documents in place"
 
 # The generated files that the install copies come with the programs: with
-# them removed, building the four programs alone makes the tree installable
+# them removed, building the five programs alone makes the tree installable
 # again.
 find "$build/man" "$build/packaging" -maxdepth 1 -name '*.gz' -delete
-cmake --build "$build" --target quorl quorlset quorlview quorlstat >"$work/build.log" 2>&1 ||
+cmake --build "$build" --target quorl quorlset quorlview quorlstat quorldoor >"$work/build.log" 2>&1 ||
   { cat "$work/build.log" >&2; fail "building the programs failed"; }
 cmake --install "$build" --prefix "$work/programs-only" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "cmake --install after building the programs alone failed"; }
-echo "install test: a build of the four programs alone installs"
+echo "install test: a build of the five programs alone installs"
 
 # Making the package leaves the list of the last cmake --install alone, and
 # the README's uninstall (xargs rm from that list) takes that install's

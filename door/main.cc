@@ -1,0 +1,9 @@
+// quorldoor: the board runs it as a door, and the caller browses the door
+// statistics and their own on their screen.
+
+#include "door/door_run.h"
+#include "util/program_shell.h"
+
+int main(int argc, char** argv) {
+  return quorl::ProgramMain(quorl::DoorProgram(), argc, argv);
+}
