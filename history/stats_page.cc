@@ -7,6 +7,7 @@
 #include "board/door_list.h"
 #include "display/cp437.h"
 #include "history/log_text.h"
+#include "history/time_played.h"
 #include "util/format_number.h"
 
 namespace quorl {
@@ -154,14 +155,10 @@ std::string Plural(long count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-// The duration of `seconds` as hours and minutes: "3h 05m", "12m", "40s".
+// The duration of `seconds` as every output shows a time played.
 std::string DurationText(double seconds) {
   if (!(seconds >= 0) || seconds > 1e12) return CountText(seconds) + "s";
-  const auto whole = static_cast<long long>(std::llround(seconds));
-  if (whole < 60) return std::to_string(whole) + "s";
-  if (whole < 3600) return std::to_string(whole / 60) + "m";
-  const auto minutes = static_cast<unsigned>(whole % 3600 / 60);
-  return std::to_string(whole / 3600) + "h " + std::string(TwoDigits(minutes)) + "m";
+  return TimePlayedText(std::llround(seconds));
 }
 
 // A time of the log as the page shows it: its local date and time of day,

@@ -144,8 +144,8 @@ TEST_F(HostilePage, TimeInDoorsAndTopCallersWhenTheHistoryHoldsThem) {
   EXPECT_EQ(Count(page, "id=\"door-time\""), 1u);
   EXPECT_EQ(Count(page, "id=\"callers\""), 1u);
   EXPECT_EQ(Count(page, "<rect class=\"bar\""), 3u + 2u + 2u);
-  EXPECT_NE(page.find(">3h 25m<"), std::string::npos);
-  EXPECT_NE(page.find(">59s<"), std::string::npos);
+  EXPECT_NE(page.find(">3:25:45<"), std::string::npos);
+  EXPECT_NE(page.find(">0:00:59<"), std::string::npos);
   EXPECT_EQ(Count(page, "&lt;u&gt;Jane&lt;/u&gt;"), 3u);
   EXPECT_EQ(Count(page, "<u>"), 0u);
 }
