@@ -176,8 +176,10 @@ BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
     screen.rows.push_back(std::move(row));
   }
   screen.empty = "  Nobody played a door in this period.";
+  // The plays are counted from the log, which may have begun after QUORL.STA.
   std::string footer = PeriodText(period, as_of);
   footer.replace(0, 4, "Plays");
+  if (period == Period::kAll) footer = "Plays since the history log began";
   screen.footer = footer + ", " + std::to_string(TotalPlays(ranked)) + " in all";
   return screen;
 }
