@@ -291,7 +291,9 @@ void WriteColumnChart(PageWriter& page, const StatsPage& data) {
   }
   page << "<line class=\"axis\" x1=\"" << Num(kColumnLeft) << "\" x2=\"" << Num(kColumnLeft)
        << "\" y1=\"" << Num(kColumnTop - 8) << "\" y2=\"" << Num(kColumnBottom) << "\"/>\n";
-  // A figure along the bottom for every so many columns, as many as fit.
+  // A figure along the bottom for every so many columns, as many as fit,
+  // and for the last (the period's last day); one that would crowd it is
+  // left out.
   size_t widest = 1;
   for (const TimeColumn& column : columns) widest = std::max(widest, column.label.size());
   const double label_room = static_cast<double>(widest) * 0.6 * kAxisFontSize + 10;
@@ -305,9 +307,15 @@ void WriteColumnChart(PageWriter& page, const StatsPage& data) {
          << "</title><rect class=\"column\" x=\"" << Num(x) << "\" y=\""
          << Num(kColumnBottom - height) << "\" width=\"" << Num(width) << "\" height=\""
          << Num(height) << "\"/></g>\n";
-    if (i % every == 0) {
-      page << "<text x=\"" << Num(x + width / 2) << "\" y=\"" << Num(kColumnBottom + 16)
-           << "\" text-anchor=\"middle\">" << column.label << "</text>\n";
+    const size_t last = columns.size() - 1;
+    if (i == last || (i % every == 0 && last - i >= every)) {
+      // Under its column, or ending at the chart's edge where it would pass it.
+      const double middle = x + width / 2;
+      const double half = static_cast<double>(column.label.size()) * 0.3 * kAxisFontSize;
+      const bool at_edge = middle + half > kColumnChartWidth;
+      page << "<text x=\"" << Num(at_edge ? kColumnChartWidth : middle) << "\" y=\""
+           << Num(kColumnBottom + 16) << "\" text-anchor=\"" << (at_edge ? "end" : "middle")
+           << "\">" << column.label << "</text>\n";
     }
     page.Flush();
   }
