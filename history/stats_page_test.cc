@@ -189,7 +189,8 @@ TEST_F(HostilePage, TheTimeChartLabelsItsFirstAndLastColumn) {
       // Within the chart's 400 units: centred where there is room, else
       // ending at its edge.
       const double x = std::stod(svg.substr(svg.rfind("x=\"", at) + 3));
-      const bool centred = svg.compare(at, 29, "y=\"176\" text-anchor=\"middle\"") == 0;
+      constexpr std::string_view kCentred = "y=\"176\" text-anchor=\"middle\"";
+      const bool centred = svg.compare(at, kCentred.size(), kCentred) == 0;
       EXPECT_LE(centred ? x + 3.6 * static_cast<double>(labels.back().size()) : x, 400)
           << labels.back();
     }
