@@ -66,7 +66,27 @@ constexpr const char kStyle[] =
     ".n{text-align:right}\n"
     "caption{text-align:left;color:#5FF}\n"
     "summary{color:#FF5;cursor:pointer}\n"
-    "@media (max-width:480px){body{font-size:14px;padding:4px}}\n";
+    "#recent td:last-child{white-space:normal;overflow-wrap:anywhere}\n"
+    "@media (max-width:480px){body{font-size:14px;padding:4px}}\n"
+    // Narrower than the tables: each row of the doors' and the plays' tables
+    // on two lines, its head the same, and no cell kept from wrapping.
+    "@media (max-width:50em){\n"
+    "th,td{padding:0 .5ch}\n"
+    "td.name{min-width:0}\n"
+    "td:not(.n){white-space:normal;overflow-wrap:anywhere}\n"
+    "#doors caption{display:block}\n"
+    "#doors table,#doors thead,#doors tbody,#recent table,#recent thead,#recent tbody"
+    "{display:block}\n"
+    "#doors tr,#recent tr{display:grid;border-top:1px solid #555}\n"
+    "#doors td,#recent td{border-top:0}\n"
+    "#doors thead tr,#recent thead tr{background:#00A}\n"
+    "#doors tr{grid-template-columns:5ch 6ch 1fr 8ch 7ch}\n"
+    "#doors tr>:nth-child(6){grid-column:1/4}\n"
+    "#doors tr>:nth-child(7){grid-column:4/6}\n"
+    "#recent tr{grid-template-columns:20ch 5ch 1fr}\n"
+    "#recent tr>:nth-child(4){grid-column:1/2}\n"
+    "#recent tr>:nth-child(5){grid-column:2/4}\n"
+    "}\n";
 
 // A UTF-8 sequence's code point and length at `i`, or a length of 0 for
 // bytes that are no UTF-8 (a stray continuation, a sequence cut short, an
