@@ -169,8 +169,8 @@ TEST_F(HostilePage, TheTimeChartLabelsItsFirstAndLastColumn) {
     TimeStep step;
     size_t count;
     int width;  // of a label
-  } cases[] = {{TimeStep::kHour, 24, 2}, {TimeStep::kDay, 7, 5},   {TimeStep::kDay, 30, 5},
-               {TimeStep::kDay, 31, 5},  {TimeStep::kDay, 1, 5},   {TimeStep::kMonth, 12, 3},
+  } cases[] = {{TimeStep::kHour, 24, 2},   {TimeStep::kDay, 7, 5},  {TimeStep::kDay, 30, 5},
+               {TimeStep::kDay, 31, 5},    {TimeStep::kDay, 1, 5},  {TimeStep::kMonth, 12, 3},
                {TimeStep::kMonth, 120, 7}, {TimeStep::kMonth, 2, 7}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " columns");

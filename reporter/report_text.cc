@@ -235,7 +235,8 @@ void WriteDoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
       text.clear();
     }
   }
-  if (callers.size() == 0) text += "(nobody played it " + LogPeriodWords(plays.period, style) + ")\n";
+  if (callers.size() == 0)
+    text += "(nobody played it " + LogPeriodWords(plays.period, style) + ")\n";
   text += '\n';
   text += paint("1") + LogCell("Last plays", 25) + "  Node  Caller" + paint("0") + "\n";
   for (const LoggedPlay& play : plays.recent) {

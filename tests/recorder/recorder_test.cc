@@ -133,8 +133,8 @@ TEST(RecorderTest, AnEmptyCallerNameGetsTheDefault) {
 TEST(RecorderTest, FailuresBeforeWriting) {
   // Node 1's drop file in the operator's line: the path on this machine, not
   // the board's name with its backslashes.
-  const std::string drop_file = kPathSeparator == '/' ? "'BBS/WCWORK/NODE1/DOOR.SYS'"
-                                                      : "'BBS\\WCWORK\\NODE1\\DOOR.SYS'";
+  const std::string drop_file =
+      kPathSeparator == '/' ? "'BBS/WCWORK/NODE1/DOOR.SYS'" : "'BBS\\WCWORK\\NODE1\\DOOR.SYS'";
   const struct {
     const char* what;
     std::function<void(TempBoard&)> setup;

@@ -111,8 +111,7 @@ TEST(ReplaceFileTest, AChainOfMoreThanFortyLinks) {
     } else {
       ASSERT_TRUE(error.has_value());
       EXPECT_STREQ(error->text(), "Path/File access error");
-      EXPECT_EQ(error->detail(),
-                "'BBS/DISP/DOORS.BBS': " + ErrnoReason(ELOOP));
+      EXPECT_EQ(error->detail(), "'BBS/DISP/DOORS.BBS': " + ErrnoReason(ELOOP));
       EXPECT_EQ(board.Read("BBS/DISP/REAL.BBS"), before);
     }
   }
