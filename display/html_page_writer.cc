@@ -78,8 +78,10 @@ std::string StyleSheet() {
   // whole row, without gaps between rows.
   std::string css =
       "body{margin:0;background:#000}\n"
+      // The 80 columns fit the screen: at 16px where there is room, else
+      // as large as fits (a character is about 0.6 of the font's size).
       "pre{margin:0;padding:0;width:80ch;color:#AAA;background:#000;"
-      "font:16px/normal \"DejaVu Sans Mono\",\"Liberation Mono\",monospace}\n"
+      "font:min(16px,2.07vw)/normal \"DejaVu Sans Mono\",\"Liberation Mono\",monospace}\n"
       "pre span{display:inline-block;vertical-align:top}\n";
   for (int i = 0; i < 16; ++i) {
     css += std::string(".f") + kHex[i] + "{color:" + std::string(kPalette[i]) + "}";
@@ -114,7 +116,7 @@ HtmlPageWriter::HtmlPageWriter(ByteSink& out, const std::function<void(ByteSink&
       "<html lang=\"en\">\n"
       "<head>\n"
       "<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<title>");
   EscapingSink title(out_);
   write_title(title);

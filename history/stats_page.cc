@@ -10,6 +10,7 @@
 #include "history/log_text.h"
 #include "history/period_words.h"
 #include "history/share_cell.h"
+#include "history/time_played.h"
 #include "util/format_number.h"
 
 namespace quorl {
@@ -66,7 +67,27 @@ constexpr const char kStyle[] =
     ".n{text-align:right}\n"
     "caption{text-align:left;color:#5FF}\n"
     "summary{color:#FF5;cursor:pointer}\n"
-    "@media (max-width:480px){body{font-size:14px;padding:4px}}\n";
+    "#recent td:last-child{white-space:normal;overflow-wrap:anywhere}\n"
+    "@media (max-width:480px){body{font-size:14px;padding:4px}}\n"
+    // Narrower than the tables: each row of the doors' and the plays' tables
+    // on two lines, its head the same, and no cell kept from wrapping.
+    "@media (max-width:50em){\n"
+    "th,td{padding:0 .5ch}\n"
+    "td.name{min-width:0}\n"
+    "td:not(.n){white-space:normal;overflow-wrap:anywhere}\n"
+    "#doors caption{display:block}\n"
+    "#doors table,#doors thead,#doors tbody,#recent table,#recent thead,#recent tbody"
+    "{display:block}\n"
+    "#doors tr,#recent tr{display:grid;border-top:1px solid #555}\n"
+    "#doors td,#recent td{border-top:0}\n"
+    "#doors thead tr,#recent thead tr{background:#00A}\n"
+    "#doors tr{grid-template-columns:5ch 6ch 1fr 8ch 7ch}\n"
+    "#doors tr>:nth-child(6){grid-column:1/4}\n"
+    "#doors tr>:nth-child(7){grid-column:4/6}\n"
+    "#recent tr{grid-template-columns:20ch 5ch 1fr}\n"
+    "#recent tr>:nth-child(4){grid-column:1/2}\n"
+    "#recent tr>:nth-child(5){grid-column:2/4}\n"
+    "}\n";
 
 // A count as the other outputs give it: whole numbers in full, other values
 // in the number text of the statistics file.
@@ -100,14 +121,10 @@ std::string Plural(long count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-// The duration of `seconds` as hours and minutes: "3h 05m", "12m", "40s".
+// The duration of `seconds` as every output shows a time played.
 std::string DurationText(double seconds) {
   if (!(seconds >= 0) || seconds > 1e12) return CountText(seconds) + "s";
-  const auto whole = static_cast<long long>(std::llround(seconds));
-  if (whole < 60) return std::to_string(whole) + "s";
-  if (whole < 3600) return std::to_string(whole / 60) + "m";
-  const auto minutes = static_cast<unsigned>(whole % 3600 / 60);
-  return std::to_string(whole / 3600) + "h " + std::string(TwoDigits(minutes)) + "m";
+  return TimePlayedText(std::llround(seconds));
 }
 
 // A time of the log as the page shows it: its local date and time of day,
@@ -242,10 +259,11 @@ void WriteColumnChart(PageWriter& page, const StatsPage& data) {
          << SvgNumber(kColumnLeft - 6) << "\" y=\"" << SvgNumber(y + 4) << "\" text-anchor=\"end\">"
          << CountText(value) << "</text>\n";
   }
-  page << "<line class=\"axis\" x1=\"" << SvgNumber(kColumnLeft) << "\" x2=\""
-       << SvgNumber(kColumnLeft) << "\" y1=\"" << SvgNumber(kColumnTop - 8) << "\" y2=\""
-       << SvgNumber(kColumnBottom) << "\"/>\n";
-  // A figure along the bottom for every so many columns, as many as fit.
+  page << "<line class=\"axis\" x1=\"" << SvgNumber(kColumnLeft) << "\" x2=\"" << SvgNumber(kColumnLeft)
+       << "\" y1=\"" << SvgNumber(kColumnTop - 8) << "\" y2=\"" << SvgNumber(kColumnBottom) << "\"/>\n";
+  // A figure along the bottom for every so many columns, as many as fit,
+  // and for the last (the period's last day); one that would crowd it is
+  // left out.
   size_t widest = 1;
   for (const TimeColumn& column : columns) widest = std::max(widest, column.label.size());
   const double label_room = static_cast<double>(widest) * 0.6 * kAxisFontSize + 10;
@@ -259,9 +277,15 @@ void WriteColumnChart(PageWriter& page, const StatsPage& data) {
          << "</title><rect class=\"column\" x=\"" << SvgNumber(x) << "\" y=\""
          << SvgNumber(kColumnBottom - height) << "\" width=\"" << SvgNumber(width) << "\" height=\""
          << SvgNumber(height) << "\"/></g>\n";
-    if (i % every == 0) {
-      page << "<text x=\"" << SvgNumber(x + width / 2) << "\" y=\"" << SvgNumber(kColumnBottom + 16)
-           << "\" text-anchor=\"middle\">" << column.label << "</text>\n";
+    const size_t last = columns.size() - 1;
+    if (i == last || (i % every == 0 && last - i >= every)) {
+      // Under its column, or ending at the chart's edge where it would pass it.
+      const double middle = x + width / 2;
+      const double half = static_cast<double>(column.label.size()) * 0.3 * kAxisFontSize;
+      const bool at_edge = middle + half > kColumnChartWidth;
+      page << "<text x=\"" << SvgNumber(at_edge ? kColumnChartWidth : middle) << "\" y=\""
+           << SvgNumber(kColumnBottom + 16) << "\" text-anchor=\"" << (at_edge ? "end" : "middle")
+           << "\">" << column.label << "</text>\n";
     }
     page.Flush();
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -144,10 +146,62 @@ TEST_F(HostilePage, TimeInDoorsAndTopCallersWhenTheHistoryHoldsThem) {
   EXPECT_EQ(Count(page, "id=\"door-time\""), 1u);
   EXPECT_EQ(Count(page, "id=\"callers\""), 1u);
   EXPECT_EQ(Count(page, "<rect class=\"bar\""), 3u + 2u + 2u);
-  EXPECT_NE(page.find(">3h 25m<"), std::string::npos);
-  EXPECT_NE(page.find(">59s<"), std::string::npos);
+  EXPECT_NE(page.find(">3:25:45<"), std::string::npos);
+  EXPECT_NE(page.find(">0:00:59<"), std::string::npos);
   EXPECT_EQ(Count(page, "&lt;u&gt;Jane&lt;/u&gt;"), 3u);
   EXPECT_EQ(Count(page, "<u>"), 0u);
+}
+
+// The column chart's figures along the bottom: the first column's and the
+// last's (the period's last day, hour or month), and between them no more
+// than fit, in order.
+TEST_F(HostilePage, TheTimeChartLabelsItsFirstAndLastColumn) {
+  const auto columns = [](size_t count, int width) {
+    std::vector<TimeColumn> made;
+    for (size_t i = 0; i < count; ++i) {
+      std::string label = std::to_string(i);
+      label.insert(0, static_cast<size_t>(width) - label.size(), '0');
+      made.push_back({label, "column " + label, static_cast<long>(i)});
+    }
+    return made;
+  };
+  const struct {
+    TimeStep step;
+    size_t count;
+    int width;  // of a label
+  } cases[] = {{TimeStep::kHour, 24, 2},   {TimeStep::kDay, 7, 5},  {TimeStep::kDay, 30, 5},
+               {TimeStep::kDay, 31, 5},    {TimeStep::kDay, 1, 5},  {TimeStep::kMonth, 12, 3},
+               {TimeStep::kMonth, 120, 7}, {TimeStep::kMonth, 2, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " columns");
+    StatsPage data = Page(kPageDoors);
+    data.step = c.step;
+    data.columns = columns(c.count, c.width);
+    const std::string page = Written(data);
+    const size_t chart = page.find("<svg class=\"columns\"");
+    const std::string svg = page.substr(chart, page.find("</svg>", chart) - chart);
+    // The labels are the texts on the line below the plot (at 160 + 16).
+    std::vector<std::string> labels;
+    for (size_t at = svg.find("y=\"176\""); at != std::string::npos;
+         at = svg.find("y=\"176\"", at + 1)) {
+      const size_t text = svg.find('>', at) + 1;
+      labels.push_back(svg.substr(text, svg.find('<', text) - text));
+      // Within the chart's 400 units: centred where there is room, else
+      // ending at its edge.
+      const double x = std::stod(svg.substr(svg.rfind("x=\"", at) + 3));
+      constexpr std::string_view kCentred = "y=\"176\" text-anchor=\"middle\"";
+      const bool centred = svg.compare(at, kCentred.size(), kCentred) == 0;
+      EXPECT_LE(centred ? x + 3.6 * static_cast<double>(labels.back().size()) : x, 400)
+          << labels.back();
+    }
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), data.columns.front().label);
+    EXPECT_EQ(labels.back(), data.columns.back().label);
+    EXPECT_TRUE(std::is_sorted(labels.begin(), labels.end()));
+    // As many as fit in the plot's 336 units, a label 0.6 of 12 a character
+    // and 10 between labels, and the last.
+    EXPECT_LE(static_cast<double>(labels.size()), std::floor(336 / (7.2 * c.width + 10)) + 1);
+  }
 }
 
 // However long the log and its texts, the page of a year stays small: the

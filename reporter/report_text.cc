@@ -11,6 +11,7 @@
 #include "history/share_cell.h"
 #include "history/suspect_door.h"
 #include "util/csv_field.h"
+#include "history/time_played.h"
 #include "util/format_number.h"
 #include "util/utf8.h"
 
@@ -67,6 +68,21 @@ std::string Percent(double part, double total) {
   return text;
 }
 
+// The same for what is counted from the log: all of it is the log's, not
+// QUORL.STA's counts.
+std::string LogPeriodWords(Period period, const TableStyle& style) {
+  return period == Period::kAll ? "in all (" + style.logPath + ")" : PeriodWords(period);
+}
+std::string LogPeriodUpTo(Period period, const Date& as_of, const TableStyle& style) {
+  if (period != Period::kAll) return PeriodUpTo(period, as_of);
+  return LogPeriodWords(period, style) + " to " + IsoDateText(as_of);
+}
+
+// A count and its noun, the noun in the singular for exactly 1.
+std::string CountOf(double count, std::string_view one, std::string_view many) {
+  return CountText(count) + " " + std::string(count == 1 ? one : many);
+}
+
 std::string HistoryLine(const HistorySummary& summary, const TableStyle& style) {
   std::string line = "History (" + style.logPath + "): ";
   if (summary.entries == 0) {
@@ -99,18 +115,6 @@ bool AnySession(const DoorUses& uses, Period period) {
 
 }  // namespace
 
-std::string HoursAndMinutes(long long seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 3600, seconds / 60 % 60);
-  return text;
-}
-
-std::string MinutesAndSeconds(long long seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
-  return text;
-}
-
 std::string CsvField(std::string_view utf8) {
   std::string field;
   AppendSpreadsheetField(ShownLogText(utf8), field);  // no control byte reaches a terminal
@@ -128,7 +132,7 @@ std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Perio
   std::string text = paint("1") + (style.byTime ? "Doors by time played " : "Doors by uses ") +
                      PeriodUpTo(period, uses.asOf()) + paint("0") + "\n\n";
   text += paint("1") + "Rank   Door  " + BoardCell("Name", kNameColumns) + "     Uses   Share  " +
-          BoardCell("Bar", kBarWidth) + "  " + (timed ? "    Time  Session  " : "") +
+          BoardCell("Bar", kBarWidth) + "  " + (timed ? "     Time   Session  " : "") +
           BoardCell("Last user", kLastUserColumns) + "  Date" + paint("0") + "\n";
   for (size_t r = 0; r < Rows(ranked.size(), style.top); ++r) {
     const RankedDoor& door = ranked[r];
@@ -141,8 +145,8 @@ std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Perio
     if (timed) {
       const long sessions = uses.Sessions(door.door, period);
       const long long seconds = uses.Seconds(door.door, period);
-      text += RightAligned(sessions > 0 ? HoursAndMinutes(seconds) : "", 8) + "  " +
-              RightAligned(sessions > 0 ? MinutesAndSeconds(seconds / sessions) : "", 7) + "  ";
+      text += RightAligned(sessions > 0 ? TimePlayedText(seconds) : "", 9) + "  " +
+              RightAligned(sessions > 0 ? TimePlayedText(seconds / sessions) : "", 8) + "  ";
     }
     text += BoardCell(uses.LastUser(door.door).substr(0, kLastUserColumns), kLastUserColumns) +
             "  " + LogText(uses.LastDate(door.door)) + "\n";
@@ -185,7 +189,7 @@ void WriteDoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
   const Board& board = uses.board();
   std::string text = paint("1") + "Door " + std::to_string(plays.door) + ", " +
                      LogText(ShownName(board.doors[plays.door].name)) + ": " +
-                     CountText(uses.Uses(plays.door, plays.period)) + " uses " +
+                     CountOf(uses.Uses(plays.door, plays.period), "use", "uses") + " " +
                      PeriodUpTo(plays.period, uses.asOf()) + paint("0") + "\n\n";
   const CallerTally& callers = plays.callers;
   const long most = callers.size() == 0 ? 0 : callers.Uses(0);
@@ -202,7 +206,8 @@ void WriteDoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,
       text.clear();
     }
   }
-  if (callers.size() == 0) text += "(nobody played it " + PeriodWords(plays.period) + ")\n";
+  if (callers.size() == 0)
+    text += "(nobody played it " + LogPeriodWords(plays.period, style) + ")\n";
   text += '\n';
   text += paint("1") + LogCell("Last plays", 25) + "  Node  Caller" + paint("0") + "\n";
   for (const LoggedPlay& play : plays.recent) {
@@ -224,7 +229,7 @@ void WriteCallersTable(const DoorUses& uses, Period period, int door, const Call
                      (door != 0 ? "of door " + std::to_string(door) + ", " +
                                       LogText(ShownName(uses.board().doors[door].name)) + ", "
                                 : std::string()) +
-                     PeriodUpTo(period, uses.asOf()) + paint("0") + "\n\n";
+                     LogPeriodUpTo(period, uses.asOf(), style) + paint("0") + "\n\n";
   text += paint("1") + "Rank  " + LogCell("Caller", 25) + "  Plays   Share  " +
           LogCell("Bar", kBarWidth) + paint("0") + "\n";
   // The cells after the caller's, kept while the plays are the same: the
@@ -249,7 +254,7 @@ void WriteCallersTable(const DoorUses& uses, Period period, int door, const Call
       text.clear();
     }
   }
-  if (ranked.size() == 0) text += "(nobody played " + PeriodWords(period) + ")\n";
+  if (ranked.size() == 0) text += "(nobody played " + LogPeriodWords(period, style) + ")\n";
   text += '\n';
   text += HistoryLine(summary, style);
   out.Append(text);

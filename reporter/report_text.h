@@ -34,10 +34,6 @@ std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Perio
 std::string DoorTableCsv(const DoorUses& uses, Period period, std::optional<int> top,
                          bool by_time = false);
 
-// Seconds as hours and minutes, "12:05", and as minutes and seconds.
-std::string HoursAndMinutes(long long seconds);
-std::string MinutesAndSeconds(long long seconds);
-
 // One door's callers and last plays in the period, written into `out` a
 // piece at a time (a door may have a million callers).
 void WriteDoorPlaysTable(const DoorUses& uses, const DoorPlays& plays,

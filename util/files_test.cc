@@ -150,7 +150,7 @@ TEST(ReplaceFileTest, AChainOfMoreThanFortyLinks) {
       ASSERT_TRUE(error.has_value());
       EXPECT_STREQ(error->text(), "Path/File access error");
       EXPECT_EQ(error->detail(),
-                "'BBS\\DISP\\DOORS.BBS' ('BBS/DISP/DOORS.BBS'): " + ErrnoReason(ELOOP));
+                "'BBS/DISP/DOORS.BBS': " + ErrnoReason(ELOOP));
       EXPECT_EQ(dir.Read("BBS/DISP/REAL.BBS"), "old list");
     }
   }

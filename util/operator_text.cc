@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/host.h"
+#include "util/ascii.h"
 
 namespace quorl {
 
@@ -37,12 +38,28 @@ std::string ShownPath(std::string_view path) {
   return shown;
 }
 
-std::string NameAndPath(std::string_view name, std::string_view path) {
-  std::string shown = Quoted(name);
-  if (!path.empty() && !SameShownPath(path, name)) {
-    shown.append(" (").append(Quoted(ShownPath(path))).append(")");
+namespace {
+
+// Whether `name` spells `path` but for "\" where the path has "/" and the
+// case of its ASCII letters: a board's name of a file found on this machine
+// ("/srv/bbs\DISP\DOORS.BBS" for "/srv/bbs/disp/DOORS.BBS").
+bool SpellsPath(std::string_view name, std::string_view path) {
+  if (name.size() != path.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char a = name[i] == '\\' ? '/' : AsciiUpper(name[i]);
+    const char b = path[i] == '\\' ? '/' : AsciiUpper(path[i]);
+    if (a != b) return false;
   }
-  return shown;
+  return true;
+}
+
+}  // namespace
+
+std::string NameAndPath(std::string_view name, std::string_view path) {
+  if (path.empty() || SameShownPath(path, name)) return Quoted(name);
+  // Where the name only spells the path as the board does, the path alone.
+  if (SpellsPath(name, path)) return Quoted(ShownPath(path));
+  return Quoted(name).append(" (").append(Quoted(ShownPath(path))).append(")");
 }
 
 bool SameShownPath(std::string_view a, std::string_view b) {

@@ -23,6 +23,9 @@ std::string ShownPath(std::string_view path);
 
 // A file as the system or the board names it, and in parentheses where it
 // lies on this machine when that is known and differs: "'NAME' ('PATH')".
+// A board's name that only spells the path in its own way (a "\" for each
+// "/", letters in another case: '/srv/bbs\DISP' for '/srv/bbs/disp') is
+// shown as the path alone.
 std::string NameAndPath(std::string_view name, std::string_view path);
 
 // Whether two spellings of a path are the same to this machine's operator:

@@ -30,11 +30,23 @@ TEST(OperatorTextTest, FileDetail) {
   // The path differs only in its slashes: it is not repeated.
   EXPECT_EQ(FileDetail("C:\\BBS\\DISP\\DOORS.BBS", "C:/BBS/DISP/DOORS.BBS", "why"),
             "'C:\\BBS\\DISP\\DOORS.BBS': why");
+  // Found in another case: where it is.
   EXPECT_EQ(FileDetail("BBS\\DISP\\DOORS.BBS", "BBS/disp/DOORS.BBS", "why"),
-            "'BBS\\DISP\\DOORS.BBS' ('BBS\\disp\\DOORS.BBS'): why");
+            "'BBS\\disp\\DOORS.BBS': why");
+  EXPECT_EQ(FileDetail("D:\\BBS\\DOORS.BBS", "E:/BBS/DOORS.BBS", "why"),
+            "'D:\\BBS\\DOORS.BBS' ('E:\\BBS\\DOORS.BBS'): why");
 #else
+  // A drive: the board's name and where it is both tell something.
   EXPECT_EQ(FileDetail("C:\\BBS\\DISP\\DOORS.BBS", "/srv/c/BBS/DISP/DOORS.BBS", "why"),
             "'C:\\BBS\\DISP\\DOORS.BBS' ('/srv/c/BBS/DISP/DOORS.BBS'): why");
+  // A root on this machine and the board's "\DISP\DOORS.BBS" after it: the
+  // path alone, also where it was found in another case.
+  EXPECT_EQ(FileDetail("/srv/bbs\\DISP\\DOORS.BBS", "/srv/bbs/DISP/DOORS.BBS", "why"),
+            "'/srv/bbs/DISP/DOORS.BBS': why");
+  EXPECT_EQ(FileDetail("/srv/bbs\\DISP\\DOORS.BBS", "/srv/bbs/disp/doors.bbs", "why"),
+            "'/srv/bbs/disp/doors.bbs': why");
+  EXPECT_EQ(FileDetail("/srv/bbs\\DISP", "/srv/bbz/DISP", "why"),
+            "'/srv/bbs\\DISP' ('/srv/bbz/DISP'): why");
 #endif
 }
 

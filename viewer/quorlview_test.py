@@ -389,6 +389,46 @@ class Browser(unittest.TestCase):
              "--screenshot=" + picture, "file://" + page],
             capture_output=True, timeout=120, check=True)
 
+    def test_the_page_fits_a_phone(self):
+        """Laid out 390 px wide (in a frame: the browser's own window cannot be
+        as narrow), the page shows all 80 columns, none cut off or hidden
+        beyond the screen, in a font of at least 8 px."""
+        with open(os.path.join(DATA, "doors.bbs"), "rb") as f:
+            screen = f.read()
+        page = os.path.join(self.dir, "doors.html")
+        quorlview("--html", page, write(self.dir, "DOORS.BBS", screen))
+        with open(page, encoding="utf-8") as f:
+            text = f.read()
+        measure = """<script>
+const width = document.documentElement.clientWidth, pre = document.querySelector("pre");
+const box = pre.getBoundingClientRect();
+parent.postMessage([width, document.documentElement.scrollWidth, pre.scrollWidth,
+                    Math.ceil(box.right), parseFloat(getComputedStyle(pre).fontSize)].join(" "),
+                   "*");
+</script>"""
+        write(self.dir, "measured.html", text.replace("</body>", measure + "</body>").encode())
+        frame = write(self.dir, "frame.html", b"""<!DOCTYPE html><html><body style="margin:0">
+<iframe src="measured.html" width="390" height="900" style="border:0;display:block"></iframe>
+<script>addEventListener("message", e => { const p = document.createElement("pre");
+p.id = "measured"; p.textContent = e.data; document.body.appendChild(p); });</script>
+</body></html>""")
+        profile = os.path.join(self.dir, "phone-profile")
+        os.mkdir(profile)
+        dom = subprocess.run(
+            [self.chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+             "--no-first-run", "--disable-background-networking", "--disable-component-update",
+             "--disable-sync", "--user-data-dir=" + profile, "--window-size=900,900",
+             "--virtual-time-budget=10000", "--dump-dom", "file://" + frame],
+            capture_output=True, timeout=120, check=True).stdout.decode()
+        found = re.search(r'<pre id="measured">(.*?)</pre>', dom, re.S)
+        self.assertIsNotNone(found, "the measuring script gave nothing")
+        width, page_width, text_width, right, font = (float(n) for n in found.group(1).split())
+        self.assertEqual(width, 390)
+        self.assertLessEqual(page_width, width)  # nothing beyond the screen
+        self.assertLessEqual(text_width, width)  # the 80 columns within the page's text
+        self.assertLessEqual(right, width)
+        self.assertGreaterEqual(font, 8)
+
     def test_page_looks_like_the_png(self):
         with open(os.path.join(DATA, "doors.bbs"), "rb") as f:
             screen = f.read() + colour_grid()

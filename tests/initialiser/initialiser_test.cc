@@ -75,8 +75,7 @@ std::string RootMissing(const std::string& root) {
 }
 
 std::string DisplayMissing(const std::string& root = "BBS") {
-  return "quorlset: warning: the display directory '" + root + "\\DISP'" +
-         (kPathSeparator == '/' ? " ('" + root + "/DISP')" : "") +
+  return "quorlset: warning: the display directory '" + root + kPathSeparator + "DISP'" +
          " does not exist: quorl will stop with \"Path not found\", and this run on DOORS.BBS; "
          "make the directory.\n";
 }
@@ -437,10 +436,10 @@ TEST(InitialiserTest, ProgramStatuses) {
   EXPECT_EQ(run.out, "\r\nPath not found in module QUORLSET at address 1000:0020\r\n");
   EXPECT_EQ(run.err,
             DisplayMissing() +
+                // The path on this machine, not the board's name with its backslashes.
                 (kPathSeparator == '/'
-                     ? "quorlset: 'BBS\\DISP\\DOORS.BBS' ('BBS/DISP/DOORS.BBS'): No such file or "
-                       "directory (no directory 'BBS/DISP')\n"
-                     // Not repeated where the path differs only in its slashes.
+                     ? "quorlset: 'BBS/DISP/DOORS.BBS': No such file or directory (no directory "
+                       "'BBS/DISP')\n"
                      : "quorlset: 'BBS\\DISP\\DOORS.BBS': No such file or directory (no directory "
                        "'BBS\\DISP')\n"));
   EXPECT_NE(board.Read("QUORL.STA"), before["QUORL.STA"]);

@@ -131,11 +131,10 @@ TEST(RecorderTest, AnEmptyCallerNameGetsTheDefault) {
 
 // A failure before anything is written leaves every file as it was.
 TEST(RecorderTest, FailuresBeforeWriting) {
-  // Node 1's drop file in the operator's line: as the board names it, and
-  // where it was looked for when that differs in more than its slashes.
-  const std::string drop_file = kPathSeparator == '/'
-                                    ? "'BBS\\WCWORK\\NODE1\\DOOR.SYS' ('BBS/WCWORK/NODE1/DOOR.SYS')"
-                                    : "'BBS\\WCWORK\\NODE1\\DOOR.SYS'";
+  // Node 1's drop file in the operator's line: the path on this machine, not
+  // the board's name with its backslashes.
+  const std::string drop_file =
+      kPathSeparator == '/' ? "'BBS/WCWORK/NODE1/DOOR.SYS'" : "'BBS\\WCWORK\\NODE1\\DOOR.SYS'";
   const struct {
     const char* what;
     std::function<void(TempBoard&)> setup;

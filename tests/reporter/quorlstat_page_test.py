@@ -12,6 +12,7 @@ Exits 77 when every test that ran was skipped (no browser), after saying why.
 import html.parser
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -373,6 +374,74 @@ class Browser(unittest.TestCase):
                     shutil.copy(shot, os.environ["QUORLSTAT_KEEP_SCREENSHOTS"])
                 # The doors' bars and, in a chart of their own, the callers'.
                 self.assertEqual(self.bar_rows(shot), len(used) + dom.bars["top-callers"])
+
+    def hidden(self, path, width):
+        """What the page hides laid out `width` px wide (the browser's own
+        window cannot be as narrow as a phone; a frame can): its figures
+        opened, and without its policy, so that the measuring script runs."""
+        with open(path, encoding="utf-8") as f:
+            page = f.read()
+        page = re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>', "", page, 1)
+        page = page.replace("<details>", "<details open>")
+        with open(os.path.join(self.dir, "measured.html"), "w", encoding="utf-8") as f:
+            f.write(page.replace("</body>", "<script>" + MEASURE + "</script></body>"))
+        frame = os.path.join(self.dir, "frame.html")
+        with open(frame, "w", encoding="utf-8") as f:
+            f.write(FRAME % width)
+        dom = self.chromium_run("--window-size=1200,900", "--virtual-time-budget=10000",
+                                "--dump-dom", "file://" + frame).decode()
+        found = re.search(r'<pre id="measured">(.*?)</pre>', dom, re.S)
+        self.assertIsNotNone(found, "the measuring script gave nothing")
+        lines = html.unescape(found.group(1)).split("\n")
+        self.assertEqual(lines[0], f"width {width}")
+        return lines[1:]
+
+    def test_no_column_hidden_on_a_phone(self):
+        # Every section (time played, callers), and hostile texts: long names,
+        # a caller's name of 80 letters without a blank.
+        sessions = os.path.join(self.dir, "sessions")
+        shutil.copytree(os.path.join(DATA, "session_board"), sessions)
+        hostile = os.path.join(self.dir, "hostile")
+        os.mkdir(hostile)
+        callers = HOSTILE_CALLERS + ["W" * 80]
+        log = [b"2026-12-1%dT10:00:00+01:00,1,%d,%s,%s" % (day, door + 1, log_name(door),
+                                                          csv_field(caller.encode()))
+               for day, (door, caller) in enumerate(zip((0, 1, 0, 2), callers))]
+        write_board(hostile, HOSTILE_DOORS, log)
+        for board in (sessions, hostile):
+            path = os.path.join(self.dir, os.path.basename(board) + ".html")
+            quorlstat(board, "--html", path, "--period", "month")
+            for width in (390, 600, 1000):
+                with self.subTest(board=os.path.basename(board), width=width):
+                    self.assertEqual(self.hidden(path, width), [])
+
+
+# Run in a copy of the page that is framed at a phone's width: every cell of
+# every table that the frame's layout puts outside its table's box or the
+# screen, or cuts off, and whether the page is wider than the screen; the
+# first line is the width the page was laid out at.
+MEASURE = """
+const width = document.documentElement.clientWidth;
+const found = ["width " + width];
+if (document.documentElement.scrollWidth > width) {
+  found.push("the page is " + document.documentElement.scrollWidth + " px wide");
+}
+for (const cell of document.querySelectorAll("td, th")) {
+  const r = cell.getBoundingClientRect();
+  const box = cell.closest("table").parentElement.getBoundingClientRect();
+  if (r.width <= 0 || r.left < Math.max(0, box.left) - 0.5 ||
+      r.right > Math.min(width, box.right) + 0.5 || cell.scrollWidth > cell.clientWidth + 1) {
+    found.push(cell.closest("section").id + ": '" + cell.textContent + "' at " +
+               Math.round(r.left) + " to " + Math.round(r.right));
+  }
+}
+parent.postMessage(found.join("\\n"), "*");
+"""
+FRAME = """<!DOCTYPE html><html><body style="margin:0">
+<iframe src="measured.html" width="%d" height="3000" style="border:0;display:block"></iframe>
+<script>addEventListener("message", e => { const p = document.createElement("pre");
+p.id = "measured"; p.textContent = e.data; document.body.appendChild(p); });</script>
+</body></html>"""
 
 
 def main():

@@ -272,6 +272,9 @@ TEST(QuorlstatTest, TimePlayedAndBrokenDoors) {
       {"callers-month.txt", {"--callers", "--period", "month", "--as-of", "2026-12-14"}},
       {"callers-door5.json", {"--callers", "--door", "5", "--json", "--as-of", "2026-12-14"}},
       {"callers.csv", {"--callers", "--csv", "--as-of", "2026-12-14"}},
+      // Counted from the log, and headed so; a count of 1 in the singular.
+      {"callers-all.txt", {"--callers", "--as-of", "2026-12-14"}},
+      {"door2-7d.txt", {"--door", "2", "--period", "7d", "--as-of", "2026-12-14"}},
   };
   for (const auto& [file, args] : runs) {
     SCOPED_TRACE(file);
