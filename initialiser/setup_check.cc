@@ -350,7 +350,7 @@ class Checker {
   }
 
   // The drop file the board writes for the next caller is taken as there,
-  // where the run reads it; what can be known before a caller comes is its
+  // where the run reads it, when it is not there yet; what can be known before a caller comes is its
   // directory. Some node's directory must exist, or be one that the board
   // makes at a node's first door.
   void CheckDropFile(const Settings& settings, const Board& board) {
@@ -368,7 +368,10 @@ class Checker {
         return;  // the drive: the run tells it
       }
     }
-    dry_.Plant(node1, DropFileForTheCheck());
+    // One that is there (the last caller's) is read as the run reads it: a
+    // board that writes it in another form than quorl reads fails the check
+    // as it would fail the run.
+    if (host_.Inspect(node1).kind != EntryInfo::kFile) dry_.Plant(node1, DropFileForTheCheck());
 
     // The drop file of each node: one path for all, a pattern, or the board's.
     const bool one = !options_.dropFile && host_.GetEnv(kDropFileVariable).has_value();
