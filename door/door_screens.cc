@@ -10,6 +10,7 @@
 #include "history/bulletin_screen.h"
 #include "history/log_text.h"
 #include "history/suspect_door.h"
+#include "history/time_played.h"
 #include "recorder/door_screen.h"
 #include "util/date_text.h"
 #include "util/format_number.h"
@@ -39,14 +40,6 @@ std::string_view PeriodTitle(Period period) {
   return kPeriodTitles[static_cast<size_t>(period)];
 }
 
-// A log text as the board shows it: code page 437, every byte that could
-// become a display code or terminal sequence as "?".
-std::string Shown(std::string_view utf8) {
-  std::string text = BoardText(utf8);
-  ReplaceUnsafeBytes(text);
-  return text;
-}
-
 // `text` after `prefix` (built in place: GCC 12 warns wrongly of
 // `"literal" + std::string&&` at -O3).
 std::string Prefixed(std::string_view prefix, std::string_view text) {
@@ -55,22 +48,14 @@ std::string Prefixed(std::string_view prefix, std::string_view text) {
   return joined;
 }
 
-std::string Cell(std::string_view text, int columns) {
-  std::string cell(text.substr(0, static_cast<size_t>(columns)));
-  cell.resize(static_cast<size_t>(columns), ' ');
-  return cell;
-}
-
-std::string RightCell(std::string_view text, int columns) {
-  const int blanks = columns - 1 - static_cast<int>(text.size());
-  std::string cell(blanks > 0 ? static_cast<size_t>(blanks) : 0, ' ');
-  cell += text;
-  cell += ' ';
-  return cell.substr(0, static_cast<size_t>(columns));
+// A bulletin's right-aligned cell, cut to its column: a time played of
+// many hours never breaks the frame.
+std::string FittedRightCell(std::string_view text, int columns) {
+  return BulletinRightCell(text, columns).substr(0, static_cast<size_t>(columns));
 }
 
 std::string RankCell(size_t rank) {
-  return RightCell(std::to_string(rank) + ".", 4).substr(0, 4);
+  return FittedRightCell(std::to_string(rank) + ".", 4);
 }
 
 // "2026-12-14T21:07:33+01:00" as "12-14-2026 21:07".
@@ -87,16 +72,7 @@ std::string DoorCell(const Board& board, int door, int columns) {
   cell += DoorNumberCell(door);
   cell += " - ";
   cell += ShownName(board.doors[door].name);
-  return Cell(cell, columns);
-}
-
-std::string Heading(const std::vector<std::pair<std::string_view, int>>& cells) {
-  std::string heading;
-  for (const auto& [text, columns] : cells) {
-    if (!heading.empty()) heading += ' ';
-    heading += Cell(text, columns);
-  }
-  return heading;
+  return BulletinCell(cell, columns);
 }
 
 int PagesOf(size_t rows, int per_page) {
@@ -115,7 +91,7 @@ std::pair<size_t, size_t> PageRows(View& view, size_t count, int per_page, int* 
 void PutKeys(ScreenOutput& out, const View& view, int pages) {
   using namespace colour;
   static constexpr std::pair<std::string_view, std::string_view> kKeys[] = {
-      {"D", "Doors"}, {"T", "Top"}, {"M", "Time"}, {"C", "Callers"}, {"Y", "You"},
+      {"D", "Doors"},  {"T", "Top"},    {"M", "Time"}, {"C", "Callers"}, {"Y", "You"},
       {"R", "Recent"}, {"P", "Period"}, {"?", "Help"}, {"Q", "Quit"}};
   std::string shown;
   out.Put(kGrey, " ");
@@ -145,8 +121,7 @@ void PutTable(ScreenOutput& out, const BulletinScreen& screen, const View& view,
     note.remove_prefix(std::min(note.size(), cut + 1));
     ++rows;
   }
-  for (size_t r = rows;
-       r < static_cast<size_t>(kTableRows) + 1; ++r) {
+  for (size_t r = rows; r < static_cast<size_t>(kTableRows) + 1; ++r) {
     out.Put(kLineEnd);
   }
   PutKeys(out, view, pages);
@@ -190,8 +165,8 @@ int DrawDoorList(DoorFigures& figures, View& view, ScreenOutput& out) {
 }
 
 std::string Title(std::string_view what, Period period) {
-  return Cell(std::string(what) + " " + std::string(PeriodTitle(period)), 30).substr(
-      0, std::min<size_t>(30, what.size() + 1 + PeriodTitle(period).size()));
+  return BulletinCell(std::string(what) + " " + std::string(PeriodTitle(period)), 30)
+      .substr(0, std::min<size_t>(30, what.size() + 1 + PeriodTitle(period).size()));
 }
 
 int DrawTop(DoorFigures& figures, View& view, ScreenOutput& out, bool by_time) {
@@ -205,18 +180,19 @@ int DrawTop(DoorFigures& figures, View& view, ScreenOutput& out, bool by_time) {
   }
   int pages = 0;
   const auto [first, end] = PageRows(view, ranked.size(), kTableRows, &pages);
-  BulletinScreen screen = TopBulletinScreen(board, Title(by_time ? "Time played" : "Most played",
-                                                         view.period),
-                                            view.period, ranked, end, figures.asOf());
+  BulletinScreen screen =
+      TopBulletinScreen(board, Title(by_time ? "Time played" : "Most played", view.period),
+                        view.period, ranked, end, figures.asOf());
   if (by_time) {
     screen.heading.replace(screen.heading.find("   Uses"), 7, "   Time");
     for (size_t r = 0; r < screen.rows.size(); ++r) {
-      screen.rows[r].cells[2] = RightCell(PlayedText(static_cast<long long>(ranked[r].uses)), 8);
+      screen.rows[r].cells[2] =
+          FittedRightCell(TimePlayedText(static_cast<long long>(ranked[r].uses)), 8);
     }
     long long total = 0;
     for (const RankedDoor& door : ranked) total += static_cast<long long>(door.uses);
-    screen.footer = screen.footer.substr(0, screen.footer.find(',')) + ", " + PlayedText(total) +
-                    " played in all";
+    screen.footer = screen.footer.substr(0, screen.footer.find(',')) + ", " +
+                    TimePlayedText(total) + " played in all";
     screen.footer.replace(0, 4, "Time");
     screen.empty = "  No door's time was logged in this period.";
   }
@@ -253,26 +229,25 @@ int DrawOwn(DoorFigures& figures, View& view, ScreenOutput& out) {
     if (own.plays[p] > 0 || own.seconds[p] > 0) doors.push_back(&own);
     plays += own.plays[p];
   }
-  std::stable_sort(doors.begin(), doors.end(), [&](const OwnDoor* a, const OwnDoor* b) {
-    return a->plays[p] > b->plays[p];
-  });
+  std::stable_sort(doors.begin(), doors.end(),
+                   [&](const OwnDoor* a, const OwnDoor* b) { return a->plays[p] > b->plays[p]; });
   int pages = 0;
   const auto [first, end] = PageRows(view, doors.size(), kTableRows, &pages);
   BulletinScreen screen;
   screen.title = Title("Your plays", view.period);
   screen.columns.assign(kOwnColumns.begin(), kOwnColumns.end());
-  screen.heading = Heading({{" #", kOwnColumns[0]},
-                            {"  Door Name", kOwnColumns[1]},
-                            {"  Plays", kOwnColumns[2]},
-                            {"     Time", kOwnColumns[3]},
-                            {" Last play", kOwnColumns[4]}});
+  screen.heading = BulletinHeading({{" #", kOwnColumns[0]},
+                                    {"  Door Name", kOwnColumns[1]},
+                                    {"  Plays", kOwnColumns[2]},
+                                    {"     Time", kOwnColumns[3]},
+                                    {" Last play", kOwnColumns[4]}});
   for (size_t r = first; r < end; ++r) {
     const OwnDoor& own = *doors[r];
     BulletinRow row;
     row.cells = {RankCell(r + 1), DoorCell(board, own.door, kOwnColumns[1]),
-                 RightCell(std::to_string(own.plays[p]), kOwnColumns[2]),
-                 RightCell(PlayedText(own.seconds[p]), kOwnColumns[3]),
-                 Cell(Prefixed(" ", WhenText(own.last)), kOwnColumns[4])};
+                 FittedRightCell(std::to_string(own.plays[p]), kOwnColumns[2]),
+                 FittedRightCell(TimePlayedText(own.seconds[p]), kOwnColumns[3]),
+                 BulletinCell(Prefixed(" ", WhenText(own.last)), kOwnColumns[4])};
     screen.rows.push_back(std::move(row));
   }
   screen.empty = "  You played no door in this period.";
@@ -280,11 +255,11 @@ int DrawOwn(DoorFigures& figures, View& view, ScreenOutput& out) {
   for (size_t i = 0; i < callers.size() && mine == 0; ++i) {
     if (SameFoldedGlyphs(callers.Caller(i), figures.caller())) mine = i + 1;
   }
-  screen.footer = figures.shownCaller() + ": " + std::to_string(plays) +
-                  (plays == 1 ? " play" : " plays");
+  screen.footer =
+      figures.shownCaller() + ": " + std::to_string(plays) + (plays == 1 ? " play" : " plays");
   if (mine != 0) {
-    screen.footer += ", number " + std::to_string(mine) + " of " +
-                     std::to_string(callers.size()) + " callers";
+    screen.footer +=
+        ", number " + std::to_string(mine) + " of " + std::to_string(callers.size()) + " callers";
   }
   if (!log.ownRecent.empty()) {
     screen.footer += "; last: " + WhenText(log.ownRecent.front().time);
@@ -315,28 +290,30 @@ int DrawDoor(DoorFigures& figures, View& view, ScreenOutput& out) {
                       std::string(ShownName(board.doors[view.door].name));
   screen.title = title.substr(0, 30);
   screen.columns.assign(kDoorColumns.begin(), kDoorColumns.end());
-  screen.heading = Heading({{" #", kDoorColumns[0]},
-                            {"  Caller", kDoorColumns[1]},
-                            {"   Uses", kDoorColumns[2]},
-                            {" Last play", kDoorColumns[3]}});
+  screen.heading = BulletinHeading({{" #", kDoorColumns[0]},
+                                    {"  Caller", kDoorColumns[1]},
+                                    {"   Uses", kDoorColumns[2]},
+                                    {" Last play", kDoorColumns[3]}});
   for (size_t r = first; r < end; ++r) {
     BulletinRow row;
-    row.cells = {RankCell(r + 1), Cell(Prefixed("  ", Shown(plays.callers.Caller(r))), kDoorColumns[1]),
-                 RightCell(std::to_string(plays.callers.Uses(r)), kDoorColumns[2]),
-                 Cell(Prefixed(" ", WhenText(plays.callers.LastPlay(r))), kDoorColumns[3])};
+    row.cells = {
+        RankCell(r + 1),
+        BulletinCell(Prefixed("  ", ShownBoardText(plays.callers.Caller(r))), kDoorColumns[1]),
+        FittedRightCell(std::to_string(plays.callers.Uses(r)), kDoorColumns[2]),
+        BulletinCell(Prefixed(" ", WhenText(plays.callers.LastPlay(r))), kDoorColumns[3])};
     screen.rows.push_back(std::move(row));
   }
   screen.empty = "  Nobody played this door in " + std::string(PeriodTitle(view.period)) + ".";
   const long sessions = timed.Sessions(view.door, view.period);
   const long long seconds = timed.Seconds(view.door, view.period);
   std::string footer = FormatNumber(timed.Uses(view.door, view.period)).substr(1) + " uses, " +
-                       PlayedText(seconds) + " played";
-  if (sessions > 0) footer += ", " + PlayedText(seconds / sessions) + " a session";
+                       TimePlayedText(seconds) + " played";
+  if (sessions > 0) footer += ", " + TimePlayedText(seconds / sessions) + " a session";
   if (!plays.recent.empty()) footer += ", last " + WhenText(plays.recent.front().time);
   screen.footer = footer.substr(0, 75);
   std::string note = "L: its last plays";
   if (const std::optional<std::string> reason = SuspectReason(timed.LastSessions(view.door))) {
-    note = Prefixed("Looks broken: ", Shown(*reason)) + "\n" + note;
+    note = Prefixed("Looks broken: ", ShownBoardText(*reason)) + "\n" + note;
   }
   PutTable(out, screen, view, pages, note);
   return pages;
@@ -346,8 +323,7 @@ int DrawRecent(DoorFigures& figures, View& view, ScreenOutput& out) {
   const LogFigures& log = figures.Log();
   int pages = 0;
   const auto [first, end] = PageRows(view, log.recent.size(), kTableRows, &pages);
-  BulletinScreen screen =
-      RecentBulletinScreen(*log.timed, "Recent plays", log.recent, end);
+  BulletinScreen screen = RecentBulletinScreen(*log.timed, "Recent plays", log.recent, end);
   KeepPage(screen, first);
   PutTable(out, screen, view, pages);
   return pages;
@@ -384,26 +360,34 @@ int DrawHelp(View& view, ScreenOutput& out) {
 
 }  // namespace
 
-std::string PlayedText(long long seconds) {
-  if (seconds < 0) seconds = 0;
-  const long long hours = seconds / 3600, minutes = seconds / 60 % 60, rest = seconds % 60;
-  const std::string two_minutes(TwoDigits(static_cast<unsigned>(minutes)));
-  if (hours > 0) return std::to_string(hours) + "h " + two_minutes + "m";
-  return std::to_string(minutes) + "m " + std::string(TwoDigits(static_cast<unsigned>(rest))) + "s";
-}
-
 int DrawScreen(DoorFigures& figures, View& view, DisplayWriter& writer) {
   ScreenOutput out(writer);
   int pages = 1;
   switch (view.screen) {
-    case Screen::kDoors: pages = DrawDoorList(figures, view, out); break;
-    case Screen::kTop: pages = DrawTop(figures, view, out, false); break;
-    case Screen::kTime: pages = DrawTop(figures, view, out, true); break;
-    case Screen::kCallers: pages = DrawCallers(figures, view, out); break;
-    case Screen::kOwn: pages = DrawOwn(figures, view, out); break;
-    case Screen::kDoor: pages = DrawDoor(figures, view, out); break;
-    case Screen::kRecent: pages = DrawRecent(figures, view, out); break;
-    case Screen::kHelp: pages = DrawHelp(view, out); break;
+    case Screen::kDoors:
+      pages = DrawDoorList(figures, view, out);
+      break;
+    case Screen::kTop:
+      pages = DrawTop(figures, view, out, false);
+      break;
+    case Screen::kTime:
+      pages = DrawTop(figures, view, out, true);
+      break;
+    case Screen::kCallers:
+      pages = DrawCallers(figures, view, out);
+      break;
+    case Screen::kOwn:
+      pages = DrawOwn(figures, view, out);
+      break;
+    case Screen::kDoor:
+      pages = DrawDoor(figures, view, out);
+      break;
+    case Screen::kRecent:
+      pages = DrawRecent(figures, view, out);
+      break;
+    case Screen::kHelp:
+      pages = DrawHelp(view, out);
+      break;
   }
   writer.Finish();
   return pages;

@@ -35,8 +35,6 @@ inline constexpr int kTableRows = 15;
 // pages its list has; `view.page` is brought within them.
 int DrawScreen(DoorFigures& figures, View& view, DisplayWriter& writer);
 
-// "12h 05m", "5m 03s": the time played.
-std::string PlayedText(long long seconds);
 
 }  // namespace quorl
 

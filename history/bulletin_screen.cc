@@ -22,22 +22,6 @@ std::string RankCell(size_t rank) {
   return cell;
 }
 
-// `text` cut or padded with blanks to `columns`.
-std::string Cell(std::string_view text, int columns) {
-  std::string cell(text.substr(0, static_cast<size_t>(columns)));
-  cell.resize(static_cast<size_t>(columns), ' ');
-  return cell;
-}
-
-// `text` right-aligned in `columns`, one blank after it.
-std::string RightCell(std::string_view text, int columns) {
-  const int blanks = columns - 1 - static_cast<int>(text.size());
-  std::string cell(blanks > 0 ? static_cast<size_t>(blanks) : 0, ' ');
-  cell += text;
-  cell += ' ';
-  return cell;
-}
-
 // "  07 - Name" in the name column, as the door list shows it.
 std::string DoorCell(long door, std::string_view shown_name) {
   std::string cell;
@@ -60,20 +44,34 @@ std::string BarCell(int halves) {
   return cell;
 }
 
-std::string Heading(const std::vector<std::pair<std::string_view, int>>& cells) {
-  std::string heading;
-  for (const auto& [text, columns] : cells) {
-    if (!heading.empty()) heading += ' ';
-    heading += Cell(text, columns);
-  }
-  return heading;
-}
-
 std::string Title(std::string_view utf8) {
   return ShownBoardText(utf8).substr(0, kTitle.size());
 }
 
 }  // namespace
+
+std::string BulletinCell(std::string_view text, int columns) {
+  std::string cell(text.substr(0, static_cast<size_t>(columns)));
+  cell.resize(static_cast<size_t>(columns), ' ');
+  return cell;
+}
+
+std::string BulletinRightCell(std::string_view text, int columns) {
+  const int blanks = columns - 1 - static_cast<int>(text.size());
+  std::string cell(blanks > 0 ? static_cast<size_t>(blanks) : 0, ' ');
+  cell += text;
+  cell += ' ';
+  return cell;
+}
+
+std::string BulletinHeading(const std::vector<std::pair<std::string_view, int>>& cells) {
+  std::string heading;
+  for (const auto& [text, columns] : cells) {
+    if (!heading.empty()) heading += ' ';
+    heading += BulletinCell(text, columns);
+  }
+  return heading;
+}
 
 std::string BulletinRule(const std::vector<int>& columns, std::string_view left,
                          std::string_view tee, std::string_view right) {
@@ -97,11 +95,11 @@ BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Per
   BulletinScreen screen;
   screen.title = Title(title);
   screen.columns.assign(kTopColumns.begin(), kTopColumns.end());
-  screen.heading = Heading({{" #", kTopColumns[0]},
-                            {"  Door Name", kTopColumns[1]},
-                            {"   Uses", kTopColumns[2]},
-                            {" Relative use", kTopColumns[3]},
-                            {" Share", kTopColumns[4]}});
+  screen.heading = BulletinHeading({{" #", kTopColumns[0]},
+                                    {"  Door Name", kTopColumns[1]},
+                                    {"   Uses", kTopColumns[2]},
+                                    {" Relative use", kTopColumns[3]},
+                                    {" Share", kTopColumns[4]}});
   const double total = TotalUses(ranked);
   const double most = ranked.empty() ? 0 : ranked.front().uses;
   screen.rows.reserve(std::min(ranked.size(), rows));
@@ -112,7 +110,7 @@ BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Per
     row.cells.reserve(kTopColumns.size());
     row.cells.push_back(RankCell(r + 1));
     row.cells.push_back(DoorCell(door.door, ShownName(board.doors[door.door].name)));
-    row.cells.push_back(RightCell(
+    row.cells.push_back(BulletinRightCell(
         std::string_view(FormatNumber(static_cast<Number>(door.uses))).substr(1), kTopColumns[2]));
     row.cells.push_back(BarCell(halves));
     row.cells.push_back(ShareCell(Share(door.uses, total)));
@@ -125,16 +123,15 @@ BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Per
 }
 
 BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
-                                     const CallerTally& ranked, size_t rows,
-                                     const Date& as_of) {
+                                     const CallerTally& ranked, size_t rows, const Date& as_of) {
   BulletinScreen screen;
   screen.title = Title(title);
   screen.columns.assign(kTopColumns.begin(), kTopColumns.end());
-  screen.heading = Heading({{" #", kTopColumns[0]},
-                            {"  Caller", kTopColumns[1]},
-                            {"  Plays", kTopColumns[2]},
-                            {" Relative plays", kTopColumns[3]},
-                            {" Share", kTopColumns[4]}});
+  screen.heading = BulletinHeading({{" #", kTopColumns[0]},
+                                    {"  Caller", kTopColumns[1]},
+                                    {"  Plays", kTopColumns[2]},
+                                    {" Relative plays", kTopColumns[3]},
+                                    {" Share", kTopColumns[4]}});
   const double total = static_cast<double>(ranked.TotalUses());
   const double most = ranked.size() == 0 ? 0 : static_cast<double>(ranked.Uses(0));
   for (size_t r = 0; r < ranked.size() && r < rows; ++r) {
@@ -143,9 +140,10 @@ BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
     const std::string share = ShareCell(Share(plays, total));
     const int halves = most > 0 ? RoundedHalfAway(plays * 2 * kBarColumns / most) : 0;
     BulletinRow row;
-    row.cells = {Cell(rank, kTopColumns[0]), Cell("  " + ShownBoardText(ranked.Caller(r)), kTopColumns[1]),
-                 RightCell(std::to_string(ranked.Uses(r)), kTopColumns[2]), BarCell(halves),
-                 Cell(share, kTopColumns[4])};
+    row.cells = {BulletinCell(rank, kTopColumns[0]),
+                 BulletinCell("  " + ShownBoardText(ranked.Caller(r)), kTopColumns[1]),
+                 BulletinRightCell(std::to_string(ranked.Uses(r)), kTopColumns[2]), BarCell(halves),
+                 BulletinCell(share, kTopColumns[4])};
     row.bar = 3;
     screen.rows.push_back(std::move(row));
   }
@@ -163,9 +161,9 @@ BulletinScreen RecentBulletinScreen(const DoorUses& uses, std::string_view title
   BulletinScreen screen;
   screen.title = Title(title);
   screen.columns.assign(kRecentColumns.begin(), kRecentColumns.end());
-  screen.heading = Heading({{" When", kRecentColumns[0]},
-                            {"  Door Name", kRecentColumns[1]},
-                            {" Caller", kRecentColumns[2]}});
+  screen.heading = BulletinHeading({{" When", kRecentColumns[0]},
+                                    {"  Door Name", kRecentColumns[1]},
+                                    {" Caller", kRecentColumns[2]}});
   for (size_t r = 0; r < plays.size() && r < rows; ++r) {
     const LoggedPlay& play = plays[r];
     // "2026-12-14T21:07:33+01:00" is shown "12-14-2026 21:07".
@@ -181,8 +179,8 @@ BulletinScreen RecentBulletinScreen(const DoorUses& uses, std::string_view title
     std::string caller = " ";
     caller += ShownBoardText(play.caller);
     BulletinRow row;
-    row.cells = {Cell(when, kRecentColumns[0]), DoorCell(play.door, name),
-                 Cell(caller, kRecentColumns[2])};
+    row.cells = {BulletinCell(when, kRecentColumns[0]), DoorCell(play.door, name),
+                 BulletinCell(caller, kRecentColumns[2])};
     screen.rows.push_back(std::move(row));
   }
   screen.empty = "  Nobody has played a door yet.";

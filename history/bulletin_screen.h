@@ -20,6 +20,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "board/board.h"
@@ -35,6 +36,13 @@ namespace quorl {
 inline constexpr std::array<int, 5> kTopColumns = {4, 32, 8, 20, 7};
 inline constexpr std::array<int, 3> kRecentColumns = {18, 32, 23};
 inline constexpr int kBarColumns = 18;  // the bar inside its cell
+
+// A table's cells: `text` cut or padded with blanks to `columns`; `text`
+// right-aligned in `columns`, one blank after it (a longer text is not cut);
+// a heading of such cells, one blank apart.
+std::string BulletinCell(std::string_view text, int columns);
+std::string BulletinRightCell(std::string_view text, int columns);
+std::string BulletinHeading(const std::vector<std::pair<std::string_view, int>>& cells);
 
 // Everything a bulletin's screen shows, worked out before it is rendered;
 // the texts in code page 437, as shown.
@@ -106,8 +114,7 @@ BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Per
 // The screen of a bulletin of the callers with the most plays in its period
 // (caller_ranking.h): the frame, bar and share of the doors' one.
 BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
-                                     const CallerTally& ranked, size_t rows,
-                                     const Date& as_of);
+                                     const CallerTally& ranked, size_t rows, const Date& as_of);
 
 // The screen of a bulletin of the last plays, newest first.
 BulletinScreen RecentBulletinScreen(const DoorUses& uses, std::string_view title,
