@@ -9,6 +9,7 @@
 #include "board/error_sites.h"
 #include "board/file_names.h"
 #include "board/statistics.h"
+#include "util/ascii.h"
 #include "util/operator_text.h"
 
 namespace quorl {
@@ -53,9 +54,7 @@ std::string Spelling(const std::string& cwd, const std::string& path) {
   if (!full.is_absolute()) full = std::filesystem::path(cwd) / full;
   std::string text = full.lexically_normal().generic_string();
   if (kPathSeparator == '\\') {
-    for (char& c : text) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : text) c = AsciiUpper(c);
   }
   return text;
 }
@@ -74,7 +73,7 @@ struct Checker {
   Host& host;
   std::string cwd;
 
-  Known Know(std::string what, const std::string& path) const {
+  Known Identify(std::string what, const std::string& path) const {
     Known known{std::move(what), Spelling(cwd, path), {}, {}};
     std::string target_path;
     if (host.FollowLinks(path, &target_path, &known.info) != 0) target_path = path;
@@ -87,7 +86,7 @@ struct Checker {
   // as the run stops on it anyway.
   void AddBoardFile(std::vector<Known>& files, std::string what, std::string_view name) const {
     try {
-      files.push_back(Know(std::move(what), HostPath(host, name, site::kOpenForReading)));
+      files.push_back(Identify(std::move(what), HostPath(host, name, site::kOpenForReading)));
     } catch (const FatalError&) {
     }
   }
@@ -146,18 +145,20 @@ void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& boa
   check.AddBoardFile(own, std::string("the statistics ") + kStatisticsFile, kStatisticsFile);
   check.AddBoardFile(own, "the board's DOORS.BBS", board.root + kDoorScreenPath);
   check.AddBoardFile(own, "the board's DOORS.RIP", board.root + kRipListPath);
-  if (!settings.path.empty()) own.push_back(check.Know("the settings file itself", settings.path));
+  if (!settings.path.empty()) {
+    own.push_back(check.Identify("the settings file itself", settings.path));
+  }
   // The files a run keeps in flight beside QUORL.STA: the pending record and
   // the queue's flag, and the log's day totals.
-  own.push_back(check.Know("the pending record QUORL.PEN", "QUORL.PEN"));
-  own.push_back(check.Know("the queue's flag QUORL.QUE", "QUORL.QUE"));
+  own.push_back(check.Identify("the pending record QUORL.PEN", "QUORL.PEN"));
+  own.push_back(check.Identify("the queue's flag QUORL.QUE", "QUORL.QUE"));
   const std::string log = settings.history ? settings.history->file : HistorySettings{}.file;
-  if (!settings.history) own.push_back(check.Know("the history log", log));
-  own.push_back(check.Know("the history log's day totals", log + ".days"));
+  if (!settings.history) own.push_back(check.Identify("the history log", log));
+  own.push_back(check.Identify("the history log's day totals", log + ".days"));
   try {
     const DropFileChoice drop_file = ChooseDropFile(host, settings);
     if (!drop_file.path.empty()) {
-      own.push_back(check.Know("the drop file", drop_file.path));
+      own.push_back(check.Identify("the drop file", drop_file.path));
     } else {
       check.AddBoardFile(own, "the drop file", board.root + drop_file.boardPath);
     }
@@ -174,7 +175,7 @@ void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& boa
                       " characters, more than the " + std::to_string(kMaxOutputPathLength) +
                       " a path may have here");
     }
-    Known known = check.Know(what, output.path);
+    Known known = check.Identify(what, output.path);
     if (known.info.kind == EntryInfo::kDirectory) {
       FailSetting(settings, output.place, what + " names a directory; name a file in it");
     }
