@@ -134,7 +134,8 @@ void CheckSettingsDoors(const Settings& settings, const Board& board) {
   }
 }
 
-void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board) {
+void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board,
+                          std::span<const KeptFile> kept) {
   CheckSettingsDoors(settings, board);
   const std::vector<SettingsOutput> outputs = OutputsOf(settings);
   if (outputs.empty()) return;
@@ -148,13 +149,7 @@ void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& boa
   if (!settings.path.empty()) {
     own.push_back(check.Identify("the settings file itself", settings.path));
   }
-  // The files a run keeps in flight beside QUORL.STA: the pending record and
-  // the queue's flag, and the log's day totals.
-  own.push_back(check.Identify("the pending record QUORL.PEN", "QUORL.PEN"));
-  own.push_back(check.Identify("the queue's flag QUORL.QUE", "QUORL.QUE"));
-  const std::string log = settings.history ? settings.history->file : HistorySettings{}.file;
-  if (!settings.history) own.push_back(check.Identify("the history log", log));
-  own.push_back(check.Identify("the history log's day totals", log + ".days"));
+  for (const KeptFile& file : kept) own.push_back(check.Identify(file.what, file.path));
   try {
     const DropFileChoice drop_file = ChooseDropFile(host, settings);
     if (!drop_file.path.empty()) {
@@ -201,6 +196,15 @@ void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& boa
     }
     written.push_back(std::move(known));
   }
+}
+
+void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board) {
+  const std::string log = settings.history ? settings.history->file : HistorySettings{}.file;
+  std::vector<KeptFile> kept = {{"the pending record QUORL.PEN", "QUORL.PEN"},
+                                {"the queue's flag QUORL.QUE", "QUORL.QUE"}};
+  if (!settings.history) kept.push_back({"the history log", log});
+  kept.push_back({"the history log's day totals", log + ".days"});
+  CheckSettingsOutputs(host, settings, board, kept);
 }
 
 }  // namespace quorl

@@ -15,6 +15,7 @@
 #include "board/settings.h"
 #include "board/settings_outputs.h"
 #include "board/statistics.h"
+#include "history/day_totals.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
 #include "history/log_text.h"
@@ -22,7 +23,9 @@
 #include "history/suspect_door.h"
 #include "initialiser/dry_run_host.h"
 #include "initialiser/setup_warnings.h"
+#include "recorder/pending_record.h"
 #include "recorder/recorder_run.h"
+#include "recorder/use_queue.h"
 #include "util/byte_sink.h"
 #include "util/fatal_error.h"
 #include "util/files.h"
@@ -61,8 +64,8 @@ struct WrittenFile {
 std::vector<WrittenFile> FilesOfTheRun(Host& host, const Settings& settings, const Board* board) {
   std::vector<WrittenFile> files = {
       {std::string("the statistics ") + kStatisticsFile, kStatisticsFile},
-      {"the pending record QUORL.PEN", "QUORL.PEN"},
-      {"the queue's flag QUORL.QUE", "QUORL.QUE"}};
+      {std::string("the pending record ") + kPendingFile, kPendingFile},
+      {std::string("the queue's flag ") + kQueueFlagFile, kQueueFlagFile}};
   if (board != nullptr) {
     for (const char* name : {kDoorScreenPath, kRipListPath}) {
       try {
@@ -87,7 +90,7 @@ std::vector<WrittenFile> FilesOfTheRun(Host& host, const Settings& settings, con
   }
   if (settings.history) {
     files.push_back({"[history] file", LogPath(settings)});
-    files.push_back({"[history] file's day totals", LogPath(settings) + ".days"});
+    files.push_back({"[history] file's day totals", DayTotalsPath(LogPath(settings))});
   }
   for (size_t i = 0; i < settings.bulletins.size(); ++i) {
     for (const BulletinOutput& output : settings.bulletins[i].outputs) {
