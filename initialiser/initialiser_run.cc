@@ -45,7 +45,7 @@ void KeepCountedStatistics(Host& host, const Board& board, std::string_view toda
 
 }  // namespace
 
-void InitialiseStatistics(Host& host, std::ostream& warnings) {
+void InitialiseStatistics(Host& host, ByteSink& warnings) {
   const Settings settings = ReadSettings(host);
   const auto board_lock = LockBoard(host);  // held until the last file is replaced
   const Date date = host.Today();

@@ -444,20 +444,21 @@ std::vector<SetupFinding> FindSetupProblems(Host& host, const SetupCheckOptions&
   return Checker(host, options).Run();
 }
 
-bool CheckSetup(Host& host, std::ostream& out, const SetupCheckOptions& options) {
+bool CheckSetup(Host& host, ByteSink& out, const SetupCheckOptions& options) {
   int problems = 0;
   for (const SetupFinding& finding : FindSetupProblems(host, options)) {
     const bool note = finding.kind == SetupFinding::Kind::kNote;
-    out << kPrefix << (note ? "note: " : "") << finding.line << "\n";
+    out.Append(kPrefix + std::string(note ? "note: " : "") + finding.line + "\n");
     if (!note) ++problems;
   }
   if (problems == 0) {
-    out << kPrefix << "everything quorl needs is in place: the next quorl N will work\n";
+    out.Append(std::string(kPrefix) +
+               "everything quorl needs is in place: the next quorl N will work\n");
   } else {
-    out << kPrefix << problems << (problems == 1 ? " thing" : " things")
-        << " to fix before quorl N will work\n";
+    out.Append(kPrefix + std::to_string(problems) + (problems == 1 ? " thing" : " things") +
+               " to fix before quorl N will work\n");
   }
-  out << RecentNotesText(host, "quorlset --check");  // what quorl has told the sysop lately
+  out.Append(RecentNotesText(host, "quorlset --check"));  // what quorl has told the sysop lately
   return problems == 0;
 }
 

@@ -166,9 +166,9 @@ std::vector<RecorderFailure> RecorderFailures(Host& host, const Board& board,
 }
 
 void WarnOfRecorderFailures(Host& host, const Board& board, const Settings& settings,
-                            std::ostream& warnings) {
+                            ByteSink& warnings) {
   for (const RecorderFailure& failure : RecorderFailures(host, board, settings)) {
-    warnings << kWarning << failure.text << "\n";
+    warnings.Append(kWarning + failure.text + "\n");
   }
 }
 
