@@ -28,6 +28,7 @@
 #include "recorder/use_queue.h"
 #include "util/byte_sink.h"
 #include "util/fatal_error.h"
+#include "util/fatal_report.h"
 #include "util/files.h"
 #include "util/operator_text.h"
 
@@ -35,12 +36,6 @@ namespace quorl {
 namespace {
 
 constexpr const char kPrefix[] = "quorlset --check: ";
-
-// The line of a fatal error: its text and its detail.
-std::string FatalLine(const FatalError& error) {
-  return std::string(error.text()) +
-         (error.detail().empty() ? "" : ": " + OnOneLine(error.detail()));
-}
 
 // A path as a word of a shell command.
 std::string Word(const std::string& path) {
@@ -139,7 +134,7 @@ class Checker {
       CheckDropFileVariables(dry_);
       settings = ReadSettings(dry_);
     } catch (const FatalError& error) {
-      Problem(FatalLine(error));
+      Problem(TextAndDetail(error));
       return std::move(found_);
     }
     TextStore texts;
@@ -158,7 +153,7 @@ class Checker {
       const std::optional<FatalError> refused = AppendLinesToLog(
           probe, LogPath(settings), SevenColumnLogLine({host_.Now(), 1, 1, "door", "caller"}));
       if (refused) {
-        Problem(FatalLine(*refused) + "; move it away, and quorl begins a new log (mv " +
+        Problem(TextAndDetail(*refused) + "; move it away, and quorl begins a new log (mv " +
                 Word(LogPath(settings)) + " " + Word(LogPath(settings) + ".old") + ")");
       }
       logRefused_ = refused.has_value();
@@ -169,7 +164,7 @@ class Checker {
     try {
       outcome = RecordDoorUse(dry_, "1", settings, report);
     } catch (const FatalError& error) {
-      Problem(FatalLine(error) +
+      Problem(TextAndDetail(error) +
               FixOfFile(error, FilesOfTheRun(dry_, settings, board ? &*board : nullptr)));
     }
     // quorlstat --bulletins replaces the web page each night.
@@ -177,7 +172,7 @@ class Checker {
       try {
         ReplaceFile(dry_, "[web] html", settings.web->html, [](TextWriter&) {});
       } catch (const FatalError& error) {
-        Problem(FatalLine(error));
+        Problem(TextAndDetail(error));
       }
     }
     const std::vector<WrittenFile> files = FilesOfTheRun(dry_, settings, board ? &*board : nullptr);
@@ -193,7 +188,7 @@ class Checker {
       try {
         ReplacementFile opened(probe, file.what, file.path);
       } catch (const FatalError& error) {
-        Problem(FatalLine(error) + FixOfFile(error, files));
+        Problem(TextAndDetail(error) + FixOfFile(error, files));
         outputs_told = true;
       }
     }
