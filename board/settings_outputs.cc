@@ -81,9 +81,13 @@ struct Checker {
     return known;
   }
 
-  // The board's own files as far as they can be found: a name that cannot
-  // be mapped on this machine (a drive without its variable) is left out,
-  // as the run stops on it anyway.
+  // The board's own files as far as they can be found. A name that HostPath
+  // cannot map here is left out, and harmlessly: it is a name the system
+  // refuses (no file has it), a drive without its variable (quorl knows no
+  // file by it, and writes none), or a directory that is not there (no file
+  // is there, and an output spelled the same cannot be written there either,
+  // as no output makes a directory). Where the run writes that file itself,
+  // that write stops it with this same error.
   void AddBoardFile(std::vector<Known>& files, std::string what, std::string_view name) const {
     try {
       files.push_back(Identify(std::move(what), HostPath(host, name, site::kOpenForReading)));
@@ -158,7 +162,10 @@ void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& boa
       check.AddBoardFile(own, "the drop file", board.root + drop_file.boardPath);
     }
   } catch (const FatalError&) {
-    // quorl stops on such a drop file before it writes anything.
+    // Harmless: a choice that fails names no drop file to keep. quorl has
+    // already stopped on this very error (its run chooses the drop file
+    // before this check); quorlset and quorlstat read no drop file, and
+    // quorlset --check tells the error itself.
   }
 
   std::vector<Known> written;
