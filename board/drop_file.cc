@@ -6,23 +6,19 @@
 
 #include "board/error_sites.h"
 #include "board/node_placeholder.h"
+#include "util/ascii.h"
 #include "util/fatal_error.h"
 #include "util/operator_text.h"
-#include "util/ascii.h"
 
 namespace quorl {
 namespace {
 
 // The node number of QUORL_NODE: 1 to 255, digits only, no leading zero.
 std::optional<int> NodeNumber(std::string_view text) {
-  if (text.empty() || text.size() > 3 || text[0] == '0') return std::nullopt;
-  int node = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    node = node * 10 + (c - '0');
-  }
-  if (node > kLastNode) return std::nullopt;
-  return node;
+  if (text.starts_with('0')) return std::nullopt;
+  const std::optional<long long> node = WholeDigits(text, 3);
+  if (!node || *node > kLastNode) return std::nullopt;
+  return static_cast<int>(*node);
 }
 
 std::string UpperCase(std::string_view text) {
@@ -82,15 +78,14 @@ std::optional<NamedDropFile> DropFileNamed(std::string_view file_name) {
   const std::string_view number(name.data() + kDorinfo.size(),
                                 name.size() - kDorinfo.size() - kDef.size());
   if (number.empty()) return NamedDropFile{DropFileForm::kDorinfo, std::nullopt};
-  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (std::all_of(number.begin(), number.end(), is_digit)) {
+  if (std::all_of(number.begin(), number.end(), IsAsciiDigit)) {
     return NamedDropFile{DropFileForm::kDorinfo, NodeNumber(number)};
   }
   // One or two letters or digits: Synchronet names the node in hexadecimal
   // (DORINFOC.DEF on node 12), ENiGMA as 0 for node 10 and a, b, ... from
   // node 11. The boards read such a name differently, so it gives no node.
   if (number.size() <= 2 && std::all_of(number.begin(), number.end(), [&](char c) {
-        return is_digit(c) || (c >= 'A' && c <= 'Z');
+        return IsAsciiDigit(c) || (c >= 'A' && c <= 'Z');
       })) {
     return NamedDropFile{DropFileForm::kDorinfo, std::nullopt};
   }

@@ -13,6 +13,7 @@
 #include "board/file_names.h"
 #include "board/node_placeholder.h"
 #include "util/files.h"
+#include "util/utf8.h"
 
 namespace quorl {
 namespace {
@@ -53,7 +54,7 @@ class SettingsReader {
       std::string ascii;
       ascii.reserve(text.size());
       for (char c : text) {
-        if ((c & 0xC0) != 0x80) ascii += (c & 0x80) != 0 ? 'x' : c;
+        if (!IsUtf8Continuation(c)) ascii += (c & 0x80) != 0 ? 'x' : c;
       }
       try {
         (void)toml::parse(ascii, path_);
@@ -112,7 +113,7 @@ class SettingsReader {
     // The text has TOML's shape, so its quotes and comments are found as
     // the library finds them.
     WalkText(text, [&](size_t i, unsigned char byte, In in, toml::source_position at) {
-      if (byte >= 0x80 && (byte & 0xC0) != 0x80) {
+      if (byte >= 0x80 && !IsUtf8Continuation(static_cast<char>(byte))) {
         const unsigned code = CodePointAt(text, i);
         if (in == In::kPlain || (code >= 0xFC06 && code <= 0xFEFE)) {
           char name[16];
@@ -167,7 +168,7 @@ class SettingsReader {
     };
     for (size_t i = 0; i < text.size(); ++i) {
       const auto byte = static_cast<unsigned char>(text[i]);
-      if ((byte & 0xC0) != 0x80) ++at.column;  // a character starts here
+      if (!IsUtf8Continuation(static_cast<char>(byte))) ++at.column;  // a character starts here
       visit(i, byte, in, at);
       switch (in) {
         case In::kPlain:
@@ -231,7 +232,10 @@ class SettingsReader {
   }
 
   // The code point of the UTF-8 sequence that starts at `i`, as far as the
-  // bytes go (the TOML reader refuses a sequence that is not UTF-8).
+  // bytes go (the TOML reader refuses a sequence that is not UTF-8). Not
+  // DecodeUtf8At (util/utf8.h): this runs before that refusal, and names a
+  // code point for bytes that are no UTF-8 too (an overlong form, a lead
+  // byte without its continuations), as the settings' error has always said.
   static unsigned CodePointAt(std::string_view text, size_t i) {
     const auto lead = static_cast<unsigned char>(text[i]);
     const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;

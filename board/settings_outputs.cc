@@ -9,6 +9,7 @@
 #include "board/error_sites.h"
 #include "board/file_names.h"
 #include "board/statistics.h"
+#include "util/ascii.h"
 #include "util/operator_text.h"
 
 namespace quorl {
@@ -53,9 +54,7 @@ std::string Spelling(const std::string& cwd, const std::string& path) {
   if (!full.is_absolute()) full = std::filesystem::path(cwd) / full;
   std::string text = full.lexically_normal().generic_string();
   if (kPathSeparator == '\\') {
-    for (char& c : text) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : text) c = AsciiUpper(c);
   }
   return text;
 }
@@ -74,7 +73,7 @@ struct Checker {
   Host& host;
   std::string cwd;
 
-  Known Know(std::string what, const std::string& path) const {
+  Known Identify(std::string what, const std::string& path) const {
     Known known{std::move(what), Spelling(cwd, path), {}, {}};
     std::string target_path;
     if (host.FollowLinks(path, &target_path, &known.info) != 0) target_path = path;
@@ -82,12 +81,16 @@ struct Checker {
     return known;
   }
 
-  // The board's own files as far as they can be found: a name that cannot
-  // be mapped on this machine (a drive without its variable) is left out,
-  // as the run stops on it anyway.
+  // The board's own files as far as they can be found. A name that HostPath
+  // cannot map here is left out, and harmlessly: it is a name the system
+  // refuses (no file has it), a drive without its variable (quorl knows no
+  // file by it, and writes none), or a directory that is not there (no file
+  // is there, and an output spelled the same cannot be written there either,
+  // as no output makes a directory). Where the run writes that file itself,
+  // that write stops it with this same error.
   void AddBoardFile(std::vector<Known>& files, std::string what, std::string_view name) const {
     try {
-      files.push_back(Know(std::move(what), HostPath(host, name, site::kOpenForReading)));
+      files.push_back(Identify(std::move(what), HostPath(host, name, site::kOpenForReading)));
     } catch (const FatalError&) {
     }
   }
@@ -135,7 +138,8 @@ void CheckSettingsDoors(const Settings& settings, const Board& board) {
   }
 }
 
-void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board) {
+void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board,
+                          std::span<const KeptFile> kept) {
   CheckSettingsDoors(settings, board);
   const std::vector<SettingsOutput> outputs = OutputsOf(settings);
   if (outputs.empty()) return;
@@ -146,23 +150,22 @@ void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& boa
   check.AddBoardFile(own, std::string("the statistics ") + kStatisticsFile, kStatisticsFile);
   check.AddBoardFile(own, "the board's DOORS.BBS", board.root + kDoorScreenPath);
   check.AddBoardFile(own, "the board's DOORS.RIP", board.root + kRipListPath);
-  if (!settings.path.empty()) own.push_back(check.Know("the settings file itself", settings.path));
-  // The files a run keeps in flight beside QUORL.STA: the pending record and
-  // the queue's flag, and the log's day totals.
-  own.push_back(check.Know("the pending record QUORL.PEN", "QUORL.PEN"));
-  own.push_back(check.Know("the queue's flag QUORL.QUE", "QUORL.QUE"));
-  const std::string log = settings.history ? settings.history->file : HistorySettings{}.file;
-  if (!settings.history) own.push_back(check.Know("the history log", log));
-  own.push_back(check.Know("the history log's day totals", log + ".days"));
+  if (!settings.path.empty()) {
+    own.push_back(check.Identify("the settings file itself", settings.path));
+  }
+  for (const KeptFile& file : kept) own.push_back(check.Identify(file.what, file.path));
   try {
     const DropFileChoice drop_file = ChooseDropFile(host, settings);
     if (!drop_file.path.empty()) {
-      own.push_back(check.Know("the drop file", drop_file.path));
+      own.push_back(check.Identify("the drop file", drop_file.path));
     } else {
       check.AddBoardFile(own, "the drop file", board.root + drop_file.boardPath);
     }
   } catch (const FatalError&) {
-    // quorl stops on such a drop file before it writes anything.
+    // Harmless: a choice that fails names no drop file to keep. quorl has
+    // already stopped on this very error (its run chooses the drop file
+    // before this check); quorlset and quorlstat read no drop file, and
+    // quorlset --check tells the error itself.
   }
 
   std::vector<Known> written;
@@ -174,7 +177,7 @@ void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& boa
                       " characters, more than the " + std::to_string(kMaxOutputPathLength) +
                       " a path may have here");
     }
-    Known known = check.Know(what, output.path);
+    Known known = check.Identify(what, output.path);
     if (known.info.kind == EntryInfo::kDirectory) {
       FailSetting(settings, output.place, what + " names a directory; name a file in it");
     }
@@ -200,6 +203,15 @@ void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& boa
     }
     written.push_back(std::move(known));
   }
+}
+
+void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board) {
+  const std::string log = settings.history ? settings.history->file : HistorySettings{}.file;
+  std::vector<KeptFile> kept = {{"the pending record QUORL.PEN", "QUORL.PEN"},
+                                {"the queue's flag QUORL.QUE", "QUORL.QUE"}};
+  if (!settings.history) kept.push_back({"the history log", log});
+  kept.push_back({"the history log's day totals", log + ".days"});
+  CheckSettingsOutputs(host, settings, board, kept);
 }
 
 }  // namespace quorl

@@ -3,6 +3,7 @@
 #ifndef QUORL_BOARD_SETTINGS_OUTPUTS_H_
 #define QUORL_BOARD_SETTINGS_OUTPUTS_H_
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,16 +25,31 @@ struct SettingsOutput {
 };
 std::vector<SettingsOutput> OutputsOf(const Settings& settings);
 
+// A file of the programs' own beside the board's that no output may be,
+// named by its owner (the pending record, the queue's flag, the history
+// log's day totals): how the operator is told of it ("the pending record
+// QUORL.PEN") and its path.
+struct KeptFile {
+  std::string what;
+  std::string path;
+};
+
 // Stops with the settings' "Illegal function call", naming the line and
 // column, when an output is longer than kMaxOutputPathLength, names a
 // directory or anything but a regular file, or is (by its name or through
 // links) one of the board's own files (QUORL.CFG, QUORL.STA, DOORS.BBS,
-// DOORS.RIP, the drop file), the settings file, the history log, or another
-// output. A missing directory is no error here: writing there fails later,
-// and quorlset --check names it. Nothing is checked without settings.
-// The doors the settings name (a callers bulletin's 'door') are checked
-// first: one the board does not have is the same error at its line and
-// column.
+// DOORS.RIP, the drop file), the settings file, one of `kept` (in their
+// order), or another output. A missing directory is no error here: writing
+// there fails later, and quorlset --check names it. Nothing is checked
+// without settings. The doors the settings name (a callers bulletin's
+// 'door') are checked first: one the board does not have is the same error
+// at its line and column.
+void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board,
+                          std::span<const KeptFile> kept);
+
+// The same with the kept files spelled here, for a caller that cannot reach
+// their owners (quorlstat, whose folder may not use recorder/): a second
+// spelling of the names, to go once quorlstat passes its list.
 void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board);
 
 // That check of the doors alone.

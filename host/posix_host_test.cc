@@ -15,37 +15,13 @@
 #include <vector>
 
 #include "host/host.h"
+#include "testing/scratch_dir.h"
 
 namespace quorl {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A scratch directory, removed with everything in it.
-class ScratchDir {
- public:
-  ScratchDir() {
-    dir_ = fs::temp_directory_path() /
-           ("quorl-host-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    fs::create_directories(dir_);
-  }
-  ~ScratchDir() { fs::remove_all(dir_); }
-  std::string dir() const { return dir_.string(); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  static inline int counter_ = 0;
-  fs::path dir_;
-};
+using testing::ScratchDir;
 
 TEST(PosixHostTest, TheLockWaitsThenGivesUp) {
   ScratchDir board;

@@ -10,6 +10,7 @@
 #include "history/bulletin.h"
 #include "initialiser/initial_screen.h"
 #include "initialiser/setup_warnings.h"
+#include "recorder/kept_files.h"
 #include "util/date_text.h"
 #include "util/fatal_error.h"
 #include "util/files.h"
@@ -44,7 +45,7 @@ void KeepCountedStatistics(Host& host, const Board& board, std::string_view toda
 
 }  // namespace
 
-void InitialiseStatistics(Host& host, std::ostream& warnings) {
+void InitialiseStatistics(Host& host, ByteSink& warnings) {
   const Settings settings = ReadSettings(host);
   const auto board_lock = LockBoard(host);  // held until the last file is replaced
   const Date date = host.Today();
@@ -52,7 +53,7 @@ void InitialiseStatistics(Host& host, std::ostream& warnings) {
 
   TextStore texts;  // the bytes the board's texts are views into
   const Board board = ReadConfiguration(host, texts, NameLines::kOptional);
-  CheckSettingsOutputs(host, settings, board);
+  CheckSettingsOutputs(host, settings, board, FilesKeptByTheRun(settings));
   WarnOfRecorderFailures(host, board, settings, warnings);
 
   KeepCountedStatistics(host, board, today);

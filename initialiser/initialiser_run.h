@@ -1,9 +1,8 @@
 #ifndef QUORL_INITIALISER_INITIALISER_RUN_H_
 #define QUORL_INITIALISER_INITIALISER_RUN_H_
 
-#include <iostream>
-
 #include "host/host.h"
+#include "util/byte_sink.h"
 
 namespace quorl {
 
@@ -11,7 +10,7 @@ namespace quorl {
 // in it will stop every recorder run, keeps a QUORL.STA with counted uses
 // as QUORL.BAK, writes a fresh QUORL.STA with every door at no uses, then
 // the first door list screen.
-void InitialiseStatistics(Host& host, std::ostream& warnings = std::cerr);
+void InitialiseStatistics(Host& host, ByteSink& warnings = StandardErrorSink());
 
 }  // namespace quorl
 

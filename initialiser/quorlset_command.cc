@@ -1,7 +1,5 @@
 #include "initialiser/quorlset_command.h"
 
-#include <iostream>
-
 #include "initialiser/initialiser_run.h"
 #include "initialiser/setup_check.h"
 #include "util/ascii.h"
@@ -24,7 +22,8 @@ std::string OptionSpelling(const std::string& arg) {
 
 }  // namespace
 
-RunEnd QuorlsetRun(Host& host, const std::vector<std::string>& given, ByteSink&, ByteSink&) {
+RunEnd QuorlsetRun(Host& host, const std::vector<std::string>& given, ByteSink& out,
+                   ByteSink& err) {
   std::vector<std::string> args = given;
   for (std::string& arg : args) arg = OptionSpelling(arg);
   if (!args.empty() && args[0] == "--check") {
@@ -36,15 +35,14 @@ RunEnd QuorlsetRun(Host& host, const std::vector<std::string>& given, ByteSink&,
                           ? "--dropfile needs the drop file's path ({node} for the node)"
                           : "unknown argument '" + args[1] + "' after --check"};
     }
-    const bool ready = CheckSetup(host, std::cout, options);
-    std::cout.flush();
+    const bool ready = CheckSetup(host, out, options);
     return ready ? kExitOk : kExitFatal;
   }
   if (!args.empty()) {
     return BadUsage{std::string("unknown ") + (LooksLikeOption(args[0]) ? "option" : "argument") +
                     " '" + args[0] + "'"};
   }
-  InitialiseStatistics(host);
+  InitialiseStatistics(host, err);
   return kExitOk;
 }
 

@@ -15,6 +15,7 @@
 #include "board/settings.h"
 #include "board/settings_outputs.h"
 #include "board/statistics.h"
+#include "history/day_totals.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
 #include "history/log_text.h"
@@ -22,9 +23,12 @@
 #include "history/suspect_door.h"
 #include "initialiser/dry_run_host.h"
 #include "initialiser/setup_warnings.h"
+#include "recorder/pending_record.h"
 #include "recorder/recorder_run.h"
+#include "recorder/use_queue.h"
 #include "util/byte_sink.h"
 #include "util/fatal_error.h"
+#include "util/fatal_report.h"
 #include "util/files.h"
 #include "util/operator_text.h"
 
@@ -32,12 +36,6 @@ namespace quorl {
 namespace {
 
 constexpr const char kPrefix[] = "quorlset --check: ";
-
-// The line of a fatal error: its text and its detail.
-std::string FatalLine(const FatalError& error) {
-  return std::string(error.text()) +
-         (error.detail().empty() ? "" : ": " + OnOneLine(error.detail()));
-}
 
 // A path as a word of a shell command.
 std::string Word(const std::string& path) {
@@ -61,8 +59,8 @@ struct WrittenFile {
 std::vector<WrittenFile> FilesOfTheRun(Host& host, const Settings& settings, const Board* board) {
   std::vector<WrittenFile> files = {
       {std::string("the statistics ") + kStatisticsFile, kStatisticsFile},
-      {"the pending record QUORL.PEN", "QUORL.PEN"},
-      {"the queue's flag QUORL.QUE", "QUORL.QUE"}};
+      {std::string("the pending record ") + kPendingFile, kPendingFile},
+      {std::string("the queue's flag ") + kQueueFlagFile, kQueueFlagFile}};
   if (board != nullptr) {
     for (const char* name : {kDoorScreenPath, kRipListPath}) {
       try {
@@ -87,7 +85,7 @@ std::vector<WrittenFile> FilesOfTheRun(Host& host, const Settings& settings, con
   }
   if (settings.history) {
     files.push_back({"[history] file", LogPath(settings)});
-    files.push_back({"[history] file's day totals", LogPath(settings) + ".days"});
+    files.push_back({"[history] file's day totals", DayTotalsPath(LogPath(settings))});
   }
   for (size_t i = 0; i < settings.bulletins.size(); ++i) {
     for (const BulletinOutput& output : settings.bulletins[i].outputs) {
@@ -136,7 +134,7 @@ class Checker {
       CheckDropFileVariables(dry_);
       settings = ReadSettings(dry_);
     } catch (const FatalError& error) {
-      Problem(FatalLine(error));
+      Problem(TextAndDetail(error));
       return std::move(found_);
     }
     TextStore texts;
@@ -155,7 +153,7 @@ class Checker {
       const std::optional<FatalError> refused = AppendLinesToLog(
           probe, LogPath(settings), SevenColumnLogLine({host_.Now(), 1, 1, "door", "caller"}));
       if (refused) {
-        Problem(FatalLine(*refused) + "; move it away, and quorl begins a new log (mv " +
+        Problem(TextAndDetail(*refused) + "; move it away, and quorl begins a new log (mv " +
                 Word(LogPath(settings)) + " " + Word(LogPath(settings) + ".old") + ")");
       }
       logRefused_ = refused.has_value();
@@ -166,7 +164,7 @@ class Checker {
     try {
       outcome = RecordDoorUse(dry_, "1", settings, report);
     } catch (const FatalError& error) {
-      Problem(FatalLine(error) +
+      Problem(TextAndDetail(error) +
               FixOfFile(error, FilesOfTheRun(dry_, settings, board ? &*board : nullptr)));
     }
     // quorlstat --bulletins replaces the web page each night.
@@ -174,7 +172,7 @@ class Checker {
       try {
         ReplaceFile(dry_, "[web] html", settings.web->html, [](TextWriter&) {});
       } catch (const FatalError& error) {
-        Problem(FatalLine(error));
+        Problem(TextAndDetail(error));
       }
     }
     const std::vector<WrittenFile> files = FilesOfTheRun(dry_, settings, board ? &*board : nullptr);
@@ -190,7 +188,7 @@ class Checker {
       try {
         ReplacementFile opened(probe, file.what, file.path);
       } catch (const FatalError& error) {
-        Problem(FatalLine(error) + FixOfFile(error, files));
+        Problem(TextAndDetail(error) + FixOfFile(error, files));
         outputs_told = true;
       }
     }
@@ -444,20 +442,21 @@ std::vector<SetupFinding> FindSetupProblems(Host& host, const SetupCheckOptions&
   return Checker(host, options).Run();
 }
 
-bool CheckSetup(Host& host, std::ostream& out, const SetupCheckOptions& options) {
+bool CheckSetup(Host& host, ByteSink& out, const SetupCheckOptions& options) {
   int problems = 0;
   for (const SetupFinding& finding : FindSetupProblems(host, options)) {
     const bool note = finding.kind == SetupFinding::Kind::kNote;
-    out << kPrefix << (note ? "note: " : "") << finding.line << "\n";
+    out.Append(kPrefix + std::string(note ? "note: " : "") + finding.line + "\n");
     if (!note) ++problems;
   }
   if (problems == 0) {
-    out << kPrefix << "everything quorl needs is in place: the next quorl N will work\n";
+    out.Append(std::string(kPrefix) +
+               "everything quorl needs is in place: the next quorl N will work\n");
   } else {
-    out << kPrefix << problems << (problems == 1 ? " thing" : " things")
-        << " to fix before quorl N will work\n";
+    out.Append(kPrefix + std::to_string(problems) + (problems == 1 ? " thing" : " things") +
+               " to fix before quorl N will work\n");
   }
-  out << RecentNotesText(host, "quorlset --check");  // what quorl has told the sysop lately
+  out.Append(RecentNotesText(host, "quorlset --check"));  // what quorl has told the sysop lately
   return problems == 0;
 }
 

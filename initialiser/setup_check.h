@@ -4,11 +4,11 @@
 #define QUORL_INITIALISER_SETUP_CHECK_H_
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
+#include "util/byte_sink.h"
 
 namespace quorl {
 
@@ -41,7 +41,7 @@ std::vector<SetupFinding> FindSetupProblems(Host& host, const SetupCheckOptions&
 
 // The findings, one line each on `out`, then a last line with the verdict.
 // True when no problem was found.
-bool CheckSetup(Host& host, std::ostream& out, const SetupCheckOptions& options = {});
+bool CheckSetup(Host& host, ByteSink& out, const SetupCheckOptions& options = {});
 
 }  // namespace quorl
 

@@ -1,7 +1,5 @@
 #include "initialiser/setup_warnings.h"
 
-#include <deque>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,27 +16,22 @@ namespace {
 
 constexpr const char kWarning[] = "quorlset: warning: ";
 
-// The failures found, each written as a text.
+// The failures found, each with its text.
 class Failures {
  public:
-  std::ostream& Add(RecorderFailure::Kind kind) {
-    kinds_.push_back(kind);
-    return texts_.emplace_back();
+  void Add(RecorderFailure::Kind kind, std::string text) {
+    failures_.push_back({kind, std::move(text)});
   }
-  std::vector<RecorderFailure> Take() {
-    std::vector<RecorderFailure> failures;
-    for (size_t i = 0; i < kinds_.size(); ++i) {
-      std::string text = texts_[i].str();
-      while (text.ends_with('\n')) text.pop_back();
-      failures.push_back({kinds_[i], std::move(text)});
-    }
-    return failures;
-  }
+  std::vector<RecorderFailure> Take() { return std::move(failures_); }
 
  private:
-  std::vector<RecorderFailure::Kind> kinds_;
-  std::deque<std::ostringstream> texts_;
+  std::vector<RecorderFailure> failures_;
 };
+
+// An error text as a warning quotes what quorl will report: "Path not found".
+std::string ErrorTextInQuotes(const char* text) {
+  return std::string("\"") + text + "\"";
+}
 
 // The drop file's name of every node, the root and \WCWORK\NODE<n>\DOOR.SYS,
 // within the board's longest name: the first node whose name is too long.
@@ -47,14 +40,17 @@ void WarnOfLongDropFileNames(const Board& board, Failures& failures) {
   if (board.root.size() <= longest_root) return;
   int first = 1;  // nodes with as many digits have names as long
   while ((board.root + DropFilePath(first)).size() <= kMaxFileNameLength) first *= 10;
-  failures.Add(RecorderFailure::kLongDropFileNames)
-      << "the board root on line 2 of " << kConfigurationFile << " has " << board.root.size()
-      << " characters, so for nodes " << first << " to " << kLastNode
-      << " the drop file's name (the root and " << DropFilePath(first) << ", or longer) has "
-      << (board.root + DropFilePath(first)).size() << " characters or more, more than the "
-      << kMaxFileNameLength << " the board's names may have: quorl will stop there with \""
-      << error_text::kBadFileName << "\"; shorten the board root to at most " << longest_root
-      << " characters.\n";
+  failures.Add(RecorderFailure::kLongDropFileNames,
+               "the board root on line 2 of " + std::string(kConfigurationFile) + " has " +
+                   std::to_string(board.root.size()) + " characters, so for nodes " +
+                   std::to_string(first) + " to " + std::to_string(kLastNode) +
+                   " the drop file's name (the root and " + DropFilePath(first) +
+                   ", or longer) has " + std::to_string((board.root + DropFilePath(first)).size()) +
+                   " characters or more, more than the " + std::to_string(kMaxFileNameLength) +
+                   " the board's names may have: quorl will stop there with " +
+                   ErrorTextInQuotes(error_text::kBadFileName) +
+                   "; shorten the board root to at most " + std::to_string(longest_root) +
+                   " characters.");
 }
 
 // A door count that is no number is read as 0: a board without doors.
@@ -62,11 +58,11 @@ void WarnOfACountThatIsNoNumber(Host& host, const Board& board, Failures& failur
   if (board.doorCount != 0) return;
   const std::string line = ReadDoorCountLine(host);
   if (StartsWithNumber(line)) return;
-  failures.Add(RecorderFailure::kCountNoNumber)
-      << "line 3 of " << kConfigurationFile << ", " << Quoted(line)
-      << ", is not a number, so the board has no doors: quorl will stop with \""
-      << error_text::kSubscriptOutOfRange << "\" for every door; write the number of doors "
-      << "on line 3.\n";
+  failures.Add(RecorderFailure::kCountNoNumber,
+               "line 3 of " + std::string(kConfigurationFile) + ", " + Quoted(line) +
+                   ", is not a number, so the board has no doors: quorl will stop with " +
+                   ErrorTextInQuotes(error_text::kSubscriptOutOfRange) +
+                   " for every door; write the number of doors on line 3.");
 }
 
 // The board root and its display directory must exist; a blank at the end of
@@ -80,17 +76,18 @@ void WarnOfMissingDirectories(Host& host, const Board& board, Failures& failures
   const std::string root_path = MapDrive(host, board.root, site::kCreateForWriting);
   const std::string display_path = MapDrive(host, display, site::kCreateForWriting);
   if (!IsDirectory(host, root_path)) {
-    failures.Add(RecorderFailure::kMissingDirectory)
-        << "the board root on line 2 of " << kConfigurationFile << ", "
-        << NameAndPath(board.root, root_path) << ", names no directory: quorl will stop "
-        << "with \"" << error_text::kPathNotFound
-        << "\", and this run on DOORS.BBS; write an existing directory on line 2 (a blank "
-        << "at its end counts).\n";
+    failures.Add(RecorderFailure::kMissingDirectory,
+                 "the board root on line 2 of " + std::string(kConfigurationFile) + ", " +
+                     NameAndPath(board.root, root_path) + ", names no directory: quorl will " +
+                     "stop with " + ErrorTextInQuotes(error_text::kPathNotFound) +
+                     ", and this run on DOORS.BBS; write an existing directory on line 2 (a "
+                     "blank at its end counts).");
   } else if (!IsDirectory(host, display_path)) {
-    failures.Add(RecorderFailure::kMissingDirectory)
-        << "the display directory " << NameAndPath(display, display_path)
-        << " does not exist: quorl will stop with \"" << error_text::kPathNotFound
-        << "\", and this run on DOORS.BBS; make the directory.\n";
+    failures.Add(RecorderFailure::kMissingDirectory,
+                 "the display directory " + NameAndPath(display, display_path) +
+                     " does not exist: quorl will stop with " +
+                     ErrorTextInQuotes(error_text::kPathNotFound) +
+                     ", and this run on DOORS.BBS; make the directory.");
   }
 }
 
@@ -99,11 +96,11 @@ void WarnOfLineEndsInNames(const Board& board, Failures& failures) {
   for (int door = 1; door <= board.namedDoors; ++door) {
     const std::string_view name = board.doors[door].name;
     if (!HasLineEnd(name)) continue;
-    failures.Add(RecorderFailure::kLineEndInName)
-        << "the name of door " << door << " in " << kConfigurationFile << ", " << Quoted(name)
-        << ", holds a line end (CR or LF) that does not end its line: the "
-        << "door lists show it as a blank, and QUORL.STA keeps it; remove it from the "
-        << "name.\n";
+    failures.Add(RecorderFailure::kLineEndInName,
+                 "the name of door " + std::to_string(door) + " in " +
+                     std::string(kConfigurationFile) + ", " + Quoted(name) +
+                     ", holds a line end (CR or LF) that does not end its line: the door lists "
+                     "show it as a blank, and QUORL.STA keeps it; remove it from the name.");
   }
 }
 
@@ -112,12 +109,13 @@ void WarnOfMissingOutputDirectories(Host& host, const Settings& settings, Failur
   const auto check = [&](std::string_view key, const std::string& path) {
     const std::string directory = DirectoryOf(path);
     if (host.Inspect(directory).kind == EntryInfo::kDirectory) return;
-    failures.Add(RecorderFailure::kMissingOutputDirectory)
-        << key << " = " << Quoted(path) << " in " << ShownPath(settings.path) << ": the directory "
-        << Quoted(ShownPath(directory))
-        << " does not exist: quorl will leave the file unwritten (the door still runs; exit "
-        << "status 1), and quorlset will stop with \"" << error_text::kPathNotFound
-        << "\" there; make the directory" << kCheckHint << ".\n";
+    failures.Add(RecorderFailure::kMissingOutputDirectory,
+                 std::string(key) + " = " + Quoted(path) + " in " + ShownPath(settings.path) +
+                     ": the directory " + Quoted(ShownPath(directory)) +
+                     " does not exist: quorl will leave the file unwritten (the door still "
+                     "runs; exit status 1), and quorlset will stop with " +
+                     ErrorTextInQuotes(error_text::kPathNotFound) + " there; make the directory" +
+                     kCheckHint + ".");
   };
   for (const ListForm& list : settings.lists) check(DisplayFormName(list.form), list.path);
   if (settings.history) check("[history] file", settings.history->file);
@@ -139,22 +137,25 @@ std::vector<RecorderFailure> RecorderFailures(Host& host, const Board& board,
   WarnOfLongDropFileNames(board, failures);
 
   if (const int doors = LastDoor(board.doorCount); board.namedDoors < doors) {
-    failures.Add(RecorderFailure::kMissingNames)
-        << kConfigurationFile << " names only " << board.namedDoors << " of its " << doors
-        << " doors: quorl will stop with \"" << error_text::kInputPastEnd
-        << "\"; add a name line for every door, or lower the number of doors on line 3.\n";
+    failures.Add(RecorderFailure::kMissingNames,
+                 std::string(kConfigurationFile) + " names only " +
+                     std::to_string(board.namedDoors) + " of its " + std::to_string(doors) +
+                     " doors: quorl will stop with " +
+                     ErrorTextInQuotes(error_text::kInputPastEnd) +
+                     "; add a name line for every door, or lower the number of doors on line 3.");
   }
 
   const std::string drive_variable = DriveVariable(board.root);
   if (!drive_variable.empty()) {
     std::optional<std::string> drive = DriveRoot(host, drive_variable.back());
     if (!drive || drive->empty()) {
-      failures.Add(RecorderFailure::kDriveVariable)
-          << "the board root's drive " << drive_variable.back() << " has no directory, as "
-          << drive_variable << " is not set: quorl will stop"
-          << " with \"" << error_text::kPathNotFound << "\"; set " << drive_variable
-          << " to the directory of drive " << drive_variable.back()
-          << " in the environment the board starts quorl in.\n";
+      const std::string drive(1, drive_variable.back());
+      failures.Add(RecorderFailure::kDriveVariable,
+                   "the board root's drive " + drive + " has no directory, as " + drive_variable +
+                       " is not set: quorl will stop with " +
+                       ErrorTextInQuotes(error_text::kPathNotFound) + "; set " + drive_variable +
+                       " to the directory of drive " + drive +
+                       " in the environment the board starts quorl in.");
     }
   }
 
@@ -166,9 +167,9 @@ std::vector<RecorderFailure> RecorderFailures(Host& host, const Board& board,
 }
 
 void WarnOfRecorderFailures(Host& host, const Board& board, const Settings& settings,
-                            std::ostream& warnings) {
+                            ByteSink& warnings) {
   for (const RecorderFailure& failure : RecorderFailures(host, board, settings)) {
-    warnings << kWarning << failure.text << "\n";
+    warnings.Append(kWarning + failure.text + "\n");
   }
 }
 

@@ -1,7 +1,6 @@
 #ifndef QUORL_INITIALISER_SETUP_WARNINGS_H_
 #define QUORL_INITIALISER_SETUP_WARNINGS_H_
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "board/configuration.h"
 #include "board/settings.h"
 #include "host/host.h"
+#include "util/byte_sink.h"
 
 namespace quorl {
 
@@ -18,7 +18,7 @@ namespace quorl {
 // set. For each, one line on `warnings` says what the recorder will report
 // and what to change. Nothing else of the run changes.
 void WarnOfRecorderFailures(Host& host, const Board& board, const Settings& settings,
-                            std::ostream& warnings);
+                            ByteSink& warnings);
 
 // The same failures as values, each its text without the "quorlset:
 // warning: " before it.

@@ -1,7 +1,7 @@
 #include "recorder/optional_outputs.h"
 
 #include "util/fatal_error.h"
-#include "util/operator_text.h"
+#include "util/fatal_report.h"
 
 namespace quorl {
 
@@ -11,8 +11,7 @@ void OptionalOutputs::Try(const std::function<void()>& write) {
   } catch (const FatalError& error) {
     failed_ = true;
     const std::string line =
-        "quorl: not written, the door's use is counted: " +
-        (error.detail().empty() ? std::string(error.text()) : OnOneLine(error.detail())) +
+        "quorl: not written, the door's use is counted: " + OperatorLine(error) +
         (error.text() == std::string_view(error_text::kPathNotFound)
              ? " (a directory on its path is missing: make it)"
              : "") +

@@ -18,6 +18,7 @@
 #include "history/history_summary.h"
 #include "history/log_writer.h"
 #include "recorder/door_screen.h"
+#include "recorder/kept_files.h"
 #include "recorder/optional_outputs.h"
 #include "recorder/pending_record.h"
 #include "recorder/rip_list.h"
@@ -283,7 +284,7 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   TextStore texts;  // the bytes the board's texts are views into
   Board board = ReadConfiguration(host, texts, NameLines::kRequired);
   const DropFileCaller caller = ReadCaller(host, board.root, drop_file);
-  CheckSettingsOutputs(host, settings, board);  // before anything is written
+  CheckSettingsOutputs(host, settings, board, FilesKeptByTheRun(settings));  // before any write
   LoadStatistics(host, texts, today, board);
   const int door = DoorToCount(board, door_number);
   const std::optional<HistoryLog> log = FindHistoryLog(host, settings);

@@ -3,12 +3,14 @@
 #ifndef QUORL_TESTING_SCRATCH_DIR_H_
 #define QUORL_TESTING_SCRATCH_DIR_H_
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace quorl::testing {
 
@@ -40,6 +42,15 @@ class ScratchDir {
   void Write(const std::string& relative, const std::string& bytes) const {
     std::filesystem::create_directories((dir_ / relative).parent_path());
     std::ofstream(Path(relative), std::ios::binary) << bytes;
+  }
+  // The names in the directory itself, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
   std::string Read(const std::string& relative) const {
     std::ifstream in(Path(relative), std::ios::binary);

@@ -33,6 +33,10 @@ inline char AsciiUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+inline char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // The digits of `text` from `at` on, `count` of them, as a number; -1 when
 // one is not a digit or the text ends before them.
 inline int DigitsAt(std::string_view text, size_t at, size_t count) {

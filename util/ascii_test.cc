@@ -7,7 +7,7 @@
 namespace quorl {
 namespace {
 
-// Every byte: a digit, a letter, both or neither, and its upper case.
+// Every byte: a digit, a letter, both or neither, and its upper and lower case.
 TEST(AsciiTest, ClassesOfEveryByte) {
   for (int byte = 0; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
@@ -17,6 +17,7 @@ TEST(AsciiTest, ClassesOfEveryByte) {
     EXPECT_EQ(IsAsciiLetter(c), letter) << byte;
     EXPECT_EQ(IsAsciiLetterOrDigit(c), digit || letter) << byte;
     EXPECT_EQ(AsciiUpper(c), byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : c) << byte;
+    EXPECT_EQ(AsciiLower(c), byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : c) << byte;
   }
 }
 

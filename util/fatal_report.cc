@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "util/ascii.h"
 #include "util/operator_text.h"
 
 namespace quorl {
@@ -25,12 +26,19 @@ std::string OperatorLine(const FatalError& error) {
 
 std::string OperatorNote(const FatalError& error, std::string_view module) {
   std::string note(module);
-  for (char& c : note) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : note) c = AsciiLower(c);
   note += ": ";
   note += OperatorLine(error);
   return note + "\n";
+}
+
+std::string DetailNote(const FatalError& error, std::string_view program) {
+  return std::string(program) + ": " + error.detail() + "\n";
+}
+
+std::string TextAndDetail(const FatalError& error) {
+  return std::string(error.text()) +
+         (error.detail().empty() ? "" : ": " + OnOneLine(error.detail()));
 }
 
 namespace {

@@ -1,3 +1,6 @@
+// The one place a fatal error becomes words: the report on the caller's
+// screen, the operator's line, and the forms of it that a program's own
+// lines quote (quorl's outputs not written, quorlset --check's findings).
 #ifndef QUORL_UTIL_FATAL_REPORT_H_
 #define QUORL_UTIL_FATAL_REPORT_H_
 
@@ -33,6 +36,15 @@ std::string OperatorLine(const FatalError& error);
 // (operator_text.h; its error text when it has none), then LF. For example
 // "quorl: 'QUORL.STA': No such file or directory".
 std::string OperatorNote(const FatalError& error, std::string_view module);
+
+// The same line with the detail as it is, for a program whose details are
+// its own words on one line (quorlview): "quorlview: cannot read X: ...".
+std::string DetailNote(const FatalError& error, std::string_view program);
+
+// The error text and, after ": ", its detail on one line: "Path not found:
+// 'TEXT/X.ANS': No such file or directory" (quorlset --check's findings,
+// where the text tells what quorl would report).
+std::string TextAndDetail(const FatalError& error);
 
 // Runs a program's body. A fatal error (or a failed memory request) becomes
 // the report on `out` and the operator's line on `err`; when the console is

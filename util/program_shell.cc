@@ -81,8 +81,7 @@ int RunShell(const Program& program, Host& host, const std::vector<std::string>&
   };
   const std::string name(program.name);
   if (!program.module.empty()) {
-    if (const int status = RunProgram(program.module, host, body, stdout, err);
-        status != kExitOk) {
+    if (const int status = RunProgram(program.module, host, body, stdout, err); status != kExitOk) {
       return status;
     }
   } else {
@@ -90,7 +89,7 @@ int RunShell(const Program& program, Host& host, const std::vector<std::string>&
       body();
     } catch (const FatalError& error) {
       FlushWhatWasShown(out);
-      err.Append(program.detailAsIs ? name + ": " + error.detail() + "\n"
+      err.Append(program.detailAsIs ? DetailNote(error, program.name)
                                     : OperatorNote(error, program.name));
       return kExitFatal;
     } catch (const std::bad_alloc&) {
@@ -131,8 +130,7 @@ int ProgramMain(const Program& program, int argc, char** argv) {
 
 bool LooksLikeOption(std::string_view arg) {
   if (arg.starts_with("--")) return true;
-  return arg.size() >= 2 && arg[0] == '-' &&
-         IsAsciiLetter(arg[1]);
+  return arg.size() >= 2 && arg[0] == '-' && IsAsciiLetter(arg[1]);
 }
 
 }  // namespace quorl

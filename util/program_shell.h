@@ -59,7 +59,7 @@ struct Program {
   // The fatal report's module name ("QUORL"): a fatal error is then reported
   // on standard output, the caller's screen, as well (RunProgram). Empty:
   // only the operator's line on standard error.
-  std::string_view module;
+  std::string_view module = {};
   std::string_view usage;
   ProgramRun run;
   // What standard output shows is text for the console: a Windows console

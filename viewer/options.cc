@@ -1,6 +1,7 @@
 #include "viewer/options.h"
 
 #include "display/png_writer.h"
+#include "util/option_table.h"
 
 namespace quorl {
 
@@ -17,72 +18,84 @@ std::string ViewerUsage() {
 
 std::optional<ViewerOptions> ParseViewerOptions(const std::vector<std::string>& args,
                                                 std::string& error) {
+  using Action = ViewerOptions::Action;
+  using Values = std::span<const std::string>;
   ViewerOptions options;
-  std::vector<std::string> files;
-  bool only_files = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!only_files && arg == "/?") {
-      return ViewerOptions{ViewerOptions::Action::kHelp, "", "", {}};
-    } else if (only_files || arg.empty() || arg[0] != '-' || arg == "-") {
-      files.push_back(arg);
-    } else if (arg == "--") {
-      only_files = true;
-    } else if (arg == "-h" || arg == "--help") {
-      return ViewerOptions{ViewerOptions::Action::kHelp, "", "", {}};
-    } else if (arg == "--version") {
-      return ViewerOptions{ViewerOptions::Action::kVersion, "", "", {}};
-    } else if (arg == "--to") {
-      if (options.action != ViewerOptions::Action::kShow) {
-        error = "choose one of --ansi, --png, --html and --to";
-        return std::nullopt;
-      }
-      if (i + 2 >= args.size()) {
-        error = "--to needs a form and the name of the file to write (- for standard output)";
-        return std::nullopt;
-      }
-      const std::optional<DisplayForm> form = DisplayFormNamed(args[++i]);
-      if (!form) {
-        error = "unknown form " + args[i] + " (";
-        for (std::string_view name : kDisplayFormNames) {
-          error += std::string(name) + (name == kDisplayFormNames.back() ? ")" : ", ");
-        }
-        return std::nullopt;
-      }
-      options.action = ViewerOptions::Action::kTo;
-      options.form = *form;
-      options.outputPath = args[++i];
-    } else if (arg == "--ansi" || arg == "--png" || arg == "--html") {
-      if (options.action == ViewerOptions::Action::kTo) {
-        error = "choose one of --ansi, --png, --html and --to";
-        return std::nullopt;
-      }
-      if (options.action != ViewerOptions::Action::kShow) {
-        error = "choose one of --ansi, --png and --html";
-        return std::nullopt;
-      }
-      if (arg == "--ansi") {
-        options.action = ViewerOptions::Action::kAnsi;
-      } else if (i + 1 < args.size()) {
-        options.action =
-            arg == "--png" ? ViewerOptions::Action::kPng : ViewerOptions::Action::kHtml;
-        options.outputPath = args[++i];
-      } else {
-        error = arg == "--png" ? "--png needs the name of the PNG file to write"
-                               : "--html needs the name of the HTML file to write (- for "
-                                 "standard output)";
-        return std::nullopt;
-      }
-    } else {
-      error = "unknown option " + arg;
+  const auto answer = [&options](Action action) {
+    return [&options, action](Values) -> OptionFault {
+      options = ViewerOptions{action, "", "", {}};
       return std::nullopt;
+    };
+  };
+  // --to, and then --ansi, --png and --html, exclude the others.
+  const auto form_free = [&options]() -> OptionFault {
+    if (options.action == Action::kShow) return std::nullopt;
+    return "choose one of --ansi, --png, --html and --to";
+  };
+  const auto screen_free = [&options]() -> OptionFault {
+    if (options.action == Action::kShow) return std::nullopt;
+    if (options.action == Action::kTo) return "choose one of --ansi, --png, --html and --to";
+    return "choose one of --ansi, --png and --html";
+  };
+  const auto into = [&options](Action action) {
+    return [&options, action](Values values) -> OptionFault {
+      options.action = action;
+      if (!values.empty()) options.outputPath = values[0];
+      return std::nullopt;
+    };
+  };
+  const auto to = [&options](Values values) -> OptionFault {
+    const std::optional<DisplayForm> form = DisplayFormNamed(values[0]);
+    if (!form) {
+      std::string fault = "unknown form " + values[0] + " (";
+      for (std::string_view name : kDisplayFormNames) {
+        fault += std::string(name) + (name == kDisplayFormNames.back() ? ")" : ", ");
+      }
+      return fault;
     }
-  }
-  if (files.size() != 1) {
-    error = files.empty() ? "no file to show" : "only one file can be shown at a time";
+    options.action = Action::kTo;
+    options.form = *form;
+    options.outputPath = values[1];
+    return std::nullopt;
+  };
+  const OptionTable table{
+      .options =
+          {
+              {.name = "/?", .take = answer(Action::kHelp), .answers = true},
+              {.name = "-h", .take = answer(Action::kHelp), .answers = true},
+              {.name = "--help", .take = answer(Action::kHelp), .answers = true},
+              {.name = "--version", .take = answer(Action::kVersion), .answers = true},
+              {.name = "--to",
+               .values = 2,
+               .take = to,
+               .missing =
+                   "--to needs a form and the name of the file to write (- for standard output)",
+               .allowed = form_free},
+              {.name = "--ansi", .take = into(Action::kAnsi), .allowed = screen_free},
+              {.name = "--png",
+               .values = 1,
+               .take = into(Action::kPng),
+               .missing = "--png needs the name of the PNG file to write",
+               .allowed = screen_free},
+              {.name = "--html",
+               .values = 1,
+               .take = into(Action::kHtml),
+               .missing = "--html needs the name of the HTML file to write (- for standard output)",
+               .allowed = screen_free},
+          },
+      .unknown = [](const std::string& arg) { return "unknown option " + arg; },
+  };
+  const OptionsRead read = ReadOptions(table, args);
+  if (read.fault) {
+    error = *read.fault;
     return std::nullopt;
   }
-  options.file = files[0];
+  if (read.answered) return options;
+  if (read.operands.size() != 1) {
+    error = read.operands.empty() ? "no file to show" : "only one file can be shown at a time";
+    return std::nullopt;
+  }
+  options.file = read.operands[0];
   return options;
 }
 

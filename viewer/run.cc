@@ -157,25 +157,12 @@ RunEnd Show(Host& host, const ViewerOptions& options, ByteSink& out, ByteSink& e
 
 }  // namespace
 
-Program ViewerProgram() {
-  static const std::string usage = ViewerUsage();
-  Program program;
-  program.name = "quorlview";
-  program.usage = usage;
-  program.run = [](Host& host, const std::vector<std::string>& args, ByteSink& out,
-                   ByteSink& err) -> RunEnd {
-    std::string error;
-    const std::optional<ViewerOptions> options = ParseViewerOptions(args, error);
-    if (!options) return BadUsage{error};
-    return Show(host, *options, out, err);
-  };
-  program.detailAsIs = true;
-  program.outOfMemory = "out of memory";
-  return program;
-}
-
-int Run(Host& host, const std::vector<std::string>& args, Output& out, ByteSink& err) {
-  return RunShell(ViewerProgram(), host, args, out, err);
+RunEnd QuorlviewRun(Host& host, const std::vector<std::string>& args, ByteSink& out,
+                    ByteSink& err) {
+  std::string error;
+  const std::optional<ViewerOptions> options = ParseViewerOptions(args, error);
+  if (!options) return BadUsage{error};
+  return Show(host, *options, out, err);
 }
 
 }  // namespace quorl

@@ -14,6 +14,8 @@
 #include "display/sauce.h"
 #include "util/fatal_error.h"
 #include "util/fatal_report.h"
+#include "util/program_shell.h"
+#include "viewer/options.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -42,11 +44,22 @@ struct Result {
   std::string err;
 };
 
+// quorlview in the shell, as viewer/main.cc names it.
+int RunQuorlview(Host& host, const std::vector<std::string>& args, Output& out, ByteSink& err) {
+  static const std::string usage = ViewerUsage();
+  return RunShell({.name = "quorlview",
+                   .usage = usage,
+                   .run = QuorlviewRun,
+                   .detailAsIs = true,
+                   .outOfMemory = "out of memory"},
+                  host, args, out, err);
+}
+
 Result RunWith(const std::vector<std::string>& args) {
   std::unique_ptr<Host> host = NewSystemHost();
   StringOutput out;
   StringSink err;
-  const int status = quorl::Run(*host, args, out, err);
+  const int status = RunQuorlview(*host, args, out, err);
   return {status, out.bytes(), err.bytes()};
 }
 
@@ -336,7 +349,7 @@ TEST(Run, FailingOutputIsReported) {
       ThrowingOutput out;
       out.fail = c.fail;
       StringSink err;
-      EXPECT_EQ(quorl::Run(*host, args, out, err), kExitFatal) << c.name;
+      EXPECT_EQ(RunQuorlview(*host, args, out, err), kExitFatal) << c.name;
       EXPECT_EQ(err.bytes(), c.err) << c.name;
     }
   }

@@ -5,13 +5,13 @@
 
 #include <filesystem>
 #include <map>
-#include <sstream>
 
 #include "board/door_list.h"
 #include "initialiser/initialiser_run.h"
 #include "recorder/recorder_run.h"
 #include "testing/fatal_text.h"
 #include "tests/test_support.h"
+#include "util/byte_sink.h"
 #include "util/text_reader.h"
 
 namespace quorl::testing {
@@ -100,9 +100,9 @@ TEST(InitialiserTest, Failures) {
     board.CopyFrom(Fixture("init_board"));
     std::filesystem::remove_all(board.Path("BBS/DISP"));
     TestHost host(board.dir());
-    std::ostringstream warnings;
+    StringSink warnings;
     EXPECT_EQ(FatalText([&] { InitialiseStatistics(host, warnings); }), "Path not found");
-    EXPECT_EQ(warnings.str(), DisplayMissing());
+    EXPECT_EQ(warnings.bytes(), DisplayMissing());
     EXPECT_EQ(board.Read("QUORL.STA"), ReadBytes(Fixture("init_board.expected/QUORL.STA")));
   }
   {
@@ -277,9 +277,9 @@ TEST(InitialiserTest, WarningsOfRecorderFailures) {
     board.MakeDir(c.made ? c.made : on_a_drive ? "BBS/DISP" : c.root + "/DISP");
     TestHost host(board.dir());
     host.env = c.env;
-    std::ostringstream warnings;
+    StringSink warnings;
     EXPECT_EQ(FatalText([&] { InitialiseStatistics(host, warnings); }), c.error) << c.what;
-    EXPECT_EQ(warnings.str(), c.warnings) << c.what;
+    EXPECT_EQ(warnings.bytes(), c.warnings) << c.what;
     EXPECT_TRUE(Exists(board.Path("QUORL.STA"))) << c.what;
   }
 }
@@ -524,9 +524,9 @@ TEST(InitialiserTest, WarnsOfAMissingDirectoryInTheSettings) {
   board.Write("quorl.toml", "[lists]\nascii = 'TEXT/doors.asc'\nansi = 'NO/doors.ans'\n");
   board.MakeDir("TEXT");
   TestHost host(board.dir());
-  std::ostringstream warnings;
+  StringSink warnings;
   EXPECT_EQ(FatalText([&] { InitialiseStatistics(host, warnings); }), "Path not found");
-  EXPECT_EQ(warnings.str(),
+  EXPECT_EQ(warnings.bytes(),
             "quorlset: warning: ansi = 'NO/doors.ans' in quorl.toml: the directory 'NO' does "
             "not exist: quorl will leave the file unwritten (the door still runs; exit status 1), "
             "and quorlset will stop with \"Path not found\" there; make the directory (quorlset "

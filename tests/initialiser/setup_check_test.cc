@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "tests/test_support.h"
+#include "util/byte_sink.h"
 #include "util/operator_text.h"
 
 namespace quorl::testing {
@@ -122,21 +122,21 @@ TEST(SetupCheckTest, OneLineForEachThingWrong) {
     OwnersHost host(board.dir());
     c.spoil(board, host);
     const auto before = Snapshot(board.dir());
-    std::ostringstream out;
+    StringSink out;
     const bool ready = CheckSetup(host, out);
     EXPECT_EQ(Snapshot(board.dir()), before);  // nothing written
     if (c.line.empty()) {
       EXPECT_TRUE(ready);
-      EXPECT_EQ(out.str(),
+      EXPECT_EQ(out.bytes(),
                 "quorlset --check: everything quorl needs is in place: the next quorl N will "
                 "work\n");
     } else {
       EXPECT_FALSE(ready);
-      EXPECT_EQ(out.str().rfind("quorlset --check: ", 0), 0u) << out.str();
-      EXPECT_NE(out.str().find(c.line), std::string::npos) << out.str();
-      EXPECT_NE(out.str().find("quorlset --check: 1 thing to fix before quorl N will work\n"),
+      EXPECT_EQ(out.bytes().rfind("quorlset --check: ", 0), 0u) << out.bytes();
+      EXPECT_NE(out.bytes().find(c.line), std::string::npos) << out.bytes();
+      EXPECT_NE(out.bytes().find("quorlset --check: 1 thing to fix before quorl N will work\n"),
                 std::string::npos)
-          << out.str();
+          << out.bytes();
     }
   }
 }

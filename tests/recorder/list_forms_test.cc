@@ -45,7 +45,7 @@ TEST(ListFormsTest, EachFormIsDoorsBbsConverted) {
     board.CopyFrom(Fixture("forms_board"));
     TestHost host(board.dir());
     if (initialise) {
-      std::ostringstream warnings;
+      StringSink warnings;
       InitialiseStatistics(host, warnings);
     } else {
       RecordDoorUse(host, "1");
@@ -182,7 +182,7 @@ TEST(ListFormsTest, BadSettingsStopTheRunBeforeAnythingIsWritten) {
   EXPECT_STREQ(recorded->text(), "Illegal function call");
   EXPECT_NE(recorded->detail().find("line 3, column 1: unknown key 'ansi_art'"), std::string::npos)
       << recorded->detail();
-  std::ostringstream warnings;
+  StringSink warnings;
   const auto initialised = CaughtFatal([&] { InitialiseStatistics(host, warnings); });
   ASSERT_TRUE(initialised.has_value());
   EXPECT_STREQ(initialised->text(), "Illegal function call");
