@@ -55,38 +55,6 @@ int DoorToCount(const Board& board, Number door_number) {
   return door;
 }
 
-namespace {
-
-// The settings with one of their list forms or bulletins alone.
-Settings OnlyList(const Settings& settings, size_t i) {
-  Settings only = settings;
-  only.lists = {settings.lists[i]};
-  return only;
-}
-// The bulletins' outputs one by one: the settings with only the bulletin
-// of the i-th output of them all, that output its only one.
-size_t BulletinOutputs(const Settings& settings) {
-  size_t outputs = 0;
-  for (const Bulletin& bulletin : settings.bulletins) outputs += bulletin.outputs.size();
-  return outputs;
-}
-
-Settings OnlyBulletinOutput(const Settings& settings, size_t i) {
-  Settings only = settings;
-  for (const Bulletin& bulletin : settings.bulletins) {
-    if (i < bulletin.outputs.size()) {
-      only.bulletins = {bulletin};
-      only.bulletins[0].outputs = {bulletin.outputs[i]};
-      return only;
-    }
-    i -= bulletin.outputs.size();
-  }
-  assert(false && "no such output");
-  return only;
-}
-
-}  // namespace
-
 void CountUse(Board& board, int door, std::string_view caller, std::string_view today) {
   // Cut and made safe here, where it is stored, whichever record it came from.
   board.SetLastUser(door, board.Keep(ShownCallerName(std::string(caller))));
@@ -256,16 +224,14 @@ void Publish(Host& host, const Settings& settings, const Board& board, Date date
              bool counts_changed, OptionalOutputs& optional) {
   WriteDoorScreen(host, board);
   WriteRipList(host, board);
-  const auto write_lists = [&](const Settings& lists) {
-    WriteListForms(host, lists, date, DoorScreenTokens(board));
-  };
   optional.TryEach(
-      settings.lists.size(), [&] { write_lists(settings); },
-      [&](size_t i) { write_lists(OnlyList(settings, i)); });
+      settings.lists.size(),
+      [&] { WriteListForms(host, settings, date, DoorScreenTokens(board)); },
+      [&](size_t i) { WriteListForm(host, settings, i, date, DoorScreenTokens(board)); });
   if (counts_changed) {
     optional.TryEach(
-        BulletinOutputs(settings), [&] { WriteBulletins(host, settings, board, date); },
-        [&](size_t i) { WriteBulletins(host, OnlyBulletinOutput(settings, i), board, date); });
+        BulletinOutputCount(settings), [&] { WriteBulletins(host, settings, board, date); },
+        [&](size_t i) { WriteBulletinOutput(host, settings, i, board, date); });
   }
 }
 
