@@ -164,7 +164,7 @@ Settled SettlePendingRecord(Host& host, const Board& board, const std::string* l
   Settled settled;
   const EntryInfo info = host.Inspect(kPendingFile);
   if (info.kind == EntryInfo::kNone && info.error == 0) return settled;
-  settled.found = true;
+  settled.fileThere = true;
   const auto refuse = [&](const std::string& reason) {
     settled.refusal = RefusedRecordNote(kPendingFile, reason, kRefusedFix);
     return settled;

@@ -83,7 +83,7 @@ RunOutcome QueueDoorUse(Host& host, Number door_number, const DropFileChoice& dr
   const DropFileCaller caller = ReadCaller(host, board.root, drop_file);
   const int door = DoorToCount(board, door_number);
   // Door 0 saves nothing, and a caller not counted is counted nowhere.
-  if (door == 0 || IsExcludedCaller(settings, caller.name)) return RunOutcome::kRecorded;
+  if (door == 0 || IsExcludedCaller(settings, caller.name)) return RunOutcome::kNotCounted;
   const LocalTime now = host.Now();
   QueueUse(host, {now, caller.node, door, caller.name, std::nullopt, ""});
   if (logged != nullptr && settings.history) {
@@ -170,8 +170,8 @@ Changes CountQueuedUses(Board& board, const InFlight& in_flight,
   return changes;
 }
 
-// Counts this run's own use; true when it is a use the log is to hold (a
-// door other than 0, a caller who is counted).
+// Counts this run's own use; true when it counts (a door other than 0, a
+// caller who is counted): a use QUORL.STA saves and the log holds.
 bool CountThisUse(Board& board, const Settings& settings, const DropFileCaller& caller, int door,
                   const LocalTime& now, const std::optional<HistoryLog>& log, Changes& changes) {
   if (IsExcludedCaller(settings, caller.name)) return false;  // counted nowhere
@@ -263,15 +263,15 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   const std::vector<std::string> refused = in_flight.Refused();
   for (const std::string& note : refused) report.Append(note);
   Changes changes = CountQueuedUses(board, in_flight, log);
-  const bool logs_this_use = CountThisUse(board, settings, caller, door, now, log, changes);
+  const bool counted = CountThisUse(board, settings, caller, door, now, log, changes);
   FillInDefaults(today, board);
   CountsIntoRecord(board, changes);
 
   const PendingRecord& record = changes.record;
   const std::string lines = record.heldLines + record.logLines;
-  const bool recorded =
+  const bool writes_record =
       !in_flight.settled.Refused() && (!lines.empty() || !record.queuedFiles.empty());
-  if (recorded) WritePendingRecord(host, record);
+  if (writes_record) WritePendingRecord(host, record);
   SaveStatistics(host, board);
 
   OptionalOutputs optional(report);  // the settings' files: none stops the door
@@ -280,10 +280,10 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   // The record goes once its lines are settled; lines not written stay in
   // it for the next run to write.
   if (appended != LogAppend::kFailed && !in_flight.settled.Refused() &&
-      (recorded || in_flight.settled.found || in_flight.queue.flagTaken)) {
+      (writes_record || in_flight.settled.fileThere || in_flight.queue.flagTaken)) {
     RemovePendingRecord(host);
   }
-  if (logged != nullptr && logs_this_use &&
+  if (logged != nullptr && counted &&
       (appended == LogAppend::kAppended || appended == LogAppend::kFailed)) {
     // The use this run logged, for the line of its door session's end; one
     // whose line waits in the record for the next run has its session's end
@@ -299,7 +299,9 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
 
   Publish(host, settings, board, now.date, !changes.doors.empty(), optional);
   const bool told = optional.failed() || !refused.empty();
-  return told ? RunOutcome::kIncomplete : RunOutcome::kRecorded;
+  return told      ? RunOutcome::kIncomplete
+         : counted ? RunOutcome::kRecorded
+                   : RunOutcome::kNotCounted;
 }
 
 }  // namespace quorl
