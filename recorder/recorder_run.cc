@@ -99,17 +99,18 @@ RunOutcome QueueDoorUse(Host& host, Number door_number, const DropFileChoice& dr
 
 namespace {
 
-// The history log of a run with [history]: its path, and the columns its
-// header names.
+// The history log of a run with [history]: its path, and its head, read
+// once: the columns it names, handed on to the append.
 struct HistoryLog {
   std::string path;
+  LogHead head;
   bool sevenColumns = true;
 };
 
 std::optional<HistoryLog> FindHistoryLog(Host& host, const Settings& settings) {
   if (!settings.history) return std::nullopt;
-  HistoryLog log{LogPath(settings)};
-  log.sevenColumns = LogHasSevenColumns(host, log.path);
+  HistoryLog log{LogPath(settings), ReadLogHead(host, LogPath(settings))};
+  log.sevenColumns = log.head.SevenColumns();
   return log;
 }
 
@@ -208,14 +209,11 @@ LogAppend AppendRecordLines(Host& host, const std::optional<HistoryLog>& log,
   if (lines.empty()) return LogAppend::kNothing;
   assert(log);
   try {
-    if (const std::optional<FatalError> refusal = AppendLinesToLog(host, log->path, lines)) {
-      optional.Try([&] { throw *refusal; });
-      return LogAppend::kRefused;
-    }
+    AppendLinesToLog(host, log->path, lines, log->head);
     return LogAppend::kAppended;
   } catch (const FatalError& error) {
-    optional.Try([&] { throw error; });
-    return LogAppend::kFailed;
+    optional.Tell(error);
+    return IsLogRefusal(error) ? LogAppend::kRefused : LogAppend::kFailed;
   }
 }
 
