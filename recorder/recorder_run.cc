@@ -194,6 +194,19 @@ void CountsIntoRecord(const Board& board, Changes& changes) {
   for (int d : doors) changes.record.counts.emplace_back(d, FormatNumber(board.doors[d].uses));
 }
 
+// Saves the run's changes: its record first (pending_record.h), when it has
+// lines or queued files to keep and no record that is not believed is
+// there, then QUORL.STA. True when the record was written.
+bool SaveChanges(Host& host, const Board& board, const InFlight& in_flight,
+                 const PendingRecord& record) {
+  const bool writes_record = !in_flight.settled.Refused() &&
+                             (!record.heldLines.empty() || !record.logLines.empty() ||
+                              !record.queuedFiles.empty());
+  if (writes_record) WritePendingRecord(host, record);
+  SaveStatistics(host, board);
+  return writes_record;
+}
+
 // How the append of the record's lines went.
 enum class LogAppend {
   kNothing,   // no lines to append
@@ -214,6 +227,19 @@ LogAppend AppendRecordLines(Host& host, const std::optional<HistoryLog>& log,
   } catch (const FatalError& error) {
     optional.Tell(error);
     return IsLogRefusal(error) ? LogAppend::kRefused : LogAppend::kFailed;
+  }
+}
+
+// What was in flight is done with once the record's lines are settled: the
+// queued files it counted go, then QUORL.PEN (the run's record, the flag, or
+// the record an earlier run left). Lines not written keep it for the next
+// run to write; a record not believed stays for the operator.
+void ClearInFlight(Host& host, const InFlight& in_flight, const PendingRecord& record,
+                   bool record_written, LogAppend appended) {
+  RemoveQueuedUses(host, record.queuedFiles);
+  if (appended != LogAppend::kFailed && !in_flight.settled.Refused() &&
+      (record_written || in_flight.settled.fileThere || in_flight.queue.flagTaken)) {
+    RemovePendingRecord(host);
   }
 }
 
@@ -266,21 +292,12 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   CountsIntoRecord(board, changes);
 
   const PendingRecord& record = changes.record;
-  const std::string lines = record.heldLines + record.logLines;
-  const bool writes_record =
-      !in_flight.settled.Refused() && (!lines.empty() || !record.queuedFiles.empty());
-  if (writes_record) WritePendingRecord(host, record);
-  SaveStatistics(host, board);
+  const bool record_written = SaveChanges(host, board, in_flight, record);
 
   OptionalOutputs optional(report);  // the settings' files: none stops the door
-  const LogAppend appended = AppendRecordLines(host, log, lines, optional);
-  RemoveQueuedUses(host, record.queuedFiles);
-  // The record goes once its lines are settled; lines not written stay in
-  // it for the next run to write.
-  if (appended != LogAppend::kFailed && !in_flight.settled.Refused() &&
-      (writes_record || in_flight.settled.fileThere || in_flight.queue.flagTaken)) {
-    RemovePendingRecord(host);
-  }
+  const LogAppend appended =
+      AppendRecordLines(host, log, record.heldLines + record.logLines, optional);
+  ClearInFlight(host, in_flight, record, record_written, appended);
   if (logged != nullptr && counted &&
       (appended == LogAppend::kAppended || appended == LogAppend::kFailed)) {
     // The use this run logged, for the line of its door session's end; one
