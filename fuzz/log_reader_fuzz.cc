@@ -70,12 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const quorl::LoggedUse use{{{2027, 1, 2}, 3, 4, 5, 60}, 7, 8, "Door", "Caller"};
   try {
-    if (quorl::AppendToLog(host, "QUORL.LOG", use)) {
-      Check(host.FileAt("QUORL.LOG") == log, "a refused log was changed");
-      return 0;
-    }
-  } catch (const quorl::FatalError&) {
-    Check(false, "appending to a log in memory failed");
+    quorl::AppendToLog(host, "QUORL.LOG", use);
+  } catch (const quorl::FatalError& error) {
+    Check(quorl::IsLogRefusal(error), "appending to a log in memory failed");
+    Check(host.FileAt("QUORL.LOG") == log, "a refused log was changed");
+    return 0;
   }
   const Read after = Forward(host);
   Check(after.entries.size() == forward.entries.size() + 1 ||

@@ -1,11 +1,13 @@
 #include "history/bulletin.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,13 @@
 namespace quorl {
 namespace {
 
+// The bulletins a call writes: all of them, or one output of one alone.
+struct Selection {
+  std::span<const Bulletin> bulletins;
+  const BulletinOutput* only = nullptr;  // the one output of the one bulletin written
+  bool Writes(const BulletinOutput& output) const { return only == nullptr || &output == only; }
+};
+
 // What the bulletins need of the log.
 struct Needs {
   bool whole = false;      // a json output: the whole log, forwards
@@ -32,11 +41,11 @@ struct Needs {
   size_t plays = 0;        // the plays a recent bulletin shows
 };
 
-Needs NeedsOf(const Settings& settings, const Date& today) {
+Needs NeedsOf(const Selection& selection, const Date& today) {
   Needs needs;
-  for (const Bulletin& bulletin : settings.bulletins) {
+  for (const Bulletin& bulletin : selection.bulletins) {
     for (const BulletinOutput& output : bulletin.outputs) {
-      needs.whole |= output.kind == BulletinOutput::Kind::kJson;
+      needs.whole |= selection.Writes(output) && output.kind == BulletinOutput::Kind::kJson;
     }
     if (bulletin.kind == Bulletin::Kind::kRecent) {
       needs.plays = std::max(needs.plays, static_cast<size_t>(std::max(bulletin.count, 0)));
@@ -89,11 +98,10 @@ void WriteScreen(Host& host, const Settings& settings, const BulletinScreen& scr
                 destinations, options);
 }
 
-}  // namespace
-
-void WriteBulletins(Host& host, const Settings& settings, const Board& board, const Date& today) {
-  if (settings.bulletins.empty()) return;
-  const Needs needs = NeedsOf(settings, today);
+void WriteSelected(Host& host, const Settings& settings, const Selection& selection,
+                   const Board& board, const Date& today) {
+  if (selection.bulletins.empty()) return;
+  const Needs needs = NeedsOf(selection, today);
   const std::string path = LogPath(settings);
   DoorUses uses(board, today);
   // One for each callers bulletin, in their order, and whether it is
@@ -101,7 +109,7 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
   std::vector<const Bulletin*> callers;
   std::vector<std::unique_ptr<CallerRanking>> rankings;
   std::vector<bool> from_totals;
-  for (const Bulletin& bulletin : settings.bulletins) {
+  for (const Bulletin& bulletin : selection.bulletins) {
     if (bulletin.kind == Bulletin::Kind::kCallers) {
       callers.push_back(&bulletin);
       rankings.push_back(
@@ -176,7 +184,7 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
     plays = ReadBackwards(host, path, backwards, uses, rank_backwards);
   }
   size_t next_ranking = 0;
-  for (const Bulletin& bulletin : settings.bulletins) {
+  for (const Bulletin& bulletin : selection.bulletins) {
     const size_t rows = static_cast<size_t>(
         std::max(bulletin.kind == Bulletin::Kind::kRecent ? bulletin.count : bulletin.top, 0));
     const BulletinScreen screen =
@@ -189,6 +197,7 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
             : RecentBulletinScreen(uses, bulletin.title, plays, rows);
     std::vector<Destination> destinations;
     for (const BulletinOutput& output : bulletin.outputs) {
+      if (!selection.Writes(output)) continue;
       switch (output.kind) {
         case BulletinOutput::Kind::kJson:
           ReplaceFile(host, output.path, output.path,
@@ -207,6 +216,31 @@ void WriteBulletins(Host& host, const Settings& settings, const Board& board, co
   // Every bulletin is written: now the operator is told of the totals.
   if (unwritten_totals) throw *unwritten_totals;
   if (unwritten_callers) throw *unwritten_callers;
+}
+
+}  // namespace
+
+void WriteBulletins(Host& host, const Settings& settings, const Board& board, const Date& today) {
+  WriteSelected(host, settings, {settings.bulletins}, board, today);
+}
+
+size_t BulletinOutputCount(const Settings& settings) {
+  size_t outputs = 0;
+  for (const Bulletin& bulletin : settings.bulletins) outputs += bulletin.outputs.size();
+  return outputs;
+}
+
+void WriteBulletinOutput(Host& host, const Settings& settings, size_t i, const Board& board,
+                         const Date& today) {
+  for (const Bulletin& bulletin : settings.bulletins) {
+    if (i < bulletin.outputs.size()) {
+      WriteSelected(host, settings, {std::span(&bulletin, 1), &bulletin.outputs[i]}, board,
+                    today);
+      return;
+    }
+    i -= bulletin.outputs.size();
+  }
+  assert(false && "no such output");
 }
 
 }  // namespace quorl

@@ -3,6 +3,8 @@
 #ifndef QUORL_HISTORY_BULLETIN_H_
 #define QUORL_HISTORY_BULLETIN_H_
 
+#include <cstddef>
+
 #include "board/board.h"
 #include "board/settings.h"
 #include "host/host.h"
@@ -25,6 +27,15 @@ inline constexpr long kOldRun = 1000;
 // day totals (day_totals.h) cannot be written, every bulletin is written all
 // the same and then that failure thrown, for the operator to be told.
 void WriteBulletins(Host& host, const Settings& settings, const Board& board, const Date& today);
+
+// The outputs of all the bulletins, counted in the order the settings name
+// them, each bulletin's in turn.
+size_t BulletinOutputCount(const Settings& settings);
+// The same as WriteBulletins for the `i`-th of those outputs alone (its
+// bulletin read from the log as that bulletin alone needs), so that each
+// output can be tried on its own when the others cannot be written.
+void WriteBulletinOutput(Host& host, const Settings& settings, size_t i, const Board& board,
+                         const Date& today);
 
 }  // namespace quorl
 

@@ -20,20 +20,49 @@
 namespace quorl {
 namespace {
 
-// The bytes from `offset` on, `length` of them: the log cannot shrink while
-// the board is locked, so a short read is a fault.
-std::string ReadLogBytes(AppendableFile& log, std::uint64_t offset, size_t length,
-                         const std::string& path) {
-  std::string bytes(length, '\0');
+// The bytes from `offset` on, `length` of them, into `*bytes`, through
+// `read_at` (a positioned read of the file); 0, or an errno value (EIO for a
+// file that ends sooner, `*bytes` then what was read). The log's head, its
+// last line and the lines it ends with are all read so.
+template <typename ReadAt>
+int ReadBytesAt(const ReadAt& read_at, std::uint64_t offset, size_t length, std::string* bytes) {
+  bytes->assign(length, '\0');
   for (size_t have = 0; have < length;) {
     size_t got = 0;
-    if (int err = log.ReadAt(offset + have, bytes.data() + have, length - have, &got)) {
-      FailOnFile(err, FileOp::kRead, site::kWriteFile, path, path);
+    int err = read_at(offset + have, bytes->data() + have, length - have, &got);
+    if (err == 0 && got == 0) err = EIO;
+    if (err != 0) {
+      bytes->resize(have);
+      return err;
     }
-    if (got == 0) FailOnFile(EIO, FileOp::kRead, site::kWriteFile, path, path);
     have += got;
   }
+  return 0;
+}
+
+// The same from a log open to append: it cannot shrink while the board is
+// locked, so a short read is a fault.
+std::string ReadLogBytes(AppendableFile& log, std::uint64_t offset, size_t length,
+                         const std::string& path) {
+  std::string bytes;
+  if (int err = ReadBytesAt(
+          [&](std::uint64_t at, char* into, size_t size, size_t* got) {
+            return log.ReadAt(at, into, size, got);
+          },
+          offset, length, &bytes)) {
+    FailOnFile(err, FileOp::kRead, site::kWriteFile, path, path);
+  }
   return bytes;
+}
+
+// The same from a log open to read.
+int ReadLogBytes(ReadableFile& log, std::uint64_t offset, size_t length, std::string* bytes) {
+  return ReadBytesAt(
+      [&](std::uint64_t at, char* into, size_t size, size_t* got) {
+        if (int err = log.Seek(static_cast<size_t>(at))) return err;
+        return log.Read(into, size, got);
+      },
+      offset, length, bytes);
 }
 
 // The log's end: its last line, from its last LF on, read from the end a
@@ -64,18 +93,11 @@ LogTail ReadLogTail(AppendableFile& log, std::uint64_t size, const std::string& 
   return tail;
 }
 
-// What the first bytes of a log hold: as many bytes as the header line has,
-// or the whole log when it is shorter.
-enum class LogHead {
-  kSevenColumns,  // the header of seven columns, ended by CR LF or by LF alone
-  kFiveColumns,   // the header of five, so ended
-  kCut,           // nothing, or the start of either header: a crash cut it short
-  kNoHeader,
-};
-
-LogHead HeadOf(std::string_view head) {
-  const std::pair<std::string_view, LogHead> headers[] = {{kLogHeader, LogHead::kSevenColumns},
-                                                          {kFiveColumnLogHeader, LogHead::kFiveColumns}};
+// What a log's first bytes hold (see LogHead).
+LogHead::Kind HeadOf(std::string_view head) {
+  using Kind = LogHead::Kind;
+  const std::pair<std::string_view, Kind> headers[] = {{kLogHeader, Kind::kSevenColumns},
+                                                       {kFiveColumnLogHeader, Kind::kFiveColumns}};
   for (const auto& [header, kind] : headers) {
     if (head.starts_with(header) &&
         (head.substr(header.size(), 2) == "\r\n" || head.substr(header.size(), 1) == "\n")) {
@@ -84,9 +106,9 @@ LogHead HeadOf(std::string_view head) {
   }
   for (const auto& [header, kind] : headers) {
     const std::string whole = std::string(header) + "\r\n";
-    if (head.size() < whole.size() && std::string_view(whole).starts_with(head)) return LogHead::kCut;
+    if (head.size() < whole.size() && std::string_view(whole).starts_with(head)) return Kind::kCut;
   }
-  return LogHead::kNoHeader;
+  return Kind::kNoHeader;
 }
 
 // What a last line without its line end is made of.
@@ -252,45 +274,52 @@ std::string SessionEndLine(const LoggedUse& use, const SessionEnd& end) {
   return line;
 }
 
-bool LogHasSevenColumns(Host& host, const std::string& path) {
+LogHead ReadLogHead(Host& host, const std::string& path) {
   std::unique_ptr<ReadableFile> log;
-  if (host.OpenFile(path, &log) != 0) return true;  // a new log gets seven
-  char head[kLogHeaderLine.size()];
-  size_t have = 0;
-  while (have < sizeof head) {
-    size_t got = 0;
-    if (log->Read(head + have, sizeof head - have, &got) != 0 || got == 0) break;
-    have += got;
+  if (const int err = host.OpenFile(path, &log)) {
+    // A new log gets seven columns; one that cannot be opened is the
+    // append's to read, or to report.
+    return err == ENOENT ? LogHead{LogHead::Kind::kCut, 0} : LogHead{};
   }
-  return HeadOf(std::string_view(head, have)) != LogHead::kFiveColumns;
+  std::string head;
+  const size_t length = std::min(log->Size(), kLogHeaderLine.size());
+  if (ReadLogBytes(*log, 0, length, &head) != 0) {
+    return LogHead{HeadOf(head), std::nullopt};  // the columns of what was read
+  }
+  return LogHead{HeadOf(head), log->Size()};
 }
 
 std::string UseLogLine(const LoggedUse& use, bool seven_columns) {
   return seven_columns ? SevenColumnLogLine(use) : LogLine(use);
 }
 
-std::optional<FatalError> AppendToLog(Host& host, const std::string& path, const LoggedUse& use) {
-  return AppendLinesToLog(host, path, UseLogLine(use, LogHasSevenColumns(host, path)));
+void AppendToLog(Host& host, const std::string& path, const LoggedUse& use) {
+  const LogHead head = ReadLogHead(host, path);
+  AppendLinesToLog(host, path, UseLogLine(use, head.SevenColumns()), head);
 }
 
 bool AppendSessionToLog(Host& host, const std::string& path, const LoggedUse& use,
                         const SessionEnd& end) {
-  if (!LogHasSevenColumns(host, path)) return false;
-  if (std::optional<FatalError> refused = AppendLinesToLog(host, path, SessionEndLine(use, end))) {
-    throw *refused;
-  }
+  const LogHead head = ReadLogHead(host, path);
+  if (!head.SevenColumns()) return false;
+  AppendLinesToLog(host, path, SessionEndLine(use, end), head);
   return true;
 }
 
-std::optional<FatalError> AppendLinesToLog(Host& host, const std::string& path,
-                                           std::string_view lines) {
+bool IsLogRefusal(const FatalError& error) {
+  return error.where().segment == site::kLogNotQuorls.segment &&
+         error.where().offset == site::kLogNotQuorls.offset;
+}
+
+void AppendLinesToLog(Host& host, const std::string& path, std::string_view lines,
+                      const LogHead& given_head) {
   const auto fail = [&](int err) { FailOnFile(err, FileOp::kWrite, site::kWriteFile, path, path); };
   std::unique_ptr<AppendableFile> log;
   bool created = false;
   if (int err = host.OpenToAppend(path, &log, &created)) {
     FailOnFile(err, FileOp::kWrite, site::kCreateForWriting, path, path);
   }
-  const auto refuse = [&](std::string_view why) {
+  const auto refused = [&](std::string_view why) {
     if (int err = log->Close()) fail(err);
     return LogRefused(path, why);
   };
@@ -298,27 +327,30 @@ std::optional<FatalError> AppendLinesToLog(Host& host, const std::string& path,
   if (int err = log->Size(&size)) fail(err);
   std::string bytes;
   const std::string_view header = kLogHeaderLine;
-  const LogHead head = HeadOf(ReadLogBytes(
-      *log, 0, static_cast<size_t>(std::min<std::uint64_t>(size, header.size())), path));
-  if (head == LogHead::kCut) {
+  const LogHead::Kind head =
+      given_head.size == size
+          ? given_head.kind
+          : HeadOf(ReadLogBytes(
+                *log, 0, static_cast<size_t>(std::min<std::uint64_t>(size, header.size())), path));
+  if (head == LogHead::Kind::kCut) {
     // Empty, or a header that a crash cut short: the log starts afresh.
     if (size > 0) {
       if (int err = log->Truncate(0)) fail(err);
     }
     bytes = header;
   } else {
-    if (head == LogHead::kNoHeader) {
-      return refuse("its first line is not the header " + std::string(kLogHeader));
+    if (head == LogHead::Kind::kNoHeader) {
+      throw refused("its first line is not the header " + std::string(kLogHeader));
     }
     const LogTail tail = ReadLogTail(*log, size, path);
     if (!tail.lfFound) {
-      return refuse(tail.bytes.find('\r') != std::string::npos
+      throw refused(tail.bytes.find('\r') != std::string::npos
                         ? "its lines end in CR alone"
                         : "no line end in its last " + std::to_string(kLogTailRead / 1024) + " KB");
     }
     if (!tail.bytes.empty()) {
       const Repair repair = RepairOfLastLine(tail.bytes);
-      if (repair.kind == Repair::Kind::kRefuse) return refuse(repair.why);
+      if (repair.kind == Repair::Kind::kRefuse) throw refused(repair.why);
       if (repair.kind == Repair::Kind::kCut) {
         if (int err = log->Truncate(tail.lineStart)) fail(err);
       } else {
@@ -333,7 +365,17 @@ std::optional<FatalError> AppendLinesToLog(Host& host, const std::string& path,
   if (created) {
     if (int err = host.SyncDirectory(DirectoryOf(path))) fail(err);
   }
-  return std::nullopt;
+}
+
+std::string LogEndLines(Host& host, const std::string& path, size_t most) {
+  std::unique_ptr<ReadableFile> log;
+  if (host.OpenFile(path, &log) != 0) return {};
+  const size_t length = std::min(log->Size(), most);
+  std::string end;
+  if (ReadLogBytes(*log, log->Size() - length, length, &end) != 0) return {};
+  const size_t lf = end.rfind('\n');
+  end.erase(lf == std::string::npos ? 0 : lf + 1);
+  return end;
 }
 
 }  // namespace quorl

@@ -7,6 +7,8 @@
 #ifndef QUORL_HISTORY_LOG_WRITER_H_
 #define QUORL_HISTORY_LOG_WRITER_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,16 +41,38 @@ std::string SevenColumnLogLine(const LoggedUse& use);
 // The line of a session's end: its use's fields, the seconds and the status.
 std::string SessionEndLine(const LoggedUse& use, const SessionEnd& end);
 
-// The most of the log's end that AppendToLog reads (its last line lies
-// within it), besides the header's bytes.
+// The most of the log's end that an append reads (its last line lies within
+// it), besides the header's bytes.
 inline constexpr size_t kLogTailRead = 64 * 1024;
 
-// Appends a use's line to the log at `path` (taken as written, from the
-// working directory when relative) and makes it durable. A log that is not
-// there, or is empty, is created with its header, and its directory synced.
-// Only the log's first bytes and its last line are read, never more than
-// kLogTailRead of its end. A last line without its line end, which a crash
-// can leave, is repaired first:
+// What the first bytes of a log hold (as many as kLogHeaderLine has, or the
+// whole log when it is shorter), read once for a run and handed on to the
+// append: a log keeps the columns its header names.
+struct LogHead {
+  enum class Kind {
+    kSevenColumns,  // the header of seven columns, ended by CR LF or by LF alone
+    kFiveColumns,   // the header of five, so ended
+    kCut,           // nothing (no log yet), or the start of either header: a crash cut it short
+    kNoHeader,      // no log as quorl writes it
+  } kind = Kind::kCut;
+  // The log's size when its head was read (0 for a log not there); none
+  // when it could not be read, for the append to read it itself.
+  std::optional<std::uint64_t> size;
+  // False for a log begun with five columns (its uses get five and no
+  // session ends); true for one of seven and one not there yet.
+  bool SevenColumns() const { return kind != Kind::kFiveColumns; }
+};
+LogHead ReadLogHead(Host& host, const std::string& path);
+
+// Appends whole lines (each ending CR LF) to the log at `path` (taken as
+// written, from the working directory when relative) in one write, and
+// makes them durable. `head` is the log's head as ReadLogHead gave it; it is
+// believed while the log's size is the one it was read at, and read again
+// otherwise (and when not given). A log that is not there, or is empty, is
+// created with its header, and its directory synced. Only the log's first
+// bytes and its last line are read, never more than kLogTailRead of its end.
+// A last line without its line end, which a crash can leave, is repaired
+// first:
 //   - a whole entry (a line the reader takes, in UTF-8 text) is completed
 //     with its line end, and kept;
 //   - the start of a line as quorl writes them is cut off (a header cut
@@ -56,26 +80,28 @@ inline constexpr size_t kLogTailRead = 64 * 1024;
 // A file that is not a log as quorl writes it is left as it is and nothing
 // is written to it: no header line first, lines that end in CR alone, no LF
 // in its last kLogTailRead bytes, or a last line that is neither of the two
-// above (bytes that are no text, say). The refusal is returned, naming the
-// file and why, for the caller to report once its other files are written.
-// Any other failure is fatal at once, naming the file.
-[[nodiscard]] std::optional<FatalError> AppendToLog(Host& host, const std::string& path,
-                                                    const LoggedUse& use);
-// The same for whole lines (each ending CR LF), in one write.
-[[nodiscard]] std::optional<FatalError> AppendLinesToLog(Host& host, const std::string& path,
-                                                         std::string_view lines);
+// above (bytes that are no text, say). That refusal is the fatal error
+// thrown, naming the file and why, as every other failure is; IsLogRefusal
+// tells it from the others (a caller counts the use all the same, and drops
+// its line: the log is the operator's to move away).
+void AppendLinesToLog(Host& host, const std::string& path, std::string_view lines,
+                      const LogHead& head = {});
+// True for the error of a log that AppendLinesToLog leaves as it is.
+bool IsLogRefusal(const FatalError& error);
 
-// A log keeps the columns its header names: false for one begun with five
-// (its uses get five columns and no session ends), true for one of seven or
-// one not there yet.
-bool LogHasSevenColumns(Host& host, const std::string& path);
+// The same for a use's line, in the columns the log's header names.
+void AppendToLog(Host& host, const std::string& path, const LoggedUse& use);
 // A use's line for a log of seven columns or of five.
 std::string UseLogLine(const LoggedUse& use, bool seven_columns);
 // Appends the line of the session that began with `use`, the same way;
-// false, writing nothing, for a log of five columns. A log that is not one
-// quorl writes is the fatal error that AppendToLog returns.
+// false, writing nothing, for a log of five columns.
 bool AppendSessionToLog(Host& host, const std::string& path, const LoggedUse& use,
                         const SessionEnd& end);
+
+// The log's last `most` bytes (all of it when it is shorter), cut after its
+// last line end: the whole lines the log ends with, the first of them perhaps
+// only its end. Empty when the log is not there or cannot be read.
+std::string LogEndLines(Host& host, const std::string& path, size_t most);
 
 }  // namespace quorl
 

@@ -63,9 +63,9 @@ const LoggedUse kUse{kTime, 1, 2, "Two", "Jane"};
 
 TEST(LogWriterTest, CreatedWithItsHeaderThenAppended) {
   MemoryHost host;
-  EXPECT_FALSE(AppendToLog(host, "QUORL.LOG", kUse));
+  AppendToLog(host, "QUORL.LOG", kUse);
   EXPECT_EQ(host.FileAt("QUORL.LOG"), kHeader + kLine);
-  EXPECT_FALSE(AppendToLog(host, "/board/QUORL.LOG", kUse));
+  AppendToLog(host, "/board/QUORL.LOG", kUse);
   EXPECT_EQ(host.FileAt("QUORL.LOG"), kHeader + kLine + kLine);
 }
 
@@ -128,9 +128,11 @@ TEST(LogWriterTest, RepairCutsOnlyWhatIsTorn) {
     SCOPED_TRACE(c.before.substr(0, 120));
     MemoryHost host;
     host.AddFile("logs/QUORL.LOG", c.before);
-    const std::optional<FatalError> refused = AppendToLog(host, "logs/QUORL.LOG", kUse);
+    const std::optional<FatalError> refused =
+        testing::CaughtFatal([&] { AppendToLog(host, "logs/QUORL.LOG", kUse); });
     if (c.after.empty()) {
       ASSERT_TRUE(refused);
+      EXPECT_TRUE(IsLogRefusal(*refused));
       EXPECT_EQ(host.FileAt("logs/QUORL.LOG"), c.before);
       EXPECT_STREQ(refused->text(), "Path/File access error");
       EXPECT_NE(refused->detail().find(c.why), std::string::npos) << refused->detail();
@@ -153,7 +155,7 @@ TEST(LogWriterTest, SessionEndsGoToSevenColumnLogsOnly) {
             "2026-12-14T21:07:33+01:00,,1,\"A,B\",C,0,131\r\n");
 
   MemoryHost host;
-  ASSERT_FALSE(AppendToLog(host, "QUORL.LOG", kUse));
+  AppendToLog(host, "QUORL.LOG", kUse);
   EXPECT_TRUE(AppendSessionToLog(host, "QUORL.LOG", kUse, {12, 3}));
   EXPECT_EQ(host.FileAt("QUORL.LOG"),
             kHeader + kLine + "2026-12-14T21:07:33+01:00,1,2,Two,Jane,12,3\r\n");
@@ -161,7 +163,7 @@ TEST(LogWriterTest, SessionEndsGoToSevenColumnLogsOnly) {
   const std::string old =
       "time,node,door,name,caller\r\n2026-12-13T10:00:00+01:00,1,2,Two,Jane\r\n";
   host.AddFile("OLD.LOG", old);
-  ASSERT_FALSE(AppendToLog(host, "OLD.LOG", kUse));
+  AppendToLog(host, "OLD.LOG", kUse);
   EXPECT_FALSE(AppendSessionToLog(host, "OLD.LOG", kUse, {12, 3}));
   EXPECT_EQ(host.FileAt("OLD.LOG"), old + "2026-12-14T21:07:33+01:00,1,2,Two,Jane\r\n");
 }
@@ -173,13 +175,43 @@ TEST(LogWriterTest, OnlyTheTailIsRead) {
   std::string log = kHeader;
   while (log.size() < (1 << 20)) log += kLine;
   host.AddFile("QUORL.LOG", log);
-  EXPECT_FALSE(AppendToLog(host, "QUORL.LOG", kUse));
+  AppendToLog(host, "QUORL.LOG", kUse);
   EXPECT_LE(host.bytesRead, size_t{4096 + 128});
   host.AddFile("QUORL.LOG", log + "2026-12-14T21:07:33+01:00,1,2,T");
   host.bytesRead = 0;
-  EXPECT_FALSE(AppendToLog(host, "QUORL.LOG", kUse));
+  AppendToLog(host, "QUORL.LOG", kUse);
   EXPECT_EQ(host.FileAt("QUORL.LOG"), log + kLine);
   EXPECT_LE(host.bytesRead, size_t{8192 + 128});
+}
+
+// The head a run read once is handed on to the append, which reads only the
+// log's end; a log whose size is no longer the one its head was read at is
+// read again from its start, so a file put in its place is never taken for
+// the log that was not there.
+TEST(LogWriterTest, TheHeadReadOnceIsBelievedWhileTheSizeHolds) {
+  MemoryHost host;
+  std::string log = kHeader;
+  while (log.size() < 8192) log += kLine;
+  host.AddFile("QUORL.LOG", log);
+  const LogHead head = ReadLogHead(host, "QUORL.LOG");
+  EXPECT_EQ(head.kind, LogHead::Kind::kSevenColumns);
+  host.bytesRead = 0;
+  AppendLinesToLog(host, "QUORL.LOG", kLine, head);
+  EXPECT_EQ(host.bytesRead, size_t{4096});  // the end's one piece, no head
+  EXPECT_EQ(host.FileAt("QUORL.LOG"), log + kLine);
+
+  const LogHead none = ReadLogHead(host, "NEW.LOG");
+  EXPECT_EQ(none.kind, LogHead::Kind::kCut);
+  EXPECT_TRUE(none.SevenColumns());
+  const std::string zip = "PK\x03\x04\x14\x00\x00\x00\x08\x00";
+  host.AddFile("NEW.LOG", zip);
+  const std::optional<FatalError> refused =
+      testing::CaughtFatal([&] { AppendLinesToLog(host, "NEW.LOG", kLine, none); });
+  ASSERT_TRUE(refused && IsLogRefusal(*refused));
+  EXPECT_EQ(host.FileAt("NEW.LOG"), zip);
+
+  host.AddFile("OLD.LOG", "time,node,door,name,caller\r\n");
+  EXPECT_FALSE(ReadLogHead(host, "OLD.LOG").SevenColumns());
 }
 
 // A log of 2 GB without a LF (a fake file: its bytes are made as they are
@@ -221,8 +253,9 @@ TEST(LogWriterTest, AHugeLogWithoutLineEndsIsReadOnlyAtItsEnds) {
       return 0;
     }
   } host;
-  const std::optional<FatalError> refused = AppendToLog(host, "QUORL.LOG", kUse);
-  ASSERT_TRUE(refused);
+  const std::optional<FatalError> refused =
+      testing::CaughtFatal([&] { AppendToLog(host, "QUORL.LOG", kUse); });
+  ASSERT_TRUE(refused && IsLogRefusal(*refused));
   EXPECT_NE(refused->detail().find("no line end in its last 64 KB"), std::string::npos);
   EXPECT_LE(host.bytesRead, kLogTailRead + kLogHeaderLine.size());
 }
@@ -230,17 +263,17 @@ TEST(LogWriterTest, AHugeLogWithoutLineEndsIsReadOnlyAtItsEnds) {
 TEST(LogWriterTest, FailuresNameTheFile) {
   MemoryHost host;
   host.AddDirectory("QUORL.LOG");
-  EXPECT_EQ(testing::FatalText([&] { (void)AppendToLog(host, "QUORL.LOG", kUse); }),
+  EXPECT_EQ(testing::FatalText([&] { AppendToLog(host, "QUORL.LOG", kUse); }),
             "Path/File access error");
-  EXPECT_EQ(testing::FatalText([&] { (void)AppendToLog(host, "nowhere/QUORL.LOG", kUse); }),
+  EXPECT_EQ(testing::FatalText([&] { AppendToLog(host, "nowhere/QUORL.LOG", kUse); }),
             "Path not found");
   EXPECT_EQ(testing::FatalDetail([&] {
-              (void)AppendToLog(host, "nowhere/QUORL.LOG", kUse);
+              AppendToLog(host, "nowhere/QUORL.LOG", kUse);
             }).rfind("'nowhere/QUORL.LOG': ", 0),
             0u);
   host.failWrite = 1;
   host.fault = ENOSPC;
-  EXPECT_EQ(testing::FatalText([&] { (void)AppendToLog(host, "full.log", kUse); }), "Disk full");
+  EXPECT_EQ(testing::FatalText([&] { AppendToLog(host, "full.log", kUse); }), "Disk full");
 }
 
 }  // namespace

@@ -150,13 +150,15 @@ class Checker {
     if (settings.history) {
       DryRunHost probe(host_);
       probe.env = dry_.env;
-      const std::optional<FatalError> refused = AppendLinesToLog(
-          probe, LogPath(settings), SevenColumnLogLine({host_.Now(), 1, 1, "door", "caller"}));
-      if (refused) {
-        Problem(TextAndDetail(*refused) + "; move it away, and quorl begins a new log (mv " +
+      try {
+        AppendLinesToLog(probe, LogPath(settings),
+                         SevenColumnLogLine({host_.Now(), 1, 1, "door", "caller"}));
+      } catch (const FatalError& error) {
+        if (!IsLogRefusal(error)) throw;
+        Problem(TextAndDetail(error) + "; move it away, and quorl begins a new log (mv " +
                 Word(LogPath(settings)) + " " + Word(LogPath(settings) + ".old") + ")");
+        logRefused_ = true;
       }
-      logRefused_ = refused.has_value();
     }
 
     StringSink report;

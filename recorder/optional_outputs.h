@@ -11,6 +11,7 @@
 #include <string>
 
 #include "util/byte_sink.h"
+#include "util/fatal_error.h"
 
 namespace quorl {
 
@@ -21,6 +22,8 @@ class OptionalOutputs {
   // Runs `write`; a fatal error in it is told on the report stream, one
   // line naming the file and the reason, and the run goes on.
   void Try(const std::function<void()>& write);
+  // Tells `error`, an output's failure, so.
+  void Tell(const FatalError& error);
 
   // Runs `write_all`; when it fails, `write_one` for each of the `count`
   // parts alone, so that every part that can be written is, and each that

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/door_table.h"
+#include "history/log_writer.h"
 #include "recorder/record_check.h"
 #include "recorder/use_queue.h"
 #include "util/ascii.h"
@@ -134,20 +135,8 @@ void RemovePendingRecord(Host& host) {
 }
 
 std::string_view LinesMissingFromLog(Host& host, const std::string& path, std::string_view lines) {
-  std::unique_ptr<ReadableFile> log;
-  if (host.OpenFile(path, &log) != 0) return lines;  // the append makes the log, or reports it
   // The lines that could be there, and a line cut short after them.
-  const size_t want = std::min(log->Size(), 2 * lines.size() + 2);
-  std::string tail(want, '\0');
-  size_t have = 0;
-  if (log->Seek(log->Size() - want) != 0) return lines;
-  while (have < want) {
-    size_t got = 0;
-    if (log->Read(tail.data() + have, want - have, &got) != 0 || got == 0) break;
-    have += got;
-  }
-  tail.resize(have);
-  tail.erase(tail.rfind('\n') == std::string::npos ? 0 : tail.rfind('\n') + 1);
+  const std::string tail = LogEndLines(host, path, 2 * lines.size() + 2);
   // The most whole lines of `lines`, from the first, that end the log.
   std::vector<size_t> ends;
   for (size_t end = lines.find('\n'); end != std::string_view::npos;
@@ -164,7 +153,7 @@ Settled SettlePendingRecord(Host& host, const Board& board, const std::string* l
   Settled settled;
   const EntryInfo info = host.Inspect(kPendingFile);
   if (info.kind == EntryInfo::kNone && info.error == 0) return settled;
-  settled.found = true;
+  settled.fileThere = true;
   const auto refuse = [&](const std::string& reason) {
     settled.refusal = RefusedRecordNote(kPendingFile, reason, kRefusedFix);
     return settled;

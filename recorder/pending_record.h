@@ -80,7 +80,7 @@ void RemovePendingRecord(Host& host);
 
 // What settling an earlier run's record left to do.
 struct Settled {
-  bool found = false;           // a record was there (it stays until the run removes it)
+  bool fileThere = false;       // QUORL.PEN is there (it stays until the run removes it)
   bool countQueueAnew = false;  // the queue is to be listed, the flag or none
   bool recordKept = false;      // a whole record is there: the flag is not to replace it
   std::string missingLines;     // lines of counted uses that the log does not have yet

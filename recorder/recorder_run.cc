@@ -56,38 +56,6 @@ int DoorToCount(const Board& board, Number door_number) {
   return door;
 }
 
-namespace {
-
-// The settings with one of their list forms or bulletins alone.
-Settings OnlyList(const Settings& settings, size_t i) {
-  Settings only = settings;
-  only.lists = {settings.lists[i]};
-  return only;
-}
-// The bulletins' outputs one by one: the settings with only the bulletin
-// of the i-th output of them all, that output its only one.
-size_t BulletinOutputs(const Settings& settings) {
-  size_t outputs = 0;
-  for (const Bulletin& bulletin : settings.bulletins) outputs += bulletin.outputs.size();
-  return outputs;
-}
-
-Settings OnlyBulletinOutput(const Settings& settings, size_t i) {
-  Settings only = settings;
-  for (const Bulletin& bulletin : settings.bulletins) {
-    if (i < bulletin.outputs.size()) {
-      only.bulletins = {bulletin};
-      only.bulletins[0].outputs = {bulletin.outputs[i]};
-      return only;
-    }
-    i -= bulletin.outputs.size();
-  }
-  assert(false && "no such output");
-  return only;
-}
-
-}  // namespace
-
 void CountUse(Board& board, int door, std::string_view caller, std::string_view today) {
   // Cut and made safe here, where it is stored, whichever record it came from.
   board.SetLastUser(door, board.Keep(ShownCallerName(std::string(caller))));
@@ -116,7 +84,7 @@ RunOutcome QueueDoorUse(Host& host, Number door_number, const DropFileChoice& dr
   const DropFileCaller caller = ReadCaller(host, board.root, drop_file);
   const int door = DoorToCount(board, door_number);
   // Door 0 saves nothing, and a caller not counted is counted nowhere.
-  if (door == 0 || IsExcludedCaller(settings, caller.name)) return RunOutcome::kRecorded;
+  if (door == 0 || IsExcludedCaller(settings, caller.name)) return RunOutcome::kNotCounted;
   const LocalTime now = host.Now();
   QueueUse(host, {now, caller.node, door, caller.name, std::nullopt, ""});
   if (logged != nullptr && settings.history) {
@@ -132,17 +100,18 @@ RunOutcome QueueDoorUse(Host& host, Number door_number, const DropFileChoice& dr
 
 namespace {
 
-// The history log of a run with [history]: its path, and the columns its
-// header names.
+// The history log of a run with [history]: its path, and its head, read
+// once: the columns it names, handed on to the append.
 struct HistoryLog {
   std::string path;
+  LogHead head;
   bool sevenColumns = true;
 };
 
 std::optional<HistoryLog> FindHistoryLog(Host& host, const Settings& settings) {
   if (!settings.history) return std::nullopt;
-  HistoryLog log{LogPath(settings)};
-  log.sevenColumns = LogHasSevenColumns(host, log.path);
+  HistoryLog log{LogPath(settings), ReadLogHead(host, LogPath(settings))};
+  log.sevenColumns = log.head.SevenColumns();
   return log;
 }
 
@@ -203,8 +172,8 @@ Changes CountQueuedUses(Board& board, const InFlight& in_flight,
   return changes;
 }
 
-// Counts this run's own use; true when it is a use the log is to hold (a
-// door other than 0, a caller who is counted).
+// Counts this run's own use; true when it counts (a door other than 0, a
+// caller who is counted): a use QUORL.STA saves and the log holds.
 bool CountThisUse(Board& board, const Settings& settings, const DropFileCaller& caller, int door,
                   const LocalTime& now, const std::optional<HistoryLog>& log, Changes& changes) {
   if (IsExcludedCaller(settings, caller.name)) return false;  // counted nowhere
@@ -226,6 +195,19 @@ void CountsIntoRecord(const Board& board, Changes& changes) {
   for (int d : doors) changes.record.counts.emplace_back(d, FormatNumber(board.doors[d].uses));
 }
 
+// Saves the run's changes: its record first (pending_record.h), when it has
+// lines or queued files to keep and no record that is not believed is
+// there, then QUORL.STA. True when the record was written.
+bool SaveChanges(Host& host, const Board& board, const InFlight& in_flight,
+                 const PendingRecord& record) {
+  const bool writes_record = !in_flight.settled.Refused() &&
+                             (!record.heldLines.empty() || !record.logLines.empty() ||
+                              !record.queuedFiles.empty());
+  if (writes_record) WritePendingRecord(host, record);
+  SaveStatistics(host, board);
+  return writes_record;
+}
+
 // How the append of the record's lines went.
 enum class LogAppend {
   kNothing,   // no lines to append
@@ -241,14 +223,24 @@ LogAppend AppendRecordLines(Host& host, const std::optional<HistoryLog>& log,
   if (lines.empty()) return LogAppend::kNothing;
   assert(log);
   try {
-    if (const std::optional<FatalError> refusal = AppendLinesToLog(host, log->path, lines)) {
-      optional.Try([&] { throw *refusal; });
-      return LogAppend::kRefused;
-    }
+    AppendLinesToLog(host, log->path, lines, log->head);
     return LogAppend::kAppended;
   } catch (const FatalError& error) {
-    optional.Try([&] { throw error; });
-    return LogAppend::kFailed;
+    optional.Tell(error);
+    return IsLogRefusal(error) ? LogAppend::kRefused : LogAppend::kFailed;
+  }
+}
+
+// What was in flight is done with once the record's lines are settled: the
+// queued files it counted go, then QUORL.PEN (the run's record, the flag, or
+// the record an earlier run left). Lines not written keep it for the next
+// run to write; a record not believed stays for the operator.
+void ClearInFlight(Host& host, const InFlight& in_flight, const PendingRecord& record,
+                   bool record_written, LogAppend appended) {
+  RemoveQueuedUses(host, record.queuedFiles);
+  if (appended != LogAppend::kFailed && !in_flight.settled.Refused() &&
+      (record_written || in_flight.settled.fileThere || in_flight.queue.flagTaken)) {
+    RemovePendingRecord(host);
   }
 }
 
@@ -257,16 +249,14 @@ void Publish(Host& host, const Settings& settings, const Board& board, Date date
              bool counts_changed, OptionalOutputs& optional) {
   WriteDoorScreen(host, board);
   WriteRipList(host, board);
-  const auto write_lists = [&](const Settings& lists) {
-    WriteListForms(host, lists, date, DoorScreenTokens(board));
-  };
   optional.TryEach(
-      settings.lists.size(), [&] { write_lists(settings); },
-      [&](size_t i) { write_lists(OnlyList(settings, i)); });
+      settings.lists.size(),
+      [&] { WriteListForms(host, settings, date, DoorScreenTokens(board)); },
+      [&](size_t i) { WriteListForm(host, settings, i, date, DoorScreenTokens(board)); });
   if (counts_changed) {
     optional.TryEach(
-        BulletinOutputs(settings), [&] { WriteBulletins(host, settings, board, date); },
-        [&](size_t i) { WriteBulletins(host, OnlyBulletinOutput(settings, i), board, date); });
+        BulletinOutputCount(settings), [&] { WriteBulletins(host, settings, board, date); },
+        [&](size_t i) { WriteBulletinOutput(host, settings, i, board, date); });
   }
 }
 
@@ -298,27 +288,18 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   const std::vector<std::string> refused = in_flight.Refused();
   for (const std::string& note : refused) report.Append(note);
   Changes changes = CountQueuedUses(board, in_flight, log);
-  const bool logs_this_use = CountThisUse(board, settings, caller, door, now, log, changes);
+  const bool counted = CountThisUse(board, settings, caller, door, now, log, changes);
   FillInDefaults(today, board);
   CountsIntoRecord(board, changes);
 
   const PendingRecord& record = changes.record;
-  const std::string lines = record.heldLines + record.logLines;
-  const bool recorded =
-      !in_flight.settled.Refused() && (!lines.empty() || !record.queuedFiles.empty());
-  if (recorded) WritePendingRecord(host, record);
-  SaveStatistics(host, board);
+  const bool record_written = SaveChanges(host, board, in_flight, record);
 
   OptionalOutputs optional(report);  // the settings' files: none stops the door
-  const LogAppend appended = AppendRecordLines(host, log, lines, optional);
-  RemoveQueuedUses(host, record.queuedFiles);
-  // The record goes once its lines are settled; lines not written stay in
-  // it for the next run to write.
-  if (appended != LogAppend::kFailed && !in_flight.settled.Refused() &&
-      (recorded || in_flight.settled.found || in_flight.queue.flagTaken)) {
-    RemovePendingRecord(host);
-  }
-  if (logged != nullptr && logs_this_use &&
+  const LogAppend appended =
+      AppendRecordLines(host, log, record.heldLines + record.logLines, optional);
+  ClearInFlight(host, in_flight, record, record_written, appended);
+  if (logged != nullptr && counted &&
       (appended == LogAppend::kAppended || appended == LogAppend::kFailed)) {
     // The use this run logged, for the line of its door session's end; one
     // whose line waits in the record for the next run has its session's end
@@ -334,7 +315,9 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
 
   Publish(host, settings, board, now.date, !changes.doors.empty(), optional);
   const bool told = optional.failed() || !refused.empty();
-  return told ? RunOutcome::kIncomplete : RunOutcome::kRecorded;
+  return told      ? RunOutcome::kIncomplete
+         : counted ? RunOutcome::kRecorded
+                   : RunOutcome::kNotCounted;
 }
 
 }  // namespace quorl

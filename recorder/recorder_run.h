@@ -34,9 +34,10 @@ std::string CommandText(const std::vector<std::string>& args);
 // A run that cannot take the board lock in time leaves its use in the queue
 // (use_queue.h) for the next run that holds the lock.
 enum class RunOutcome {
-  kRecorded,    // everything written
+  kRecorded,    // the use counted, everything written
+  kNotCounted,  // door 0, or a caller not counted: the use counts nowhere; all else written
   kQueued,      // the use waits in the queue
-  kIncomplete,  // counted, but a file of the settings was not written
+  kIncomplete,  // a file of the settings was not written, or a file in flight not believed
 };
 // The use the log holds, when it does, is kept in `logged` for the line of
 // its door session's end; so is a use queued on a board with a history,

@@ -70,7 +70,7 @@ void SetUpQueuedUses(TempBoard& board, const Settings& settings) {
   board.SetCaller("Bob");
   EXPECT_EQ(RecordDoorUse(held, "2", settings), RunOutcome::kQueued);
   // A door 0 and a door that is none queue nothing.
-  EXPECT_EQ(RecordDoorUse(held, "0", settings), RunOutcome::kRecorded);
+  EXPECT_EQ(RecordDoorUse(held, "0", settings), RunOutcome::kNotCounted);
 
   // Only the queue was added: the flag and a file for each use.
   std::map<std::string, std::string> after = Snapshot(board.dir());

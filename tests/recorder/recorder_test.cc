@@ -77,7 +77,10 @@ TEST(RecorderTest, DoorNumbers) {
     board.SetUp({"One", "Two", "Three"});
     board.Write("QUORL.STA", "");
     TestHost host(board.dir());
-    RecordDoorUse(host, c.command);
+    // Door 0 counts nowhere: the run says so.
+    EXPECT_EQ(RecordDoorUse(host, c.command), std::string_view(c.counts) == "000"
+                                                  ? RunOutcome::kNotCounted
+                                                  : RunOutcome::kRecorded);
     std::string counts;
     TextReader file(board.Read("QUORL.STA"));
     for (int door = 1; door <= 3; ++door) {
@@ -86,6 +89,18 @@ TEST(RecorderTest, DoorNumbers) {
     }
     EXPECT_EQ(counts, c.counts) << '"' << c.command << '"';
   }
+}
+
+TEST(RecorderTest, ACallerNotCountedIsNotCountedAnywhere) {
+  TempBoard board;
+  board.SetUp({"One", "Two"}, "SYSOP");
+  board.Write("QUORL.STA", "");
+  board.Write("quorl.toml", "[count]\nexclude = ['SYSOP']\n");
+  TestHost host(board.dir());
+  EXPECT_EQ(RecordDoorUse(host, "2"), RunOutcome::kNotCounted);
+  board.SetCaller("Jane Doe");
+  EXPECT_EQ(RecordDoorUse(host, "2"), RunOutcome::kRecorded);
+  EXPECT_EQ(Records(board.Read("QUORL.STA")).at(1), "Two|Jane Doe|03-07-1994| 1 |");
 }
 
 // Last users stored before callers' names were filtered, or edited by hand,
