@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/initialiser/check_settings.h"
 #include "tests/test_support.h"
 
 namespace quorl::testing {
@@ -59,14 +60,7 @@ ProcessResult RunOnBoard(const std::string& dir, const std::string& mount,
   return RunProcess(mount.empty() ? "/usr/bin/setpriv" : "/usr/bin/unshare", line, dir);
 }
 
-constexpr char kSettings[] =
-    "[history]\n"
-    "[lists]\n"
-    "ascii = 'TEXT/doors.asc'\n"
-    "[[bulletin]]\n"
-    "title = 'Top'\n"
-    "kind = 'top'\n"
-    "bbs = 'BULL/top.bbs'\n";
+constexpr const char* kSettings = kCheckSettings;
 
 struct State {
   const char* what;

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "tests/initialiser/check_settings.h"
 #include "tests/test_support.h"
 #include "util/byte_sink.h"
 #include "util/operator_text.h"
@@ -17,14 +18,7 @@
 namespace quorl::testing {
 namespace {
 
-constexpr char kSettings[] =
-    "[history]\n"
-    "[lists]\n"
-    "ascii = 'TEXT/doors.asc'\n"
-    "[[bulletin]]\n"
-    "title = 'Top'\n"
-    "kind = 'top'\n"
-    "bbs = 'BULL/top.bbs'\n";
+constexpr const char* kSettings = kCheckSettings;
 
 // A board as quorlset leaves it, with settings whose directories are made.
 void SetUpBoard(TempBoard& board) {
