@@ -97,7 +97,7 @@ std::string RecentNotesText(Host& host, std::string_view program) {
 }
 
 bool NotesOnStandardError(Host& host) {
-  if (!host.ErrorIsTerminal()) return true;
+  if (!host.ErrorMayReachCaller()) return true;
   const std::optional<std::string> asked = host.GetEnv(kNotesOnStandardError);
   return asked && !asked->empty();
 }

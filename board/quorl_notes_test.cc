@@ -93,7 +93,7 @@ TEST(QuorlNotesTest, TheSinkNotesQuorlsLinesAndSparesATerminal) {
                {true, "1", true}};
   for (const auto& c : cases) {
     MemoryHost host;
-    host.errorIsTerminal = c.terminal;
+    host.errorMayReachCaller = c.terminal;
     if (c.asked != nullptr) host.env[kNotesOnStandardError] = c.asked;
     StringSink err;
     NotesSink sink(host, err, "quorl: ");

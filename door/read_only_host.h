@@ -65,7 +65,7 @@ class ReadOnlyHost final : public Host {
   }
   long RunningUser() override { return target_.RunningUser(); }
   std::string UserName(long id) override { return target_.UserName(id); }
-  bool ErrorIsTerminal() override { return target_.ErrorIsTerminal(); }
+  bool ErrorMayReachCaller() override { return target_.ErrorMayReachCaller(); }
   int OpenCallerLink(std::optional<std::uint64_t> socket,
                      std::unique_ptr<CallerLink>* link) override {
     return target_.OpenCallerLink(socket, link);

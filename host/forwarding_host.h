@@ -76,7 +76,7 @@ class ForwardingHost : public Host {
   }
   long RunningUser() override { return target_->RunningUser(); }
   std::string UserName(long id) override { return target_->UserName(id); }
-  bool ErrorIsTerminal() override { return target_->ErrorIsTerminal(); }
+  bool ErrorMayReachCaller() override { return target_->ErrorMayReachCaller(); }
 
  protected:
   Host& target() { return *target_; }

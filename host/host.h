@@ -226,10 +226,11 @@ class Host {
   // unknown.
   virtual long RunningUser() = 0;
   virtual std::string UserName(long id) = 0;
-  // True when standard error is a terminal (a console on Windows): what is
-  // written on it is before a person, and on a board that gives its doors a
-  // terminal that person is the caller.
-  virtual bool ErrorIsTerminal() = 0;
+  // True when standard error may be the caller's screen: a terminal (a
+  // console on Windows), or a socket, as a board that hands its doors the
+  // caller's connection gives them. A pipe or a file is the board's, or the
+  // sysop's.
+  virtual bool ErrorMayReachCaller() = 0;
   // --- The caller's line, for a program that talks to the caller itself (a door).
   // The bytes between the caller and the door. Once the caller is gone (end
   // of input, EIO, a hang-up: SIGHUP or SIGTERM on Linux, a closed socket)

@@ -104,8 +104,8 @@ class MemoryHost : public Host {
   // A file's last change is today.
 
   // Standard error as a terminal, or not (the default).
-  bool ErrorIsTerminal() override { return errorIsTerminal; }
-  bool errorIsTerminal = false;
+  bool ErrorMayReachCaller() override { return errorMayReachCaller; }
+  bool errorMayReachCaller = false;
 
   // The absolute key of a path, or "" when it cannot be resolved.
   std::string KeyOf(const std::string& path) const;

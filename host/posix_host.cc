@@ -783,7 +783,11 @@ class PosixHost : public Host {
     }
     return found->pw_name;
   }
-  bool ErrorIsTerminal() override { return ::isatty(STDERR_FILENO); }
+  bool ErrorMayReachCaller() override {
+    if (::isatty(STDERR_FILENO)) return true;
+    struct stat info;
+    return ::fstat(STDERR_FILENO, &info) == 0 && S_ISSOCK(info.st_mode);
+  }
 
  private:
   // The exit status of a door's child whose quorl had gone before it started.

@@ -832,7 +832,10 @@ class WindowsHost : public Host {
   }
   long RunningUser() override { return -1; }
   std::string UserName(long) override { return ""; }
-  bool ErrorIsTerminal() override { return IsConsole(GetStdHandle(STD_ERROR_HANDLE)); }
+  bool ErrorMayReachCaller() override {
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    return IsConsole(error) || IsSocket(error);
+  }
 
  private:
   // A console handle: a character device that answers as a console. A
@@ -841,6 +844,21 @@ class WindowsHost : public Host {
     DWORD mode;
     return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
            GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
+  }
+
+  // A socket handle (a board that hands its doors the caller's connection):
+  // Windows calls it a pipe, and only Winsock tells the two apart.
+  static bool IsSocket(HANDLE handle) {
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+    if (GetFileType(handle) != FILE_TYPE_PIPE) return false;
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;
+    int type = 0;
+    int size = sizeof type;
+    const bool socket = getsockopt(reinterpret_cast<SOCKET>(handle), SOL_SOCKET, SO_TYPE,
+                                   reinterpret_cast<char*>(&type), &size) == 0;
+    WSACleanup();
+    return socket;
   }
 
   // A job whose processes end when its last handle closes; nothing when

@@ -86,7 +86,7 @@ class DryRunHost : public Host {
   }
   long RunningUser() override { return system_.RunningUser(); }
   std::string UserName(long id) override { return system_.UserName(id); }
-  bool ErrorIsTerminal() override { return system_.ErrorIsTerminal(); }
+  bool ErrorMayReachCaller() override { return system_.ErrorMayReachCaller(); }
 
   // For the files of the dry run: a file's bytes as written so far, and the
   // step that puts `bytes` more on the file system of `dir`.

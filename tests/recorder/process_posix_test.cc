@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -164,6 +165,42 @@ TEST(ProcessTest, NoByteOfQuorlsOwnOnTheTerminal) {
             0);
   EXPECT_EQ(output.rfind(note, 0), 0u) << output;
   EXPECT_TRUE(output.ends_with("door out door err")) << output;
+}
+
+// A board that hands its doors the caller's connection: standard input,
+// output and error one socket. quorl's note goes to QUORL.NOT, never on it.
+TEST(ProcessTest, NoByteOfQuorlsOwnOnTheCallersSocket) {
+  TempBoard board;
+  board.CopyFrom(DataDir() + "/small_board");
+  board.Write("quorl.toml", "[lists]\nansi = 'NOWHERE/LIST.ANS'\n");
+  int sockets[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+  const std::string program = QuorlProgram();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    for (int fd = 0; fd <= 2; ++fd) ::dup2(sockets[1], fd);
+    ::close(sockets[0]);
+    ::close(sockets[1]);
+    if (::chdir(board.dir().c_str()) != 0) ::_exit(126);
+    ::unsetenv("QUORL_NOTES_ON_STDERR");
+    ::execl(program.c_str(), program.c_str(), "1", "--", "/bin/sh", "-c",
+            "printf 'door out '; printf 'door err' >&2", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(sockets[1]);
+  std::string output;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(sockets[0], buffer, sizeof buffer)) > 0;) {
+    output.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(sockets[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(output, "door out door err");
+  EXPECT_NE(board.Read("QUORL.NOT").find("quorl: not written, the door's use is counted: "),
+            std::string::npos);
 }
 
 }  // namespace
