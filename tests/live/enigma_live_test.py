@@ -73,12 +73,20 @@ class Recipe:
         self.door_entry = self._one(blocks, "module: abracadabra")
         self.settings = self._one(blocks, "[lists]")
         self.list_entry = self._one(blocks, "art: doors")
+        # The statistics door: its script and ENiGMA's menu entry.
+        title = "The statistics door on each board"
+        first = text[:text.index(f"\n## {title}\n")].count("\n") + 1
+        last = first + section(text, title).count("\n")
+        blocks = [b.text for b in docs_blocks.blocks_of(boards_md, "BOARDS.md")
+                  if first <= b.line <= last]
+        self.stats_script = self._one(blocks, "#!/bin/sh\n# statdoor.sh ", title)
+        self.stats_entry = self._one(blocks, "module: abracadabra", title)
 
     @staticmethod
-    def _one(blocks, mark):
+    def _one(blocks, mark, where="ENiGMA½"):
         found = [b for b in blocks if mark in b]
         if len(found) != 1:
-            raise AssertionError(f"BOARDS.md's ENiGMA½ section: {len(found)} blocks with "
+            raise AssertionError(f"BOARDS.md's {where} section: {len(found)} blocks with "
                                  f"{mark!r}, one expected")
         return found[0]
 
@@ -237,6 +245,14 @@ class Board:
             if drop_type not in entry or f"./{tag}" not in entry:
                 raise AssertionError(f"BOARDS.md's door entry cannot be made door {tag}:\n{entry}")
             entries.append(entry)
+        # The statistics door, as its section prints it: the script finds
+        # quorldoor through its quorldoor= line, as the script's comment says.
+        stats = self.recipe.stats_script.replace("/srv/bbs/quorl", q)
+        if "\nquorldoor=    #" not in stats:
+            raise AssertionError(f"BOARDS.md's statdoor.sh has no quorldoor= line:\n{stats}")
+        stats = stats.replace("\nquorldoor=    #", f"\nquorldoor={self.program('quorldoor')}    #")
+        write(os.path.join(q, "statdoor.sh"), stats, 0o755)
+        entries.append(self.recipe.stats_entry.replace("/srv/bbs/quorl", q))
         self.settings()
         self.write_menus(entries)
         self.write_config()
@@ -259,7 +275,8 @@ class Board:
         write(os.path.join(self.quorl_dir, "quorl.toml"), text)
 
     def write_menus(self, door_entries):
-        keys = {"1": "doorLord", "2": "doorTw", "L": "doorList", "U": "doorListUtf8",
+        keys = {"1": "doorLord", "2": "doorTw", "S": "doorStats", "L": "doorList",
+                "U": "doorListUtf8",
                 "T": "bullTop", "C": "bullCallers", "G": "logoffNow"}
         main = {"desc": "Main Menu", "art": "quorlmain", "prompt": "menuCommand",
                 "submit": [{"value": {"command": k}, "action": f"@menu:{m}"}
@@ -481,25 +498,27 @@ class Checks:
         command(caller, menu_key)
         last = "".join(ch for ch, _, _ in expected[-1]).rstrip()
         caller.wait_for(lambda c: last in c.screen.display[len(expected) - 1])
-        difference = None
-        for r, row in enumerate(expected):
-            for x in range(80):
-                want = row[x] if x < len(row) else None
-                got = caller.cell(r, x)
-                if want is None and got[0] != " ":
-                    difference = f"row {r}, column {x}: {got[0]!r} beyond the row's end"
-                elif want is not None and got != want:
-                    difference = (f"row {r}, column {x}: shown {got}, the file's screen has "
-                                  f"{want} (character, background, foreground)")
-                if difference:
-                    break
-            if difference:
-                break
+        difference = grid_difference(caller, expected)
         screen = caller.dump()
         caller.send("\r")  # the pause
         caller.wait_for("QUORL TEST BOARD MAIN MENU")
         if difference:
             raise AssertionError(f"{what}, {difference}\n{screen}")
+
+
+def grid_difference(caller, expected):
+    """The first cell where the caller's screen differs from `expected`
+    (rows of (character, background, foreground)), or None."""
+    for r, row in enumerate(expected):
+        for x in range(80):
+            want = row[x] if x < len(row) else None
+            got = caller.cell(r, x)
+            if want is None and got[0] != " ":
+                return f"row {r}, column {x}: {got[0]!r} beyond the row's end"
+            if want is not None and got != want:
+                return (f"row {r}, column {x}: shown {got}, the file's screen has "
+                        f"{want} (character, background, foreground)")
+    return None
 
 
 def indent(text):
@@ -656,6 +675,90 @@ class Scenario(Checks):
             if any(name in row for row in rows):
                 raise AssertionError(f"{name}'s own name in the hostile caller's row: {rows}")
 
+    def own_plays_problems(self, door, name, period):
+        """The caller's own plays as the log has them: each door the caller
+        `name` played (a name compared as the door's tally does, in any
+        case), its uses and its time, and no other door."""
+        uses, seconds = {}, {}
+        for row in history(self.board):
+            if row[4].casefold() == name.casefold():
+                number = int(row[2])
+                if row[5] == "":
+                    uses[number] = uses.get(number, 0) + 1
+                else:
+                    seconds[number] = seconds.get(number, 0) + int(row[5])
+        problems = []
+        title = door.rows("Your plays")
+        if len(title) != 1 or period not in title[0]:
+            problems.append(f"the own plays' title names no {period!r}: {title}")
+        for number, door_name in enumerate(DOORS, 1):
+            # The table's cells: rank, door, plays, time, last play.
+            rows = [[cell.strip() for cell in row.split("│")[2:-1]]
+                    for row in door.rows(f"{number:02} - {door_name}")]
+            if number not in uses:
+                if rows:
+                    problems.append(f"{name} played no door {number}, shown: {rows}")
+                continue
+            want = [f"{number:02} - {door_name}", str(uses[number]),
+                    played_text(seconds.get(number, 0))]
+            if len(rows) != 1 or rows[0][:3] != want:
+                problems.append(f"door {number}: the log has {want[1:]} (plays, time) by {name}; "
+                                f"shown: {rows}")
+        total = sum(uses.values())
+        footer = [row for row in door.rows(": ")
+                  if row.strip().casefold().startswith(f"{name}: ".casefold())]
+        if len(footer) != 1 or not re.search(rf": {total} plays?\b", footer[0]):
+            problems.append(f"{name}: {total} plays in the log; the footer: {footer}")
+        if problems:
+            problems.append(door.dump())
+        return problems
+
+    def stats_door(self, caller, who, name):
+        """The statistics door through the board: its door list cell for cell
+        as DOORS.BBS, the caller's own plays as the log has them, the period
+        key, Q back to the board's menu, which still answers; no byte of
+        quorl's own on the way."""
+        problems = []
+        door = StatsDoor(caller)
+        try:
+            expected = self.expected_grid(os.path.join(self.board.root, "DISP", "DOORS.BBS"))
+            difference = grid_difference(caller, expected)
+            if difference is None:
+                for r in range(len(expected), KEYS_ROW):
+                    if caller.screen.display[r].strip():
+                        difference = f"row {r} is not blank: {caller.screen.display[r]!r}"
+                        break
+            if difference:
+                problems.append(f"the statistics door's door list on a {who} caller, "
+                                f"{difference}\n{door.dump()}")
+            sent = bytes(caller.received[door.start:])
+            corner = "┌".encode("utf-8") if who == "UTF-8" else "┌".encode("cp437")
+            if corner not in sent:
+                problems.append(f"the door list: the board sent no {corner!r} to a {who} caller")
+            door.key("Y", "Your plays")
+            problems += self.own_plays_problems(door, name, "7 days")
+            door.key("P", "Your plays")
+            problems += self.own_plays_problems(door, name, "30 days")
+        finally:
+            sent = door.leave()
+        notes = quorl_bytes(sent)
+        if notes:
+            problems.append(f"the {who} caller was sent quorl's own lines: {notes}")
+        # The board answers again: its door list, and back to the menu.
+        mark = len(caller.received)
+        command(caller, "L")
+        caller.wait_for(lambda c: DOORS[0].encode("ascii") in c.received[mark:])
+        caller.send("\r")
+        caller.wait_for(lambda c: MENU in c.text())
+        if problems:
+            raise AssertionError("\n".join(problems))
+
+    def check_stats_door_cp437(self):
+        self.stats_door(self.kate, "code page 437", KATE.real)
+
+    def check_stats_door_utf8(self):
+        self.stats_door(self.bob, "UTF-8", BOB.real)
+
     def check_two_nodes_at_once(self):
         """Two callers in one door on two nodes at once: both uses counted,
         both sessions logged."""
@@ -684,6 +787,52 @@ class Scenario(Checks):
         if after != before + 2 or uses != want or sessions != want:
             raise AssertionError(f"door 1's count went from {before} to {after}; the log's new "
                                  f"lines:\n{rows}\n(expected a use and a session of {want})")
+
+
+# The statistics door draws 24 rows, its keys on the last.
+KEYS_ROW = 23
+MENU = "QUORL TEST BOARD MAIN MENU"
+
+
+def played_text(seconds):
+    """Time played as the door shows it under an hour: "2m 05s"."""
+    return f"{seconds // 60}m {seconds % 60:02}s"
+
+
+class StatsDoor:
+    """A caller in the statistics door, opened from the board's menu."""
+
+    def __init__(self, caller):
+        self.caller = caller
+        self.start = len(caller.received)
+        command(caller, "S")
+        caller.wait_for(lambda c: "Q Quit" in c.screen.display[KEYS_ROW])
+
+    def key(self, key, shown):
+        """Presses `key` and waits for the screen it draws, which shows `shown`."""
+        mark = len(self.caller.received)
+        self.caller.send(key)
+        self.caller.wait_for(lambda c: shown.encode("ascii") in c.received[mark:]
+                             and "Q Quit" in c.screen.display[KEYS_ROW])
+
+    def dump(self):
+        return "\n".join(self.caller.dump().split("\n")[:KEYS_ROW + 1])
+
+    def rows(self, text):
+        return [row for row in self.caller.screen.display[:KEYS_ROW + 1] if text in row]
+
+    def leave(self):
+        """Q: the door ends and the board shows its menu again; every byte the
+        caller was sent from the menu key on."""
+        mark = len(self.caller.received)
+        self.caller.send("Q")
+        self.caller.wait_for(lambda c: MENU.encode("ascii") in c.received[mark:])
+        return bytes(self.caller.received[self.start:])
+
+
+def quorl_bytes(sent):
+    """The notes of quorl's programs among bytes a caller was sent."""
+    return re.findall(rb"[^\r\n]*(?:quorl|quorldoor|statdoor\.sh): [^\r\n]*", sent)
 
 
 def main():
@@ -718,6 +867,9 @@ def main():
         scenario.run("the codes in a name change no other caller's screen",
                      scenario.check_hostile_name_harmless)
         scenario.run("two callers in one door on two nodes", scenario.check_two_nodes_at_once)
+        scenario.run("the statistics door on a code page 437 caller",
+                     scenario.check_stats_door_cp437)
+        scenario.run("the statistics door on a UTF-8 caller", scenario.check_stats_door_utf8)
     finally:
         for caller in scenario.callers:
             caller.close()
