@@ -621,7 +621,7 @@ class Scenario(Checks):
             raise AssertionError(f"QUORL.STA's last user {last!r}, the log's {logged!r}; the "
                                  f"drop file's real name {real!r}")
         self.eve_name = last
-        eve.close()
+        self.eve = eve  # kept at the menu for the statistics door
 
     def screens(self, caller, who):
         """Every screen is shown and compared; the differences are reported
@@ -675,10 +675,12 @@ class Scenario(Checks):
             if any(name in row for row in rows):
                 raise AssertionError(f"{name}'s own name in the hostile caller's row: {rows}")
 
-    def own_plays_problems(self, door, name, period):
+    def own_plays_problems(self, door, name, period, shown_name=None):
         """The caller's own plays as the log has them: each door the caller
         `name` played (a name compared as the door's tally does, in any
-        case), its uses and its time, and no other door."""
+        case), its uses and its time, and no other door; the footer's count
+        after the name, which `shown_name(door, row, column, text)` checks
+        (by default: `name` in any case)."""
         uses, seconds = {}, {}
         for row in history(self.board):
             if row[4].casefold() == name.casefold():
@@ -705,10 +707,20 @@ class Scenario(Checks):
                 problems.append(f"door {number}: the log has {want[1:]} (plays, time) by {name}; "
                                 f"shown: {rows}")
         total = sum(uses.values())
-        footer = [row for row in door.rows(": ")
-                  if row.strip().casefold().startswith(f"{name}: ".casefold())]
-        if len(footer) != 1 or not re.search(rf": {total} plays?\b", footer[0]):
-            problems.append(f"{name}: {total} plays in the log; the footer: {footer}")
+        footer = [(r, found) for r, found in
+                  ((r, re.match(r" +(\S.*?): (\d+) plays?\b", row))
+                   for r, row in enumerate(door.caller.screen.display[:KEYS_ROW]))
+                  if found]
+        if len(footer) != 1 or footer[0][1].group(2) != str(total):
+            problems.append(f"{name}: {total} plays in the log; the footer: "
+                            f"{[found.group(0) for _, found in footer]}")
+        else:
+            r, found = footer[0]
+            if shown_name is None:
+                if found.group(1).casefold() != name.casefold():
+                    problems.append(f"the footer names {found.group(1)!r}, not {name!r}")
+            else:
+                problems += shown_name(door, r, found.start(1), found.group(1))
         if problems:
             problems.append(door.dump())
         return problems
@@ -758,6 +770,69 @@ class Scenario(Checks):
 
     def check_stats_door_utf8(self):
         self.stats_door(self.bob, "UTF-8", BOB.real)
+
+    def hostile_name_problems(self, door, r, column, shown, colours, viewer):
+        """The hostile caller's name as text at row `r` from `column`: as
+        long as the name quorl recorded (nothing expanded, nothing taken
+        out), its letters there, the `colours` (a cell's (background,
+        foreground)) over every cell, and not the viewer's name."""
+        problems = []
+        name = self.eve_name
+        if len(shown) != len(name) or not shown.startswith("Eve") or "X4F" not in shown:
+            problems.append(f"the name {name!r} shown as {shown!r}")
+        if viewer in door.caller.screen.display[r].replace(shown, ""):
+            problems.append(f"the viewer's name {viewer!r} beside it: "
+                            f"{door.caller.screen.display[r]!r}")
+        for x in range(column, column + len(shown)):
+            if door.caller.cell(r, x)[1:] != colours:
+                problems.append(f"row {r}, column {x} of the name {shown!r}: the colours "
+                                f"{door.caller.cell(r, x)[1:]}, not {colours}")
+                break
+        return problems
+
+    def hostile_row_problems(self, door, what, viewer):
+        """The hostile caller's row of a table, against another caller's."""
+        rows = [r for r in range(KEYS_ROW) if "Eve" in door.caller.screen.display[r]]
+        other = [r for r in range(KEYS_ROW) if BOB.real in door.caller.screen.display[r]]
+        if len(rows) != 1 or not other:
+            return [f"{what}: the hostile caller on rows {rows}, {BOB.real} on {other}\n"
+                    + door.dump()]
+        row = door.caller.screen.display[rows[0]]
+        column = row.index("Eve")
+        shown = row[column:].split("│")[0].rstrip()
+        colours = door.caller.cell(other[0], column)[1:]
+        problems = self.hostile_name_problems(door, rows[0], column, shown, colours, viewer)
+        return [f"{what}: {p}\n{door.dump()}" for p in problems]
+
+    def check_stats_door_hostile(self):
+        """A caller whose names hold %UN, @-codes and pipe codes (which ENiGMA
+        takes out of drop files) on the statistics door: on the caller's own
+        plays, and on another caller's top callers and recent plays, the
+        name is text, in the colours of the names around it."""
+        problems = []
+        door = StatsDoor(self.eve)
+        try:
+            door.key("Y", "Your plays")
+
+            def footer(door, r, column, shown):
+                colours = door.caller.cell(r, column + len(shown))[1:]  # the ":" after it
+                return self.hostile_name_problems(door, r, column, shown, colours, EVE.real[:3])
+            problems += self.own_plays_problems(door, self.eve_name, "7 days", footer)
+        finally:
+            sent = door.leave()
+        door = StatsDoor(self.kate)
+        try:
+            for key, title in (("C", "Top callers"), ("R", "Recent plays")):
+                door.key(key, title)
+                problems += self.hostile_row_problems(door, f"{title} on {KATE.real}'s screen",
+                                                      "Kate")
+        finally:
+            sent += door.leave()
+        notes = quorl_bytes(sent)
+        if notes:
+            problems.append(f"the callers were sent quorl's own lines: {notes}")
+        if problems:
+            raise AssertionError("\n".join(problems))
 
     def check_two_nodes_at_once(self):
         """Two callers in one door on two nodes at once: both uses counted,
@@ -870,6 +945,8 @@ def main():
         scenario.run("the statistics door on a code page 437 caller",
                      scenario.check_stats_door_cp437)
         scenario.run("the statistics door on a UTF-8 caller", scenario.check_stats_door_utf8)
+        scenario.run("the codes in a name inert on the statistics door",
+                     scenario.check_stats_door_hostile)
     finally:
         for caller in scenario.callers:
             caller.close()
