@@ -38,7 +38,7 @@ try:
 except ImportError:
     skip("no terminal emulator library: apt-get install python3-pyte")
 
-from telnet_caller import Caller  # noqa: E402
+from telnet_caller import BoardSilent, Caller  # noqa: E402
 
 DOORS = ["Legend of the Red Dragon", "Trade Wars 2002", "Barren Realms Elite"]
 
@@ -689,7 +689,7 @@ class Scenario(Checks):
                     uses[number] = uses.get(number, 0) + 1
                 else:
                     seconds[number] = seconds.get(number, 0) + int(row[5])
-        problems = []
+        problems = door.layout_problems()
         title = door.rows("Your plays")
         if len(title) != 1 or period not in title[0]:
             problems.append(f"the own plays' title names no {period!r}: {title}")
@@ -735,6 +735,8 @@ class Scenario(Checks):
         try:
             expected = self.expected_grid(os.path.join(self.board.root, "DISP", "DOORS.BBS"))
             difference = grid_difference(caller, expected)
+            if difference is None and "Q Quit" not in caller.screen.display[KEYS_ROW]:
+                difference = f"the row of keys is not on row {KEYS_ROW}"
             if difference is None:
                 for r in range(len(expected), KEYS_ROW):
                     if caller.screen.display[r].strip():
@@ -792,6 +794,9 @@ class Scenario(Checks):
 
     def hostile_row_problems(self, door, what, viewer):
         """The hostile caller's row of a table, against another caller's."""
+        layout = door.layout_problems()
+        if layout:
+            return [f"{what}: {layout[0]}"]
         rows = [r for r in range(KEYS_ROW) if "Eve" in door.caller.screen.display[r]]
         other = [r for r in range(KEYS_ROW) if BOB.real in door.caller.screen.display[r]]
         if len(rows) != 1 or not other:
@@ -881,14 +886,21 @@ class StatsDoor:
         self.caller = caller
         self.start = len(caller.received)
         command(caller, "S")
-        caller.wait_for(lambda c: "Q Quit" in c.screen.display[KEYS_ROW])
+        caller.wait_for(lambda c: b"Quit" in c.received[self.start:])
 
     def key(self, key, shown):
-        """Presses `key` and waits for the screen it draws, which shows `shown`."""
+        """Presses `key` and waits for the screen it draws, which shows
+        `shown` and ends with the row of keys."""
         mark = len(self.caller.received)
         self.caller.send(key)
         self.caller.wait_for(lambda c: shown.encode("ascii") in c.received[mark:]
-                             and "Q Quit" in c.screen.display[KEYS_ROW])
+                             and b"Quit" in c.received[mark:])
+
+    def layout_problems(self):
+        """The row of keys is where the door draws it, the last of 24."""
+        if "Q Quit" in self.caller.screen.display[KEYS_ROW]:
+            return []
+        return [f"the row of keys is not on row {KEYS_ROW}:\n{self.dump()}"]
 
     def dump(self):
         return "\n".join(self.caller.dump().split("\n")[:KEYS_ROW + 1])
@@ -901,13 +913,17 @@ class StatsDoor:
         caller was sent from the menu key on."""
         mark = len(self.caller.received)
         self.caller.send("Q")
-        self.caller.wait_for(lambda c: MENU.encode("ascii") in c.received[mark:])
+        try:
+            self.caller.wait_for(lambda c: MENU.encode("ascii") in c.received[mark:])
+        except BoardSilent:
+            raise AssertionError(f"{self.caller.name}: after Q in the statistics door the "
+                                 f"board did not show its menu again:\n{self.dump()}") from None
         return bytes(self.caller.received[self.start:])
 
 
 def quorl_bytes(sent):
     """The notes of quorl's programs among bytes a caller was sent."""
-    return re.findall(rb"[^\r\n]*(?:quorl|quorldoor|statdoor\.sh): [^\r\n]*", sent)
+    return re.findall(rb"(?:quorl|quorldoor|statdoor\.sh): [^\r\n]*", sent)
 
 
 def main():
