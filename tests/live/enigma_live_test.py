@@ -6,9 +6,10 @@ The board is installed into the build tree with ../shared/boards/enigma's
 install-enigma (its node modules kept in a cache outside the clone, so that
 a second run takes seconds), the programs with cmake --install into a prefix
 of the test's own. The door script and the menu entry are taken from
-BOARDS.md as printed. Exit status 77 (skipped) when the board cannot be
-installed; the board and every process it started are ended when the test
-ends, also when it fails."""
+BOARDS.md as printed, and so are the statistics door's script and menu
+entry, which callers of both encodings open through the board. Exit status
+77 (skipped) when the board cannot be installed; the board and every process
+it started are ended when the test ends, also when it fails."""
 
 import argparse
 import csv
@@ -41,6 +42,7 @@ except ImportError:
 from telnet_caller import BoardSilent, Caller  # noqa: E402
 
 DOORS = ["Legend of the Red Dragon", "Trade Wars 2002", "Barren Realms Elite"]
+MENU = "QUORL TEST BOARD MAIN MENU"  # the main menu's art
 
 
 # --- BOARDS.md as printed ------------------------------------------------------
@@ -276,8 +278,7 @@ class Board:
 
     def write_menus(self, door_entries):
         keys = {"1": "doorLord", "2": "doorTw", "S": "doorStats", "L": "doorList",
-                "U": "doorListUtf8",
-                "T": "bullTop", "C": "bullCallers", "G": "logoffNow"}
+                "U": "doorListUtf8", "T": "bullTop", "C": "bullCallers", "G": "logoffNow"}
         main = {"desc": "Main Menu", "art": "quorlmain", "prompt": "menuCommand",
                 "submit": [{"value": {"command": k}, "action": f"@menu:{m}"}
                            for k, m in keys.items()]}
@@ -292,7 +293,7 @@ class Board:
                  + hjson_menu("logoffNow", {"desc": "Logging off", "module": "logoff"})
                  + "    }\n    prompts: " + json.dumps(PROMPTS, indent=4) + "\n}\n")
         write(os.path.join(self.enigma, "config", "menus", "quorl-test.hjson"), menus)
-        write(os.path.join(self.art, "quorlmain.asc"), "QUORL TEST BOARD MAIN MENU\r\n")
+        write(os.path.join(self.art, "quorlmain.asc"), MENU + "\r\n")
 
     def write_config(self):
         self.port = free_port()
@@ -398,7 +399,7 @@ def apply(board, account, utf8=False):
         else:
             caller.settle(0.2)
     caller.send("\r")  # apply
-    caller.wait_for("QUORL TEST BOARD MAIN MENU")
+    caller.wait_for(MENU)
     return caller
 
 
@@ -416,8 +417,64 @@ def open_door(caller, key, tag, answer="x"):
     caller.wait_for(lambda c: f"[{tag} door ends]".encode() in c.received[start:])
     end = caller.received.index(f"[{tag} door ends]".encode(), start)
     shown = bytes(caller.received[start:end])
-    caller.wait_for("QUORL TEST BOARD MAIN MENU")
+    caller.wait_for(MENU)
     return shown
+
+
+# The statistics door draws 24 rows, its keys on the last.
+KEYS_ROW = 23
+
+
+def played_text(seconds):
+    """Time played as the door shows it under an hour: "2m 05s"."""
+    return f"{seconds // 60}m {seconds % 60:02}s"
+
+
+class StatsDoor:
+    """A caller in the statistics door, opened from the board's menu."""
+
+    def __init__(self, caller):
+        self.caller = caller
+        self.start = len(caller.received)
+        command(caller, "S")
+        caller.wait_for(lambda c: b"Quit" in c.received[self.start:])
+
+    def key(self, key, shown):
+        """Presses `key` and waits for the screen it draws, which shows
+        `shown` and ends with the row of keys."""
+        mark = len(self.caller.received)
+        self.caller.send(key)
+        self.caller.wait_for(lambda c: shown.encode("ascii") in c.received[mark:]
+                             and b"Quit" in c.received[mark:])
+
+    def layout_problems(self):
+        """The row of keys is where the door draws it, the last of 24."""
+        if "Q Quit" in self.caller.screen.display[KEYS_ROW]:
+            return []
+        return [f"the row of keys is not on row {KEYS_ROW}:\n{self.dump()}"]
+
+    def dump(self):
+        return "\n".join(self.caller.dump().split("\n")[:KEYS_ROW + 1])
+
+    def rows(self, text):
+        return [row for row in self.caller.screen.display[:KEYS_ROW + 1] if text in row]
+
+    def leave(self):
+        """Q: the door ends and the board shows its menu again; every byte the
+        caller was sent from the menu key on."""
+        mark = len(self.caller.received)
+        self.caller.send("Q")
+        try:
+            self.caller.wait_for(lambda c: MENU.encode("ascii") in c.received[mark:])
+        except BoardSilent:
+            raise AssertionError(f"{self.caller.name}: after Q in the statistics door the "
+                                 f"board did not show its menu again:\n{self.dump()}") from None
+        return bytes(self.caller.received[self.start:])
+
+
+def quorl_bytes(sent):
+    """The notes of quorl's programs among bytes a caller was sent."""
+    return re.findall(rb"(?:quorl|quorldoor|statdoor\.sh): [^\r\n]*", sent)
 
 
 # --- What quorl recorded ------------------------------------------------------------
@@ -501,7 +558,7 @@ class Checks:
         difference = grid_difference(caller, expected)
         screen = caller.dump()
         caller.send("\r")  # the pause
-        caller.wait_for("QUORL TEST BOARD MAIN MENU")
+        caller.wait_for(MENU)
         if difference:
             raise AssertionError(f"{what}, {difference}\n{screen}")
 
@@ -671,7 +728,7 @@ class Scenario(Checks):
             caller.wait_for("Eve")
             rows = [row for row in caller.screen.display if "Eve" in row]
             caller.send("\r")
-            caller.wait_for("QUORL TEST BOARD MAIN MENU")
+            caller.wait_for(MENU)
             if any(name in row for row in rows):
                 raise AssertionError(f"{name}'s own name in the hostile caller's row: {rows}")
 
@@ -735,7 +792,7 @@ class Scenario(Checks):
         try:
             expected = self.expected_grid(os.path.join(self.board.root, "DISP", "DOORS.BBS"))
             difference = grid_difference(caller, expected)
-            if difference is None and "Q Quit" not in caller.screen.display[KEYS_ROW]:
+            if difference is None and door.layout_problems():
                 difference = f"the row of keys is not on row {KEYS_ROW}"
             if difference is None:
                 for r in range(len(expected), KEYS_ROW):
@@ -745,9 +802,9 @@ class Scenario(Checks):
             if difference:
                 problems.append(f"the statistics door's door list on a {who} caller, "
                                 f"{difference}\n{door.dump()}")
-            sent = bytes(caller.received[door.start:])
+            door_list = bytes(caller.received[door.start:])
             corner = "┌".encode("utf-8") if who == "UTF-8" else "┌".encode("cp437")
-            if corner not in sent:
+            if corner not in door_list:
                 problems.append(f"the door list: the board sent no {corner!r} to a {who} caller")
             door.key("Y", "Your plays")
             problems += self.own_plays_problems(door, name, "7 days")
@@ -856,7 +913,7 @@ class Scenario(Checks):
             nodes.append(node_of(bytes(caller.received[start:]), "lord"))
             caller.send("x\r")
         for caller in (self.kate, self.bob):
-            caller.wait_for("QUORL TEST BOARD MAIN MENU")
+            caller.wait_for(MENU)
         if nodes[0] == nodes[1]:
             raise AssertionError(f"both callers on node {nodes[0]}")
         after = statistics(self.board)[0][2]
@@ -867,63 +924,6 @@ class Scenario(Checks):
         if after != before + 2 or uses != want or sessions != want:
             raise AssertionError(f"door 1's count went from {before} to {after}; the log's new "
                                  f"lines:\n{rows}\n(expected a use and a session of {want})")
-
-
-# The statistics door draws 24 rows, its keys on the last.
-KEYS_ROW = 23
-MENU = "QUORL TEST BOARD MAIN MENU"
-
-
-def played_text(seconds):
-    """Time played as the door shows it under an hour: "2m 05s"."""
-    return f"{seconds // 60}m {seconds % 60:02}s"
-
-
-class StatsDoor:
-    """A caller in the statistics door, opened from the board's menu."""
-
-    def __init__(self, caller):
-        self.caller = caller
-        self.start = len(caller.received)
-        command(caller, "S")
-        caller.wait_for(lambda c: b"Quit" in c.received[self.start:])
-
-    def key(self, key, shown):
-        """Presses `key` and waits for the screen it draws, which shows
-        `shown` and ends with the row of keys."""
-        mark = len(self.caller.received)
-        self.caller.send(key)
-        self.caller.wait_for(lambda c: shown.encode("ascii") in c.received[mark:]
-                             and b"Quit" in c.received[mark:])
-
-    def layout_problems(self):
-        """The row of keys is where the door draws it, the last of 24."""
-        if "Q Quit" in self.caller.screen.display[KEYS_ROW]:
-            return []
-        return [f"the row of keys is not on row {KEYS_ROW}:\n{self.dump()}"]
-
-    def dump(self):
-        return "\n".join(self.caller.dump().split("\n")[:KEYS_ROW + 1])
-
-    def rows(self, text):
-        return [row for row in self.caller.screen.display[:KEYS_ROW + 1] if text in row]
-
-    def leave(self):
-        """Q: the door ends and the board shows its menu again; every byte the
-        caller was sent from the menu key on."""
-        mark = len(self.caller.received)
-        self.caller.send("Q")
-        try:
-            self.caller.wait_for(lambda c: MENU.encode("ascii") in c.received[mark:])
-        except BoardSilent:
-            raise AssertionError(f"{self.caller.name}: after Q in the statistics door the "
-                                 f"board did not show its menu again:\n{self.dump()}") from None
-        return bytes(self.caller.received[self.start:])
-
-
-def quorl_bytes(sent):
-    """The notes of quorl's programs among bytes a caller was sent."""
-    return re.findall(rb"(?:quorl|quorldoor|statdoor\.sh): [^\r\n]*", sent)
 
 
 def main():
