@@ -75,6 +75,11 @@ std::string DoorCell(const Board& board, int door, int columns) {
   return BulletinCell(cell, columns);
 }
 
+// The longest footer a table's row holds, after its margin: the screen's
+// 80 columns, the last one left free (a terminal that wraps at once would
+// scroll the screen).
+constexpr size_t kFooterLength = 75;
+
 int PagesOf(size_t rows, int per_page) {
   return std::max(1, static_cast<int>((rows + per_page - 1) / per_page));
 }
@@ -261,9 +266,13 @@ int DrawOwn(DoorFigures& figures, View& view, ScreenOutput& out) {
     screen.footer +=
         ", number " + std::to_string(mine) + " of " + std::to_string(callers.size()) + " callers";
   }
+  // The last play, where the row has room for it (a long name with large
+  // figures leaves none; the table has each door's last play).
   if (!log.ownRecent.empty()) {
-    screen.footer += "; last: " + WhenText(log.ownRecent.front().time);
+    const std::string last = "; last: " + WhenText(log.ownRecent.front().time);
+    if (screen.footer.size() + last.size() <= kFooterLength) screen.footer += last;
   }
+  screen.footer.resize(std::min(screen.footer.size(), kFooterLength));
   PutTable(out, screen, view, pages, "L: your last plays");
   return pages;
 }
@@ -310,7 +319,7 @@ int DrawDoor(DoorFigures& figures, View& view, ScreenOutput& out) {
                        TimePlayedText(seconds) + " played";
   if (sessions > 0) footer += ", " + TimePlayedText(seconds / sessions) + " a session";
   if (!plays.recent.empty()) footer += ", last " + WhenText(plays.recent.front().time);
-  screen.footer = footer.substr(0, 75);
+  screen.footer = footer.substr(0, kFooterLength);
   std::string note = "L: its last plays";
   if (const std::optional<std::string> reason = SuspectReason(timed.LastSessions(view.door))) {
     note = Prefixed("Looks broken: ", ShownBoardText(*reason)) + "\n" + note;

@@ -362,6 +362,23 @@ class QuorldoorTest(unittest.TestCase):
         door.send(b"r")
         door.until("Recent plays", "Newcomer Nell")
 
+    def test_a_long_name_on_a_busy_board_keeps_the_screen_in_shape(self):
+        # 151 callers and 120 plays by a name of 17 characters: the own
+        # plays' footer stays in its row, so the screen does not scroll.
+        name = "Alexandra Castell"
+        lines = ["2026-12-14T20:%02d:00+01:00,1,1,Legend of the Red Dragon,Caller %d,,\n"
+                 % (n % 60, n) for n in range(150)]
+        lines += ["2026-12-14T21:00:00+01:00,1,2,Trade Wars 2002,%s,,\n" % name] * 120
+        with open(os.path.join(self.board, "QUORL.LOG"), "a", encoding="utf-8") as f:
+            f.writelines(lines)
+        door = self.start(name=name)
+        door.send(b"y")
+        door.until("Your plays", name + ": 120 plays")
+        self.assertIn("\u250c", door.screen.display[0])  # the title's box is still on top
+        footer = [row for row in door.screen.display if name in row]
+        self.assertEqual(len(footer), 1, door.text())
+        self.assertLess(len(footer[0].rstrip()), 80, door.text())
+
     def test_keys_that_are_no_keys_are_ignored_not_echoed(self):
         door = self.start()
         door.until("Door Usage Statistics")

@@ -6,9 +6,10 @@ The board is installed into the build tree with ../shared/boards/enigma's
 install-enigma (its node modules kept in a cache outside the clone, so that
 a second run takes seconds), the programs with cmake --install into a prefix
 of the test's own. The door script and the menu entry are taken from
-BOARDS.md as printed. Exit status 77 (skipped) when the board cannot be
-installed; the board and every process it started are ended when the test
-ends, also when it fails."""
+BOARDS.md as printed, and so are the statistics door's script and menu
+entry, which callers of both encodings open through the board. Exit status
+77 (skipped) when the board cannot be installed; the board and every process
+it started are ended when the test ends, also when it fails."""
 
 import argparse
 import csv
@@ -38,9 +39,10 @@ try:
 except ImportError:
     skip("no terminal emulator library: apt-get install python3-pyte")
 
-from telnet_caller import Caller  # noqa: E402
+from telnet_caller import BoardSilent, Caller  # noqa: E402
 
 DOORS = ["Legend of the Red Dragon", "Trade Wars 2002", "Barren Realms Elite"]
+MENU = "QUORL TEST BOARD MAIN MENU"  # the main menu's art
 
 
 # --- BOARDS.md as printed ------------------------------------------------------
@@ -73,12 +75,20 @@ class Recipe:
         self.door_entry = self._one(blocks, "module: abracadabra")
         self.settings = self._one(blocks, "[lists]")
         self.list_entry = self._one(blocks, "art: doors")
+        # The statistics door: its script and ENiGMA's menu entry.
+        title = "The statistics door on each board"
+        first = text[:text.index(f"\n## {title}\n")].count("\n") + 1
+        last = first + section(text, title).count("\n")
+        blocks = [b.text for b in docs_blocks.blocks_of(boards_md, "BOARDS.md")
+                  if first <= b.line <= last]
+        self.stats_script = self._one(blocks, "#!/bin/sh\n# statdoor.sh ", title)
+        self.stats_entry = self._one(blocks, "module: abracadabra", title)
 
     @staticmethod
-    def _one(blocks, mark):
+    def _one(blocks, mark, where="ENiGMA½"):
         found = [b for b in blocks if mark in b]
         if len(found) != 1:
-            raise AssertionError(f"BOARDS.md's ENiGMA½ section: {len(found)} blocks with "
+            raise AssertionError(f"BOARDS.md's {where} section: {len(found)} blocks with "
                                  f"{mark!r}, one expected")
         return found[0]
 
@@ -237,6 +247,14 @@ class Board:
             if drop_type not in entry or f"./{tag}" not in entry:
                 raise AssertionError(f"BOARDS.md's door entry cannot be made door {tag}:\n{entry}")
             entries.append(entry)
+        # The statistics door, as its section prints it: the script finds
+        # quorldoor through its quorldoor= line, as the script's comment says.
+        stats = self.recipe.stats_script.replace("/srv/bbs/quorl", q)
+        if "\nquorldoor=    #" not in stats:
+            raise AssertionError(f"BOARDS.md's statdoor.sh has no quorldoor= line:\n{stats}")
+        stats = stats.replace("\nquorldoor=    #", f"\nquorldoor={self.program('quorldoor')}    #")
+        write(os.path.join(q, "statdoor.sh"), stats, 0o755)
+        entries.append(self.recipe.stats_entry.replace("/srv/bbs/quorl", q))
         self.settings()
         self.write_menus(entries)
         self.write_config()
@@ -259,8 +277,8 @@ class Board:
         write(os.path.join(self.quorl_dir, "quorl.toml"), text)
 
     def write_menus(self, door_entries):
-        keys = {"1": "doorLord", "2": "doorTw", "L": "doorList", "U": "doorListUtf8",
-                "T": "bullTop", "C": "bullCallers", "G": "logoffNow"}
+        keys = {"1": "doorLord", "2": "doorTw", "S": "doorStats", "L": "doorList",
+                "U": "doorListUtf8", "T": "bullTop", "C": "bullCallers", "G": "logoffNow"}
         main = {"desc": "Main Menu", "art": "quorlmain", "prompt": "menuCommand",
                 "submit": [{"value": {"command": k}, "action": f"@menu:{m}"}
                            for k, m in keys.items()]}
@@ -275,7 +293,7 @@ class Board:
                  + hjson_menu("logoffNow", {"desc": "Logging off", "module": "logoff"})
                  + "    }\n    prompts: " + json.dumps(PROMPTS, indent=4) + "\n}\n")
         write(os.path.join(self.enigma, "config", "menus", "quorl-test.hjson"), menus)
-        write(os.path.join(self.art, "quorlmain.asc"), "QUORL TEST BOARD MAIN MENU\r\n")
+        write(os.path.join(self.art, "quorlmain.asc"), MENU + "\r\n")
 
     def write_config(self):
         self.port = free_port()
@@ -381,7 +399,7 @@ def apply(board, account, utf8=False):
         else:
             caller.settle(0.2)
     caller.send("\r")  # apply
-    caller.wait_for("QUORL TEST BOARD MAIN MENU")
+    caller.wait_for(MENU)
     return caller
 
 
@@ -399,8 +417,64 @@ def open_door(caller, key, tag, answer="x"):
     caller.wait_for(lambda c: f"[{tag} door ends]".encode() in c.received[start:])
     end = caller.received.index(f"[{tag} door ends]".encode(), start)
     shown = bytes(caller.received[start:end])
-    caller.wait_for("QUORL TEST BOARD MAIN MENU")
+    caller.wait_for(MENU)
     return shown
+
+
+# The statistics door draws 24 rows, its keys on the last.
+KEYS_ROW = 23
+
+
+def played_text(seconds):
+    """Time played as the door shows it under an hour: "2m 05s"."""
+    return f"{seconds // 60}m {seconds % 60:02}s"
+
+
+class StatsDoor:
+    """A caller in the statistics door, opened from the board's menu."""
+
+    def __init__(self, caller):
+        self.caller = caller
+        self.start = len(caller.received)
+        command(caller, "S")
+        caller.wait_for(lambda c: b"Quit" in c.received[self.start:])
+
+    def key(self, key, shown):
+        """Presses `key` and waits for the screen it draws, which shows
+        `shown` and ends with the row of keys."""
+        mark = len(self.caller.received)
+        self.caller.send(key)
+        self.caller.wait_for(lambda c: shown.encode("ascii") in c.received[mark:]
+                             and b"Quit" in c.received[mark:])
+
+    def layout_problems(self):
+        """The row of keys is where the door draws it, the last of 24."""
+        if "Q Quit" in self.caller.screen.display[KEYS_ROW]:
+            return []
+        return [f"the row of keys is not on row {KEYS_ROW}:\n{self.dump()}"]
+
+    def dump(self):
+        return "\n".join(self.caller.dump().split("\n")[:KEYS_ROW + 1])
+
+    def rows(self, text):
+        return [row for row in self.caller.screen.display[:KEYS_ROW + 1] if text in row]
+
+    def leave(self):
+        """Q: the door ends and the board shows its menu again; every byte the
+        caller was sent from the menu key on."""
+        mark = len(self.caller.received)
+        self.caller.send("Q")
+        try:
+            self.caller.wait_for(lambda c: MENU.encode("ascii") in c.received[mark:])
+        except BoardSilent:
+            raise AssertionError(f"{self.caller.name}: after Q in the statistics door the "
+                                 f"board did not show its menu again:\n{self.dump()}") from None
+        return bytes(self.caller.received[self.start:])
+
+
+def quorl_bytes(sent):
+    """The notes of quorl's programs among bytes a caller was sent."""
+    return re.findall(rb"(?:quorl|quorldoor|statdoor\.sh): [^\r\n]*", sent)
 
 
 # --- What quorl recorded ------------------------------------------------------------
@@ -481,25 +555,27 @@ class Checks:
         command(caller, menu_key)
         last = "".join(ch for ch, _, _ in expected[-1]).rstrip()
         caller.wait_for(lambda c: last in c.screen.display[len(expected) - 1])
-        difference = None
-        for r, row in enumerate(expected):
-            for x in range(80):
-                want = row[x] if x < len(row) else None
-                got = caller.cell(r, x)
-                if want is None and got[0] != " ":
-                    difference = f"row {r}, column {x}: {got[0]!r} beyond the row's end"
-                elif want is not None and got != want:
-                    difference = (f"row {r}, column {x}: shown {got}, the file's screen has "
-                                  f"{want} (character, background, foreground)")
-                if difference:
-                    break
-            if difference:
-                break
+        difference = grid_difference(caller, expected)
         screen = caller.dump()
         caller.send("\r")  # the pause
-        caller.wait_for("QUORL TEST BOARD MAIN MENU")
+        caller.wait_for(MENU)
         if difference:
             raise AssertionError(f"{what}, {difference}\n{screen}")
+
+
+def grid_difference(caller, expected):
+    """The first cell where the caller's screen differs from `expected`
+    (rows of (character, background, foreground)), or None."""
+    for r, row in enumerate(expected):
+        for x in range(80):
+            want = row[x] if x < len(row) else None
+            got = caller.cell(r, x)
+            if want is None and got[0] != " ":
+                return f"row {r}, column {x}: {got[0]!r} beyond the row's end"
+            if want is not None and got != want:
+                return (f"row {r}, column {x}: shown {got}, the file's screen has "
+                        f"{want} (character, background, foreground)")
+    return None
 
 
 def indent(text):
@@ -602,7 +678,7 @@ class Scenario(Checks):
             raise AssertionError(f"QUORL.STA's last user {last!r}, the log's {logged!r}; the "
                                  f"drop file's real name {real!r}")
         self.eve_name = last
-        eve.close()
+        self.eve = eve  # kept at the menu for the statistics door
 
     def screens(self, caller, who):
         """Every screen is shown and compared; the differences are reported
@@ -652,9 +728,173 @@ class Scenario(Checks):
             caller.wait_for("Eve")
             rows = [row for row in caller.screen.display if "Eve" in row]
             caller.send("\r")
-            caller.wait_for("QUORL TEST BOARD MAIN MENU")
+            caller.wait_for(MENU)
             if any(name in row for row in rows):
                 raise AssertionError(f"{name}'s own name in the hostile caller's row: {rows}")
+
+    def own_plays_problems(self, door, name, period, shown_name=None):
+        """The caller's own plays as the log has them: each door the caller
+        `name` played (a name compared as the door's tally does, in any
+        case), its uses and its time, and no other door; the footer's count
+        after the name, which `shown_name(door, row, column, text)` checks
+        (by default: `name` in any case)."""
+        uses, seconds = {}, {}
+        for row in history(self.board):
+            if row[4].casefold() == name.casefold():
+                number = int(row[2])
+                if row[5] == "":
+                    uses[number] = uses.get(number, 0) + 1
+                else:
+                    seconds[number] = seconds.get(number, 0) + int(row[5])
+        problems = door.layout_problems()
+        title = door.rows("Your plays")
+        if len(title) != 1 or period not in title[0]:
+            problems.append(f"the own plays' title names no {period!r}: {title}")
+        for number, door_name in enumerate(DOORS, 1):
+            # The table's cells: rank, door, plays, time, last play.
+            rows = [[cell.strip() for cell in row.split("│")[2:-1]]
+                    for row in door.rows(f"{number:02} - {door_name}")]
+            if number not in uses:
+                if rows:
+                    problems.append(f"{name} played no door {number}, shown: {rows}")
+                continue
+            want = [f"{number:02} - {door_name}", str(uses[number]),
+                    played_text(seconds.get(number, 0))]
+            if len(rows) != 1 or rows[0][:3] != want:
+                problems.append(f"door {number}: the log has {want[1:]} (plays, time) by {name}; "
+                                f"shown: {rows}")
+        total = sum(uses.values())
+        footer = [(r, found) for r, found in
+                  ((r, re.match(r" +(\S.*?): (\d+) plays?\b", row))
+                   for r, row in enumerate(door.caller.screen.display[:KEYS_ROW]))
+                  if found]
+        if len(footer) != 1 or footer[0][1].group(2) != str(total):
+            problems.append(f"{name}: {total} plays in the log; the footer: "
+                            f"{[found.group(0) for _, found in footer]}")
+        else:
+            r, found = footer[0]
+            if shown_name is None:
+                if found.group(1).casefold() != name.casefold():
+                    problems.append(f"the footer names {found.group(1)!r}, not {name!r}")
+            else:
+                problems += shown_name(door, r, found.start(1), found.group(1))
+        if problems:
+            problems.append(door.dump())
+        return problems
+
+    def stats_door(self, caller, who, name):
+        """The statistics door through the board: its door list cell for cell
+        as DOORS.BBS, the caller's own plays as the log has them, the period
+        key, Q back to the board's menu, which still answers; no byte of
+        quorl's own on the way."""
+        problems = []
+        door = StatsDoor(caller)
+        try:
+            expected = self.expected_grid(os.path.join(self.board.root, "DISP", "DOORS.BBS"))
+            difference = grid_difference(caller, expected)
+            if difference is None and door.layout_problems():
+                difference = f"the row of keys is not on row {KEYS_ROW}"
+            if difference is None:
+                for r in range(len(expected), KEYS_ROW):
+                    if caller.screen.display[r].strip():
+                        difference = f"row {r} is not blank: {caller.screen.display[r]!r}"
+                        break
+            if difference:
+                problems.append(f"the statistics door's door list on a {who} caller, "
+                                f"{difference}\n{door.dump()}")
+            door_list = bytes(caller.received[door.start:])
+            corner = "┌".encode("utf-8") if who == "UTF-8" else "┌".encode("cp437")
+            if corner not in door_list:
+                problems.append(f"the door list: the board sent no {corner!r} to a {who} caller")
+            door.key("Y", "Your plays")
+            problems += self.own_plays_problems(door, name, "7 days")
+            door.key("P", "Your plays")
+            problems += self.own_plays_problems(door, name, "30 days")
+        finally:
+            sent = door.leave()
+        notes = quorl_bytes(sent)
+        if notes:
+            problems.append(f"the {who} caller was sent quorl's own lines: {notes}")
+        # The board answers again: its door list, and back to the menu.
+        mark = len(caller.received)
+        command(caller, "L")
+        caller.wait_for(lambda c: DOORS[0].encode("ascii") in c.received[mark:])
+        caller.send("\r")
+        caller.wait_for(lambda c: MENU in c.text())
+        if problems:
+            raise AssertionError("\n".join(problems))
+
+    def check_stats_door_cp437(self):
+        self.stats_door(self.kate, "code page 437", KATE.real)
+
+    def check_stats_door_utf8(self):
+        self.stats_door(self.bob, "UTF-8", BOB.real)
+
+    def hostile_name_problems(self, door, r, column, shown, colours, viewer):
+        """The hostile caller's name as text at row `r` from `column`: as
+        long as the name quorl recorded (nothing expanded, nothing taken
+        out), its letters there, the `colours` (a cell's (background,
+        foreground)) over every cell, and not the viewer's name."""
+        problems = []
+        name = self.eve_name
+        if len(shown) != len(name) or not shown.startswith("Eve") or "X4F" not in shown:
+            problems.append(f"the name {name!r} shown as {shown!r}")
+        if viewer in door.caller.screen.display[r].replace(shown, ""):
+            problems.append(f"the viewer's name {viewer!r} beside it: "
+                            f"{door.caller.screen.display[r]!r}")
+        for x in range(column, column + len(shown)):
+            if door.caller.cell(r, x)[1:] != colours:
+                problems.append(f"row {r}, column {x} of the name {shown!r}: the colours "
+                                f"{door.caller.cell(r, x)[1:]}, not {colours}")
+                break
+        return problems
+
+    def hostile_row_problems(self, door, what, viewer):
+        """The hostile caller's row of a table, against another caller's."""
+        layout = door.layout_problems()
+        if layout:
+            return [f"{what}: {layout[0]}"]
+        rows = [r for r in range(KEYS_ROW) if "Eve" in door.caller.screen.display[r]]
+        other = [r for r in range(KEYS_ROW) if BOB.real in door.caller.screen.display[r]]
+        if len(rows) != 1 or not other:
+            return [f"{what}: the hostile caller on rows {rows}, {BOB.real} on {other}\n"
+                    + door.dump()]
+        row = door.caller.screen.display[rows[0]]
+        column = row.index("Eve")
+        shown = row[column:].split("│")[0].rstrip()
+        colours = door.caller.cell(other[0], column)[1:]
+        problems = self.hostile_name_problems(door, rows[0], column, shown, colours, viewer)
+        return [f"{what}: {p}\n{door.dump()}" for p in problems]
+
+    def check_stats_door_hostile(self):
+        """A caller whose names hold %UN, @-codes and pipe codes (which ENiGMA
+        takes out of drop files) on the statistics door: on the caller's own
+        plays, and on another caller's top callers and recent plays, the
+        name is text, in the colours of the names around it."""
+        problems = []
+        door = StatsDoor(self.eve)
+        try:
+            door.key("Y", "Your plays")
+
+            def footer(door, r, column, shown):
+                colours = door.caller.cell(r, column + len(shown))[1:]  # the ":" after it
+                return self.hostile_name_problems(door, r, column, shown, colours, EVE.real[:3])
+            problems += self.own_plays_problems(door, self.eve_name, "7 days", footer)
+        finally:
+            sent = door.leave()
+        door = StatsDoor(self.kate)
+        try:
+            for key, title in (("C", "Top callers"), ("R", "Recent plays")):
+                door.key(key, title)
+                problems += self.hostile_row_problems(door, f"{title} on {KATE.real}'s screen",
+                                                      "Kate")
+        finally:
+            sent += door.leave()
+        notes = quorl_bytes(sent)
+        if notes:
+            problems.append(f"the callers were sent quorl's own lines: {notes}")
+        if problems:
+            raise AssertionError("\n".join(problems))
 
     def check_two_nodes_at_once(self):
         """Two callers in one door on two nodes at once: both uses counted,
@@ -673,7 +913,7 @@ class Scenario(Checks):
             nodes.append(node_of(bytes(caller.received[start:]), "lord"))
             caller.send("x\r")
         for caller in (self.kate, self.bob):
-            caller.wait_for("QUORL TEST BOARD MAIN MENU")
+            caller.wait_for(MENU)
         if nodes[0] == nodes[1]:
             raise AssertionError(f"both callers on node {nodes[0]}")
         after = statistics(self.board)[0][2]
@@ -718,6 +958,11 @@ def main():
         scenario.run("the codes in a name change no other caller's screen",
                      scenario.check_hostile_name_harmless)
         scenario.run("two callers in one door on two nodes", scenario.check_two_nodes_at_once)
+        scenario.run("the statistics door on a code page 437 caller",
+                     scenario.check_stats_door_cp437)
+        scenario.run("the statistics door on a UTF-8 caller", scenario.check_stats_door_utf8)
+        scenario.run("the codes in a name inert on the statistics door",
+                     scenario.check_stats_door_hostile)
     finally:
         for caller in scenario.callers:
             caller.close()
