@@ -426,8 +426,8 @@ KEYS_ROW = 23
 
 
 def played_text(seconds):
-    """Time played as the door shows it under an hour: "2m 05s"."""
-    return f"{seconds // 60}m {seconds % 60:02}s"
+    """Time played as the door shows it: "H:MM:SS"."""
+    return f"{seconds // 3600}:{seconds // 60 % 60:02}:{seconds % 60:02}"
 
 
 class StatsDoor:
