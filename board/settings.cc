@@ -96,6 +96,12 @@ class SettingsReader {
                                "[web])");
       }
     }
+    if (settings.repeatSeconds > 0 && !settings.history) {
+      // A repeat is known by the time of the caller's last use, which only
+      // the log holds.
+      const toml::source_position at{settings.repeatPlace.line, settings.repeatPlace.column};
+      Fail({at, at, nullptr}, "'repeat' needs [history]: the log's times tell a repeat use");
+    }
     return settings;
   }
 
@@ -349,9 +355,34 @@ class SettingsReader {
     }
   }
 
+  // [count] repeat: a whole number of seconds, minutes or hours ('90s',
+  // '10m', '1h'), from 1 second to 24 hours.
+  void ReadRepeat(const toml::key& key, const toml::node& node, Settings& settings) const {
+    const std::string text = String(key, node);
+    static constexpr long kMaxRepeat = 24 * 60 * 60;
+    long seconds = 0;
+    size_t digits = 0;
+    while (digits < text.size() && digits < 6 && text[digits] >= '0' && text[digits] <= '9') {
+      seconds = seconds * 10 + (text[digits++] - '0');
+    }
+    const std::string_view unit = std::string_view(text).substr(digits);
+    const long scale = unit == "s" ? 1 : unit == "m" ? 60 : unit == "h" ? 3600 : 0;
+    seconds *= scale;
+    if (digits == 0 || scale == 0 || seconds < 1 || seconds > kMaxRepeat) {
+      Fail(node.source(),
+           "'repeat' must be a time such as '10m': a whole number and s, m or h, from 1s to 24h");
+    }
+    settings.repeatSeconds = seconds;
+    settings.repeatPlace = Place(node);
+  }
+
   void ReadCount(const toml::table& table, Settings& settings) const {
     for (auto&& [key, node] : table) {
-      if (key.str() != "exclude") Unknown(key, "count", "exclude");
+      if (key.str() == "repeat") {
+        ReadRepeat(key, node, settings);
+        continue;
+      }
+      if (key.str() != "exclude") Unknown(key, "count", "exclude, repeat");
       const toml::array* names = node.as_array();
       if (names == nullptr) Fail(node.source(), "'exclude' must be a list of names");
       for (const toml::node& name : *names) {

@@ -64,7 +64,7 @@ struct Bulletin {
   int top = 10;                  // kTop, kCallers: rows at most
   int count = 10;                // kRecent: plays shown
   std::vector<BulletinOutput> outputs;
-  int door = 0;  // kCallers: the door counted, 0 for all
+  int door = 0;                 // kCallers: the door counted, 0 for all
   SettingPlace doorPlace = {};  // of 'door'
 };
 
@@ -73,7 +73,7 @@ struct Bulletin {
 struct WebSettings {
   std::string html;  // the page's path
   Period period = Period::kAll;
-  std::string title;  // as written in the settings (UTF-8); empty for the page's own
+  std::string title;        // as written in the settings (UTF-8); empty for the page's own
   SettingPlace place = {};  // of 'html'
 };
 
@@ -88,6 +88,11 @@ struct Settings {
   std::optional<HistorySettings> history;
   // Callers whose uses are neither counted nor logged, as written.
   std::vector<std::string> exclude;
+  // [count] repeat: a caller's use of a door within this many seconds of
+  // their last counted use of it is a repeat, neither counted nor logged
+  // as a use (0: every use counts). Needs [history].
+  long repeatSeconds = 0;
+  SettingPlace repeatPlace = {};
   std::vector<Bulletin> bulletins;
   std::optional<WebSettings> web;
 };
