@@ -64,7 +64,7 @@ struct Bulletin {
   int top = 10;                  // kTop, kCallers: rows at most
   int count = 10;                // kRecent: plays shown
   std::vector<BulletinOutput> outputs;
-  int door = 0;                 // kCallers: the door counted, 0 for all
+  int door = 0;  // kCallers: the door counted, 0 for all
   SettingPlace doorPlace = {};  // of 'door'
 };
 
@@ -73,7 +73,7 @@ struct Bulletin {
 struct WebSettings {
   std::string html;  // the page's path
   Period period = Period::kAll;
-  std::string title;        // as written in the settings (UTF-8); empty for the page's own
+  std::string title;  // as written in the settings (UTF-8); empty for the page's own
   SettingPlace place = {};  // of 'html'
 };
 
