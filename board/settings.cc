@@ -297,6 +297,13 @@ class SettingsReader {
     return static_cast<int>(value->get());
   }
 
+  bool Boolean(const toml::key& key, const toml::node& node) const {
+    const auto* value = node.as_boolean();
+    if (value == nullptr)
+      Fail(node.source(), "'" + std::string(key.str()) + "' must be true or false");
+    return value->get();
+  }
+
   [[noreturn]] void Unknown(const toml::key& key, std::string_view table,
                             std::string_view known) const {
     Fail(key.source(), "unknown key '" + std::string(key.str()) + "' in [" + std::string(table) +
@@ -407,8 +414,10 @@ class SettingsReader {
         web.period = *period;
       } else if (key.str() == "title") {
         web.title = String(key, node);
+      } else if (key.str() == "per_day") {
+        web.perDay = Boolean(key, node);
       } else {
-        Unknown(key, "web", "html, period, title");
+        Unknown(key, "web", "html, period, title, per_day");
       }
     }
     if (web.html.empty()) Fail(table.source(), "[web] needs 'html', the page's path");
@@ -422,6 +431,7 @@ class SettingsReader {
     const toml::key* top_key = nullptr;
     const toml::key* count_key = nullptr;
     const toml::key* door_key = nullptr;
+    const toml::key* per_day_key = nullptr;
     bool titled = false;
     bool kind_given = false;
     for (auto&& [key, node] : table) {
@@ -459,6 +469,9 @@ class SettingsReader {
         bulletin.door = Integer(key, node, 1, 16383);
         bulletin.doorPlace = Place(node);
         door_key = &key;
+      } else if (name == "per_day") {
+        bulletin.perDay = Boolean(key, node);
+        per_day_key = &key;
       } else if (name == "bbs") {
         bulletin.outputs.push_back(
             {BulletinOutput::Kind::kBoardCodes, {}, Path(key, node), Place(node)});
@@ -469,8 +482,8 @@ class SettingsReader {
             {BulletinOutput::Kind::kForm, *form, Path(key, node), Place(node)});
       } else {
         Unknown(key, "[bulletin]",
-                "title, kind, period, top, count, door, bbs, json, ansi, ascii, utf8, html, "
-                "ctrl_a, pipe, pcboard");
+                "title, kind, period, top, count, door, per_day, bbs, json, ansi, ascii, utf8, "
+                "html, ctrl_a, pipe, pcboard");
       }
     }
     if (!kind_given) {
@@ -491,6 +504,9 @@ class SettingsReader {
     if (top && count_key != nullptr) Fail(count_key->source(), "'count' is for kind = 'recent'");
     if (bulletin.kind != Bulletin::Kind::kCallers && door_key != nullptr) {
       Fail(door_key->source(), "'door' is for kind = 'callers'");
+    }
+    if (bulletin.kind != Bulletin::Kind::kTop && per_day_key != nullptr) {
+      Fail(per_day_key->source(), "'per_day' is for kind = 'top'");
     }
     (void)kind_key;
     return bulletin;

@@ -66,6 +66,7 @@ struct Bulletin {
   std::vector<BulletinOutput> outputs;
   int door = 0;  // kCallers: the door counted, 0 for all
   SettingPlace doorPlace = {};  // of 'door'
+  bool perDay = false;          // kTop: a column of the uses per day (per_day)
 };
 
 // The doors' statistics as a web page, rewritten with the bulletins by
@@ -75,6 +76,7 @@ struct WebSettings {
   Period period = Period::kAll;
   std::string title;  // as written in the settings (UTF-8); empty for the page's own
   SettingPlace place = {};  // of 'html'
+  bool perDay = false;      // the doors' uses per day in their table (per_day)
 };
 
 struct Settings {

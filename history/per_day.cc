@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdio>
 
+#include "history/log_reader.h"
 #include "history/periods.h"
 
 namespace quorl {
@@ -21,6 +22,13 @@ std::optional<int> PerDayDays(Period period, const Date& as_of,
 std::optional<Date> FirstLoggedDay(const HistorySummary& summary) {
   if (!summary.first) return std::nullopt;
   return ParseIsoDate(std::string_view(*summary.first).substr(0, 10));
+}
+
+std::optional<Date> FirstLoggedDay(Host& host, const std::string& path) {
+  LogReader log(host, path);
+  LogEntry entry;
+  if (!log.Next(&entry)) return std::nullopt;
+  return DateOfDay(entry.day);
 }
 
 std::string PerDayText(double uses, int days) {

@@ -24,6 +24,9 @@ std::optional<int> PerDayDays(Period period, const Date& as_of,
 // log without entries.
 std::optional<Date> FirstLoggedDay(const HistorySummary& summary);
 
+// The same for the log at `path`, read as far as its first entry.
+std::optional<Date> FirstLoggedDay(Host& host, const std::string& path);
+
 // `uses` over `days` days, one decimal as printf's "%.1f" gives it: "2.5",
 // "0.0".
 std::string PerDayText(double uses, int days);

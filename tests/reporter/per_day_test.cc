@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "display/testing/screen_grid.h"
 #include "tests/test_support.h"
 
 namespace quorl::testing {
@@ -104,6 +105,60 @@ TEST(QuorlstatPerDayTest, NotWithJsonDoorOrCallers) {
     const ProcessResult result = RunProcess(QuorlstatProgram(), args, board.dir());
     EXPECT_EQ(result.status, 2) << args[1];
     EXPECT_EQ(result.out, "");
+  }
+}
+
+// A top bulletin with per_day = true: the uses per day in a column of its
+// own after the uses, the bar narrower; golden in the board's codes, and
+// every other form the same cells.
+TEST(QuorlstatPerDayTest, TopBulletinsShowTheUsesPerDay) {
+  TempBoard board;
+  board.CopyFrom(Fixture("history_board"));
+  board.MakeDir("out");
+  board.Write("quorl.toml",
+              "[history]\n"
+              "[[bulletin]]\ntitle = 'Most played this month'\nkind = 'top'\nperiod = 'month'\n"
+              "per_day = true\nbbs = 'out/TOPMONTH.BBS'\nansi = 'out/topmonth.ans'\n"
+              "utf8 = 'out/topmonth.utf8'\n"
+              "[[bulletin]]\ntitle = 'Most played ever'\nkind = 'top'\nper_day = true\n"
+              "bbs = 'out/TOPALL.BBS'\n");
+  const ProcessResult run =
+      RunProcess(QuorlstatProgram(), {"--bulletins", "--as-of", "2026-12-14"}, board.dir());
+  ASSERT_EQ(run.status, 0) << run.err;
+  ExpectGoldenFiles(Fixture("history_board.per_day"), board.dir());
+
+  const ScreenGrid grid = ReadBoardCodeGrid(board.Read("out/TOPMONTH.BBS"));
+  ASSERT_TRUE(grid.faults.empty()) << grid.faults.front();
+  EXPECT_EQ(GridDifference(grid, ReadAnsiGrid(board.Read("out/topmonth.ans"))), "");
+  EXPECT_EQ(GridDifference(grid, ReadUtf8AnsiGrid(board.Read("out/topmonth.utf8"))), "");
+  // The first door's row: 5 uses in the 14 days of the month, 0.4 a day.
+  ASSERT_GT(grid.rows.size(), 5u);
+  std::u32string row;
+  for (const Cell& cell : grid.rows[5]) row += cell.character;
+  EXPECT_EQ(row.size(), 79u);
+  EXPECT_NE(row.find(U"\u2502      5 \u2502    0.4 \u2502 "), std::u32string::npos);
+  EXPECT_EQ(row.substr(row.size() - 9), U"\u2502 71.4% \u2502");
+}
+
+// per_day is for top bulletins, and true or false.
+TEST(QuorlstatPerDayTest, PerDayIsForTopBulletinsAndTheWebPage) {
+  TempBoard board;
+  board.CopyFrom(Fixture("history_board"));
+  const struct {
+    std::string settings;
+    std::string error;
+  } cases[] = {
+      {"[[bulletin]]\ntitle = 'T'\nkind = 'recent'\nper_day = true\nbbs = 'x'\n",
+       "line 4, column 1: 'per_day' is for kind = 'top'"},
+      {"[[bulletin]]\ntitle = 'T'\nkind = 'top'\nper_day = 'yes'\nbbs = 'x'\n",
+       "line 4, column 11: 'per_day' must be true or false"},
+      {"[web]\nhtml = 'x'\nper_day = 1\n", "line 3, column 11: 'per_day' must be true or false"},
+  };
+  for (const auto& c : cases) {
+    board.Write("quorl.toml", c.settings);
+    const ProcessResult run = RunProcess(QuorlstatProgram(), {}, board.dir());
+    EXPECT_EQ(run.status, 2) << c.settings;
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
   }
 }
 
