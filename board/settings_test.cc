@@ -244,7 +244,7 @@ TEST(SettingsTest, WebPage) {
       {"[web]\nhtml = 'x'\nperiod = 'week'\n",
        "'quorl.toml': line 3, column 10: 'period' must be one of"},
       {"[web]\nhtml = 'x'\ntop = 5\n",
-       "'quorl.toml': line 3, column 1: unknown key 'top' in [web] (known: html, period, title)"},
+       "'quorl.toml': line 3, column 1: unknown key 'top' in [web] (known: html, period, title, per_day)"},
       {"web = 'x'\n", "'quorl.toml': line 1, column 1: 'web' must be a table"},
   };
   for (const auto& c : cases) {

@@ -162,5 +162,37 @@ TEST(QuorlstatPerDayTest, PerDayIsForTopBulletinsAndTheWebPage) {
   }
 }
 
+// [web] per_day = true: a column of the doors' table on the page; without
+// it, none.
+TEST(QuorlstatPerDayTest, TheWebPageShowsTheUsesPerDayWhenAsked) {
+  TempBoard board;
+  board.CopyFrom(Fixture("history_board"));
+  for (const bool per_day : {false, true}) {
+    SCOPED_TRACE(per_day);
+    board.Write("quorl.toml",
+                std::string("[history]\n[web]\nhtml = 'doors.html'\nperiod = '7d'\n") +
+                    (per_day ? "per_day = true\n" : ""));
+    const ProcessResult run =
+        RunProcess(QuorlstatProgram(), {"--bulletins", "--as-of", "2026-12-14"}, board.dir());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string page = board.Read("doors.html");
+    EXPECT_EQ(page.find("<th class=\"n\">Per day</th>") != std::string::npos, per_day);
+    // Legend of the Red Dragon: 3 uses in the 7 days.
+    EXPECT_EQ(page.find("<td class=\"n\">3</td><td class=\"n\">0.4</td><td class=\"n\">") !=
+                  std::string::npos,
+              per_day)
+        << page;
+    // quorlstat --html --per-day writes the same page.
+    const ProcessResult html = RunProcess(
+        QuorlstatProgram(),
+        per_day
+            ? std::vector<std::string>{"--html", "-", "--period", "7d", "--as-of", "2026-12-14",
+                                       "--per-day"}
+            : std::vector<std::string>{"--html", "-", "--period", "7d", "--as-of", "2026-12-14"},
+        board.dir());
+    EXPECT_EQ(html.out, page);
+  }
+}
+
 }  // namespace
 }  // namespace quorl::testing
