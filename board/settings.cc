@@ -99,6 +99,12 @@ class SettingsReader {
                                "[web], [door])");
       }
     }
+    if (settings.repeatSeconds > 0 && !settings.history) {
+      // A repeat is known by the time of the caller's last use, which only
+      // the log holds.
+      const toml::source_position at{settings.repeatPlace.line, settings.repeatPlace.column};
+      Fail({at, at, nullptr}, "'repeat' needs [history]: the log's times tell a repeat use");
+    }
     return settings;
   }
 
@@ -297,6 +303,13 @@ class SettingsReader {
     return static_cast<int>(value->get());
   }
 
+  bool Boolean(const toml::key& key, const toml::node& node) const {
+    const auto* value = node.as_boolean();
+    if (value == nullptr)
+      Fail(node.source(), "'" + std::string(key.str()) + "' must be true or false");
+    return value->get();
+  }
+
   [[noreturn]] void Unknown(const toml::key& key, std::string_view table,
                             std::string_view known) const {
     Fail(key.source(), "unknown key '" + std::string(key.str()) + "' in [" + std::string(table) +
@@ -355,9 +368,34 @@ class SettingsReader {
     }
   }
 
+  // [count] repeat: a whole number of seconds, minutes or hours ('90s',
+  // '10m', '1h'), from 1 second to 24 hours.
+  void ReadRepeat(const toml::key& key, const toml::node& node, Settings& settings) const {
+    const std::string text = String(key, node);
+    static constexpr long kMaxRepeat = 24 * 60 * 60;
+    long seconds = 0;
+    size_t digits = 0;
+    while (digits < text.size() && digits < 6 && text[digits] >= '0' && text[digits] <= '9') {
+      seconds = seconds * 10 + (text[digits++] - '0');
+    }
+    const std::string_view unit = std::string_view(text).substr(digits);
+    const long scale = unit == "s" ? 1 : unit == "m" ? 60 : unit == "h" ? 3600 : 0;
+    seconds *= scale;
+    if (digits == 0 || scale == 0 || seconds < 1 || seconds > kMaxRepeat) {
+      Fail(node.source(),
+           "'repeat' must be a time such as '10m': a whole number and s, m or h, from 1s to 24h");
+    }
+    settings.repeatSeconds = seconds;
+    settings.repeatPlace = Place(node);
+  }
+
   void ReadCount(const toml::table& table, Settings& settings) const {
     for (auto&& [key, node] : table) {
-      if (key.str() != "exclude") Unknown(key, "count", "exclude");
+      if (key.str() == "repeat") {
+        ReadRepeat(key, node, settings);
+        continue;
+      }
+      if (key.str() != "exclude") Unknown(key, "count", "exclude, repeat");
       const toml::array* names = node.as_array();
       if (names == nullptr) Fail(node.source(), "'exclude' must be a list of names");
       for (const toml::node& name : *names) {
@@ -382,8 +420,10 @@ class SettingsReader {
         web.period = *period;
       } else if (key.str() == "title") {
         web.title = String(key, node);
+      } else if (key.str() == "per_day") {
+        web.perDay = Boolean(key, node);
       } else {
-        Unknown(key, "web", "html, period, title");
+        Unknown(key, "web", "html, period, title, per_day");
       }
     }
     if (web.html.empty()) Fail(table.source(), "[web] needs 'html', the page's path");
@@ -433,6 +473,7 @@ class SettingsReader {
     const toml::key* top_key = nullptr;
     const toml::key* count_key = nullptr;
     const toml::key* door_key = nullptr;
+    const toml::key* per_day_key = nullptr;
     bool titled = false;
     bool kind_given = false;
     for (auto&& [key, node] : table) {
@@ -470,6 +511,9 @@ class SettingsReader {
         bulletin.door = Integer(key, node, 1, 16383);
         bulletin.doorPlace = Place(node);
         door_key = &key;
+      } else if (name == "per_day") {
+        bulletin.perDay = Boolean(key, node);
+        per_day_key = &key;
       } else if (name == "bbs") {
         bulletin.outputs.push_back(
             {BulletinOutput::Kind::kBoardCodes, {}, Path(key, node), Place(node)});
@@ -480,8 +524,8 @@ class SettingsReader {
             {BulletinOutput::Kind::kForm, *form, Path(key, node), Place(node)});
       } else {
         Unknown(key, "[bulletin]",
-                "title, kind, period, top, count, door, bbs, json, ansi, ascii, utf8, html, "
-                "ctrl_a, pipe, pcboard");
+                "title, kind, period, top, count, door, per_day, bbs, json, ansi, ascii, utf8, "
+                "html, ctrl_a, pipe, pcboard");
       }
     }
     if (!kind_given) {
@@ -502,6 +546,9 @@ class SettingsReader {
     if (top && count_key != nullptr) Fail(count_key->source(), "'count' is for kind = 'recent'");
     if (bulletin.kind != Bulletin::Kind::kCallers && door_key != nullptr) {
       Fail(door_key->source(), "'door' is for kind = 'callers'");
+    }
+    if (bulletin.kind != Bulletin::Kind::kTop && per_day_key != nullptr) {
+      Fail(per_day_key->source(), "'per_day' is for kind = 'top'");
     }
     (void)kind_key;
     return bulletin;

@@ -66,6 +66,7 @@ struct Bulletin {
   std::vector<BulletinOutput> outputs;
   int door = 0;  // kCallers: the door counted, 0 for all
   SettingPlace doorPlace = {};  // of 'door'
+  bool perDay = false;          // kTop: a column of the uses per day (per_day)
 };
 
 // The doors' statistics as a web page, rewritten with the bulletins by
@@ -75,6 +76,7 @@ struct WebSettings {
   Period period = Period::kAll;
   std::string title;  // as written in the settings (UTF-8); empty for the page's own
   SettingPlace place = {};  // of 'html'
+  bool perDay = false;      // the doors' uses per day in their table (per_day)
 };
 
 // The statistics door, quorldoor ([door]).
@@ -96,6 +98,11 @@ struct Settings {
   std::optional<HistorySettings> history;
   // Callers whose uses are neither counted nor logged, as written.
   std::vector<std::string> exclude;
+  // [count] repeat: a caller's use of a door within this many seconds of
+  // their last counted use of it is a repeat, neither counted nor logged
+  // as a use (0: every use counts). Needs [history].
+  long repeatSeconds = 0;
+  SettingPlace repeatPlace = {};
   std::vector<Bulletin> bulletins;
   std::optional<WebSettings> web;
   DoorSettings door;

@@ -271,12 +271,54 @@ TEST(SettingsTest, WebPage) {
       {"[web]\nhtml = 'x'\nperiod = 'week'\n",
        "'quorl.toml': line 3, column 10: 'period' must be one of"},
       {"[web]\nhtml = 'x'\ntop = 5\n",
-       "'quorl.toml': line 3, column 1: unknown key 'top' in [web] (known: html, period, title)"},
+       "'quorl.toml': line 3, column 1: unknown key 'top' in [web] (known: html, period, title, per_day)"},
       {"web = 'x'\n", "'quorl.toml': line 1, column 1: 'web' must be a table"},
   };
   for (const auto& c : cases) {
     const auto error = CaughtFatal([&] { ParseSettings(c.text, "quorl.toml"); });
     ASSERT_TRUE(error.has_value()) << c.text;
+    EXPECT_EQ(error->detail().substr(0, c.detail.size()), c.detail) << error->detail();
+  }
+}
+
+// [count] repeat: a time in seconds, minutes or hours, only with [history].
+TEST(SettingsTest, RepeatIsATimeThatNeedsTheHistory) {
+  const struct {
+    std::string repeat;
+    long seconds;
+  } times[] = {{"'10m'", 600}, {"'90s'", 90}, {"'1h'", 3600}, {"'1s'", 1}, {"'24h'", 86400}};
+  for (const auto& t : times) {
+    const Settings settings =
+        ParseSettings("[count]\nrepeat = " + t.repeat + "\n[history]\n", "quorl.toml");
+    EXPECT_EQ(settings.repeatSeconds, t.seconds) << t.repeat;
+  }
+  EXPECT_EQ(ParseSettings("[history]\n", "quorl.toml").repeatSeconds, 0);
+
+  const std::string bad =
+      "must be a time such as '10m': a whole number and s, m or h, from 1s to 24h";
+  const struct {
+    std::string text;
+    std::string detail;
+  } cases[] = {
+      {"[history]\n[count]\nrepeat = 10\n",
+       "'quorl.toml': line 3, column 10: 'repeat' must be a string"},
+      {"[history]\n[count]\nrepeat = '10'\n", "'quorl.toml': line 3, column 10: 'repeat' " + bad},
+      {"[history]\n[count]\nrepeat = '10 m'\n", "'quorl.toml': line 3, column 10: 'repeat' " + bad},
+      {"[history]\n[count]\nrepeat = '0m'\n", "'quorl.toml': line 3, column 10: 'repeat' " + bad},
+      {"[history]\n[count]\nrepeat = '25h'\n", "'quorl.toml': line 3, column 10: 'repeat' " + bad},
+      {"[history]\n[count]\nrepeat = '10M'\n", "'quorl.toml': line 3, column 10: 'repeat' " + bad},
+      {"[history]\n[count]\nrepeat = '9999999s'\n",
+       "'quorl.toml': line 3, column 10: 'repeat' " + bad},
+      {"[history]\n[count]\nrepeats = '10m'\n",
+       "'quorl.toml': line 3, column 1: unknown key 'repeats' in [count] (known: exclude, repeat)"},
+      {"[count]\nexclude = []\nrepeat = '10m'\n",
+       "'quorl.toml': line 3, column 10: 'repeat' needs [history]: the log's times tell a repeat "
+       "use"},
+  };
+  for (const auto& c : cases) {
+    const auto error = CaughtFatal([&] { ParseSettings(c.text, "quorl.toml"); });
+    ASSERT_TRUE(error.has_value()) << c.text;
+    EXPECT_STREQ(error->text(), "Illegal function call") << c.text;
     EXPECT_EQ(error->detail().substr(0, c.detail.size()), c.detail) << error->detail();
   }
 }

@@ -19,6 +19,7 @@
 #include "history/door_uses.h"
 #include "history/history_summary.h"
 #include "history/log_reader.h"
+#include "history/per_day.h"
 #include "history/report_json.h"
 #include "publish/publish.h"
 #include "util/files.h"
@@ -85,6 +86,16 @@ std::vector<LoggedPlay> ReadBackwards(Host& host, const std::string& path, const
     if (counted_far_enough && plays.size() >= needs.plays) break;
   }
   return plays;
+}
+
+// The days of a top bulletin's uses per day, when it shows them; for all
+// from the log's first entry, read for it alone.
+std::optional<std::optional<int>> PerDayOf(Host& host, const Bulletin& bulletin,
+                                           const std::string& path, const Date& today) {
+  if (!bulletin.perDay) return std::nullopt;
+  std::optional<Date> first;
+  if (bulletin.period == Period::kAll) first = FirstLoggedDay(host, path);
+  return PerDayDays(bulletin.period, today, first);
 }
 
 // A bulletin's screen in its forms, rendered once for all of them but the
@@ -190,7 +201,8 @@ void WriteSelected(Host& host, const Settings& settings, const Selection& select
     const BulletinScreen screen =
         bulletin.kind == Bulletin::Kind::kTop
             ? TopBulletinScreen(board, bulletin.title, bulletin.period,
-                                RankDoors(uses, bulletin.period, true), rows, today)
+                                RankDoors(uses, bulletin.period, true), rows, today,
+                                PerDayOf(host, bulletin, path, today))
         : bulletin.kind == Bulletin::Kind::kCallers
             ? CallersBulletinScreen(bulletin.title, bulletin.period,
                                     rankings[next_ranking++]->Finish(), rows, today)

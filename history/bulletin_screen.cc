@@ -4,6 +4,7 @@
 
 #include "board/shown_text.h"
 #include "history/log_text.h"
+#include "history/per_day.h"
 #include "history/period_words.h"
 #include "history/share_cell.h"
 #include "util/date_text.h"
@@ -36,8 +37,8 @@ std::string DoorCell(long door, std::string_view shown_name) {
 
 // The bar of `halves` halves of a block (█ for two, ▌ for one) after a
 // blank, in the cell of the relative use.
-std::string BarCell(int halves) {
-  std::string cell(kTopColumns[3], ' ');
+std::string BarCell(int halves, int columns = kTopColumns[3]) {
+  std::string cell(static_cast<size_t>(columns), ' ');
   const size_t blocks = std::min(static_cast<size_t>(std::max(halves, 0) / 2), cell.size() - 1);
   std::fill_n(cell.begin() + 1, blocks, '\xDB');
   if (halves % 2 == 1 && 1 + blocks < cell.size()) cell[1 + blocks] = '\xDD';
@@ -91,30 +92,48 @@ int BulletinWidth(const std::vector<int>& columns) {
 
 BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Period period,
                                  const std::vector<RankedDoor>& ranked, size_t rows,
-                                 const Date& as_of) {
+                                 const Date& as_of,
+                                 std::optional<std::optional<int>> per_day_days) {
   BulletinScreen screen;
   screen.title = Title(title);
-  screen.columns.assign(kTopColumns.begin(), kTopColumns.end());
-  screen.heading = BulletinHeading({{" #", kTopColumns[0]},
-                                    {"  Door Name", kTopColumns[1]},
-                                    {"   Uses", kTopColumns[2]},
-                                    {" Relative use", kTopColumns[3]},
-                                    {" Share", kTopColumns[4]}});
+  if (per_day_days) {
+    screen.columns.assign(kTopPerDayColumns.begin(), kTopPerDayColumns.end());
+    screen.heading = BulletinHeading({{" #", kTopPerDayColumns[0]},
+                              {"  Door Name", kTopPerDayColumns[1]},
+                              {"   Uses", kTopPerDayColumns[2]},
+                              {" Per day", kTopPerDayColumns[3]},
+                              {" Relative", kTopPerDayColumns[4]},
+                              {" Share", kTopPerDayColumns[5]}});
+  } else {
+    screen.columns.assign(kTopColumns.begin(), kTopColumns.end());
+    screen.heading = BulletinHeading({{" #", kTopColumns[0]},
+                              {"  Door Name", kTopColumns[1]},
+                              {"   Uses", kTopColumns[2]},
+                              {" Relative use", kTopColumns[3]},
+                              {" Share", kTopColumns[4]}});
+  }
+  const int bar_cell = per_day_days ? kTopPerDayColumns[4] : kTopColumns[3];
+  const int bar_columns = bar_cell - (kTopColumns[3] - kBarColumns);
   const double total = TotalUses(ranked);
   const double most = ranked.empty() ? 0 : ranked.front().uses;
   screen.rows.reserve(std::min(ranked.size(), rows));
   for (size_t r = 0; r < ranked.size() && r < rows; ++r) {
     const RankedDoor& door = ranked[r];
-    const int halves = most > 0 ? RoundedHalfAway(door.uses * 2 * kBarColumns / most) : 0;
+    const int halves = most > 0 ? RoundedHalfAway(door.uses * 2 * bar_columns / most) : 0;
     BulletinRow& row = screen.rows.emplace_back();
     row.cells.reserve(kTopColumns.size());
     row.cells.push_back(RankCell(r + 1));
     row.cells.push_back(DoorCell(door.door, ShownName(board.doors[door.door].name)));
     row.cells.push_back(BulletinRightCell(
         std::string_view(FormatNumber(static_cast<Number>(door.uses))).substr(1), kTopColumns[2]));
-    row.cells.push_back(BarCell(halves));
+    if (per_day_days) {
+      row.cells.push_back(
+          *per_day_days ? BulletinRightCell(PerDayText(door.uses, **per_day_days), kTopPerDayColumns[3])
+                        : BulletinCell("", kTopPerDayColumns[3]));
+    }
+    row.cells.push_back(BarCell(halves, bar_cell));
     row.cells.push_back(ShareCell(Share(door.uses, total)));
-    row.bar = 3;
+    row.bar = per_day_days ? 4 : 3;
   }
   screen.empty = "  No door was played in this period.";
   screen.footer = BulletinPeriodText(period, as_of) + ", " +

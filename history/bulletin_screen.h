@@ -18,6 +18,7 @@
 #ifndef QUORL_HISTORY_BULLETIN_SCREEN_H_
 #define QUORL_HISTORY_BULLETIN_SCREEN_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,9 @@ namespace quorl {
 inline constexpr std::array<int, 5> kTopColumns = {4, 32, 8, 20, 7};
 inline constexpr std::array<int, 3> kRecentColumns = {18, 32, 23};
 inline constexpr int kBarColumns = 18;  // the bar inside its cell
+// A top bulletin with the uses per day: a column after the uses, the bar's
+// the narrower for it.
+inline constexpr std::array<int, 6> kTopPerDayColumns = {4, 32, 8, 8, 11, 7};
 
 // A table's cells: `text` cut or padded with blanks to `columns`; `text`
 // right-aligned in `columns`, one blank after it (a longer text is not cut);
@@ -106,10 +110,13 @@ void RenderBulletin(const BulletinScreen& screen, Out& out) {
 }
 
 // The screen of a bulletin of the doors most used in its period: `ranked`
-// holds the doors used in it, most first.
+// holds the doors used in it, most first. With `per_day_days` (per_day.h),
+// a column of each door's uses per day over that many days (blank for
+// none) after its uses.
 BulletinScreen TopBulletinScreen(const Board& board, std::string_view title, Period period,
                                  const std::vector<RankedDoor>& ranked, size_t rows,
-                                 const Date& as_of);
+                                 const Date& as_of,
+                                 std::optional<std::optional<int>> per_day_days = std::nullopt);
 
 // The screen of a bulletin of the callers with the most plays in its period
 // (caller_ranking.h): the frame, bar and share of the doors' one.

@@ -8,6 +8,7 @@
 #include "display/cp437.h"
 #include "display/html_text.h"
 #include "history/log_text.h"
+#include "history/per_day.h"
 #include "history/period_words.h"
 #include "history/share_cell.h"
 #include "history/time_played.h"
@@ -310,15 +311,21 @@ void WriteDoors(PageWriter& page, const StatsPage& data) {
   WriteBarChart(page, "uses", "Doors by uses " + words, bars);
   page << "<div class=\"figures\"><table>\n<caption>Doors by uses " << words
        << "</caption>\n<thead><tr><th class=\"n\">Rank</th><th class=\"n\">Door</th>"
-          "<th>Name</th><th class=\"n\">Uses</th><th class=\"n\">Share</th><th>Last user</th>"
-          "<th>Date</th></tr></thead>\n<tbody>\n";
+          "<th>Name</th><th class=\"n\">Uses</th>"
+       << (data.perDayDays ? "<th class=\"n\">Per day</th>" : "")
+       << "<th class=\"n\">Share</th><th>Last user</th><th>Date</th></tr></thead>\n<tbody>\n";
+  const auto per_day = [&](double uses) {
+    if (!data.perDayDays) return std::string();
+    return "<td class=\"n\">" + (*data.perDayDays ? PerDayText(uses, **data.perDayDays) : "") +
+           "</td>";
+  };
   for (size_t r = 0; r < data.doors.size(); ++r) {
     const PageDoor& door = data.doors[r];
     page << "<tr><td class=\"n\">" << std::to_string(r + 1) << "</td><td class=\"n\">"
          << std::to_string(door.door) << "</td><td class=\"name\">";
     page.Text(door.name);
-    page << "</td><td class=\"n\">" << CountText(door.uses) << "</td><td class=\"n\">"
-         << ShareText(door.uses, data.totalUses) << "</td><td>";
+    page << "</td><td class=\"n\">" << CountText(door.uses) << "</td>" << per_day(door.uses)
+         << "<td class=\"n\">" << ShareText(door.uses, data.totalUses) << "</td><td>";
     page.Text(door.lastUser);
     page << "</td><td>";
     page.Text(door.lastDate);
@@ -328,8 +335,9 @@ void WriteDoors(PageWriter& page, const StatsPage& data) {
   if (data.moreDoors > 0) {
     page << "<tr><td></td><td></td><td>"
          << Plural(static_cast<long>(data.moreDoors), "more door", "more doors")
-         << "</td><td class=\"n\">" << CountText(data.moreUses) << "</td><td class=\"n\">"
-         << ShareText(data.moreUses, data.totalUses) << "</td><td></td><td></td></tr>\n";
+         << "</td><td class=\"n\">" << CountText(data.moreUses) << "</td>" << per_day(data.moreUses)
+         << "<td class=\"n\">" << ShareText(data.moreUses, data.totalUses)
+         << "</td><td></td><td></td></tr>\n";
   }
   page << "</tbody>\n</table></div>\n";
   if (data.period == Period::kAll) {

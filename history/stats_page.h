@@ -76,6 +76,10 @@ struct StatsPage {
   // counts sessions and callers fills them in before the page is written.
   std::vector<PageDoorTime> doorTime;
   std::vector<PageCaller> callers;
+  // When set, the doors' table shows each door's uses per day over that
+  // many days (per_day.h; an empty cell for none). MakeStatsPage leaves it
+  // unset.
+  std::optional<std::optional<int>> perDayDays;
 };
 
 // The page's figures from one reading of the log: `uses` and `over_time`

@@ -17,6 +17,7 @@
 #include "history/bulletin.h"
 #include "history/history_summary.h"
 #include "history/log_writer.h"
+#include "history/repeat_use.h"
 #include "recorder/door_screen.h"
 #include "recorder/kept_files.h"
 #include "recorder/optional_outputs.h"
@@ -145,11 +146,20 @@ struct Changes {
   std::vector<int> doors;
 };
 
-// Counts the queued uses, in the order they were made, and logs the queued
-// sessions' ends; the record starts with the lines an earlier run's record
-// left for the log.
+// The judge of repeat uses, with [count] repeat (repeat_use.h).
+std::optional<RepeatUses> RepeatJudge(Host& host, const Settings& settings,
+                                      const std::optional<HistoryLog>& log,
+                                      const InFlight& in_flight) {
+  if (settings.repeatSeconds == 0 || !log) return std::nullopt;
+  return std::optional<RepeatUses>(std::in_place, host, log->path, settings.repeatSeconds,
+                                   in_flight.settled.missingLines);
+}
+
+// Counts the queued uses, in the order they were made (a repeat, judged by
+// its own time, not), and logs the queued sessions' ends; the record starts
+// with the lines an earlier run's record left for the log.
 Changes CountQueuedUses(Board& board, const InFlight& in_flight,
-                        const std::optional<HistoryLog>& log) {
+                        const std::optional<HistoryLog>& log, std::optional<RepeatUses>& repeats) {
   Changes changes;
   changes.record.heldLines = in_flight.settled.missingLines;
   for (const QueuedUse& use : in_flight.queue.entries) {
@@ -162,6 +172,7 @@ Changes CountQueuedUses(Board& board, const InFlight& in_flight,
       }
       continue;
     }
+    if (repeats && repeats->IsRepeat(use.time, use.door, door_name, use.caller)) continue;
     CountUse(board, use.door, use.caller, DateText(use.time.date));
     changes.doors.push_back(use.door);
     if (log) {
@@ -172,19 +183,29 @@ Changes CountQueuedUses(Board& board, const InFlight& in_flight,
   return changes;
 }
 
-// Counts this run's own use; true when it counts (a door other than 0, a
-// caller who is counted): a use QUORL.STA saves and the log holds.
-bool CountThisUse(Board& board, const Settings& settings, const DropFileCaller& caller, int door,
-                  const LocalTime& now, const std::optional<HistoryLog>& log, Changes& changes) {
-  if (IsExcludedCaller(settings, caller.name)) return false;  // counted nowhere
+// What became of this run's own use.
+enum class ThisUse {
+  kNotLogged,  // door 0, or a caller not counted
+  kLogged,     // counted, and a use the log is to hold
+  kRepeat,     // a repeat: not counted, its session's end logged alone
+};
+
+// Counts this run's own use.
+ThisUse CountThisUse(Board& board, const Settings& settings, const DropFileCaller& caller,
+                     int door, const LocalTime& now, const std::optional<HistoryLog>& log,
+                     std::optional<RepeatUses>& repeats, Changes& changes) {
+  if (IsExcludedCaller(settings, caller.name)) return ThisUse::kNotLogged;  // counted nowhere
+  if (door != 0 && repeats && repeats->IsRepeat(now, door, board.doors[door].name, caller.name)) {
+    return ThisUse::kRepeat;
+  }
   CountUse(board, door, caller.name, DateText(now.date));
-  if (door == 0) return false;
+  if (door == 0) return ThisUse::kNotLogged;
   changes.doors.push_back(door);
   if (log) {
     changes.record.logLines += UseLogLine(
         {now, caller.node, door, board.doors[door].name, board.LastUser(door)}, log->sevenColumns);
   }
-  return true;
+  return ThisUse::kLogged;
 }
 
 // The changed doors' new counts, once each, into the record.
@@ -287,8 +308,9 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   const InFlight in_flight = SettleInFlight(host, board, log);
   const std::vector<std::string> refused = in_flight.Refused();
   for (const std::string& note : refused) report.Append(note);
-  Changes changes = CountQueuedUses(board, in_flight, log);
-  const bool counted = CountThisUse(board, settings, caller, door, now, log, changes);
+  std::optional<RepeatUses> repeats = RepeatJudge(host, settings, log, in_flight);
+  Changes changes = CountQueuedUses(board, in_flight, log, repeats);
+  const ThisUse this_use = CountThisUse(board, settings, caller, door, now, log, repeats, changes);
   FillInDefaults(today, board);
   CountsIntoRecord(board, changes);
 
@@ -299,24 +321,27 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   const LogAppend appended =
       AppendRecordLines(host, log, record.heldLines + record.logLines, optional);
   ClearInFlight(host, in_flight, record, record_written, appended);
-  if (logged != nullptr && counted &&
-      (appended == LogAppend::kAppended || appended == LogAppend::kFailed)) {
-    // The use this run logged, for the line of its door session's end; one
-    // whose line waits in the record for the next run has its session's end
-    // queued, to follow it.
+  const bool repeat = this_use == ThisUse::kRepeat;
+  if (logged != nullptr && (this_use == ThisUse::kLogged || repeat) &&
+      (appended == LogAppend::kAppended || appended == LogAppend::kFailed ||
+       (repeat && appended == LogAppend::kNothing))) {
+    // The use this run logged (or the repeat, whose session's end the log
+    // holds alone), for the line of its door session's end; one whose line
+    // waits in the record for the next run (or a repeat after lines that
+    // wait) has its session's end queued, to follow it.
     *logged = LoggedStart{log->path,
                           now,
                           caller.node,
                           door,
                           std::string(board.doors[door].name),
-                          std::string(board.LastUser(door)),
+                          repeat ? ShownCallerName(caller.name) : std::string(board.LastUser(door)),
                           appended == LogAppend::kFailed};
   }
 
   Publish(host, settings, board, now.date, !changes.doors.empty(), optional);
   const bool told = optional.failed() || !refused.empty();
   return told      ? RunOutcome::kIncomplete
-         : counted ? RunOutcome::kRecorded
+         : this_use == ThisUse::kLogged ? RunOutcome::kRecorded
                    : RunOutcome::kNotCounted;
 }
 

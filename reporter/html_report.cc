@@ -8,6 +8,7 @@
 #include "history/door_uses.h"
 #include "history/history_summary.h"
 #include "history/log_text.h"
+#include "history/per_day.h"
 #include "history/stats_page.h"
 #include "history/uses_over_time.h"
 #include "util/files.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr size_t kPageCallers = 10;
 
 void WritePage(Host& host, const Settings& settings, const Board& board, const Date& as_of,
-               Period period, size_t rows, ByteSink& out) {
+               Period period, size_t rows, bool per_day, ByteSink& out) {
   DoorUses uses(board, as_of);
   UsesOverTime over_time(uses, period);
   CallerRanking callers(uses, settings, period, 0);
@@ -30,6 +31,7 @@ void WritePage(Host& host, const Settings& settings, const Board& board, const D
       });
   const std::string title = settings.web ? settings.web->title : std::string();
   StatsPage page = MakeStatsPage(uses, over_time, std::move(summary), period, title, rows);
+  if (per_day) page.perDayDays = PerDayDays(period, as_of, FirstLoggedDay(page.history));
   // The time played per door, from the doors started through quorl.
   for (int door = 1; door < static_cast<int>(board.doors.size()); ++door) {
     if (const long long seconds = uses.Seconds(door, period); seconds > 0) {
@@ -49,9 +51,9 @@ void WritePage(Host& host, const Settings& settings, const Board& board, const D
 }
 
 void ReplacePage(Host& host, const Settings& settings, const Board& board, const Date& as_of,
-                 Period period, size_t rows, const std::string& path) {
+                 Period period, size_t rows, bool per_day, const std::string& path) {
   ReplacementFile page(host, path, path);
-  WritePage(host, settings, board, as_of, period, rows, page);
+  WritePage(host, settings, board, as_of, period, rows, per_day, page);
   page.Commit();
 }
 
@@ -62,15 +64,16 @@ void WriteHtmlReport(Host& host, const Settings& settings, const Board& board, c
   assert(!options.html.empty());
   const size_t rows = options.top ? static_cast<size_t>(*options.top) : kPageDoors;
   if (options.html == "-") {
-    WritePage(host, settings, board, as_of, options.period, rows, out);
+    WritePage(host, settings, board, as_of, options.period, rows, options.perDay, out);
   } else {
-    ReplacePage(host, settings, board, as_of, options.period, rows, options.html);
+    ReplacePage(host, settings, board, as_of, options.period, rows, options.perDay, options.html);
   }
 }
 
 void WriteWebPage(Host& host, const Settings& settings, const Board& board, const Date& as_of) {
   assert(settings.web);
-  ReplacePage(host, settings, board, as_of, settings.web->period, kPageDoors, settings.web->html);
+  ReplacePage(host, settings, board, as_of, settings.web->period, kPageDoors, settings.web->perDay,
+              settings.web->html);
 }
 
 }  // namespace quorl

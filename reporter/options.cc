@@ -86,6 +86,9 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
         return std::nullopt;
       }
       (arg == "--top" ? options.top : options.door) = number;
+    } else if (arg == "--per-day") {
+      if (!no_value()) return std::nullopt;
+      options.perDay = true;
     } else if (arg == "--callers") {
       if (!no_value()) return std::nullopt;
       options.callers = true;
@@ -120,13 +123,19 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
     error = "--html takes no --json, --csv, --door, --by or --callers";
     return std::nullopt;
   }
+  if (options.perDay && (json || options.door || options.callers)) {
+    error =
+        "--per-day is for the doors' table, its CSV and --html: no --json, --door or "
+        "--callers";
+    return std::nullopt;
+  }
   if (bulletins && (json || csv || html || period_given || options.top || options.door ||
-                    options.byTime || options.callers)) {
+                    options.byTime || options.callers || options.perDay)) {
     error = "--bulletins takes no other option than --as-of";
     return std::nullopt;
   }
-  if (rebuild && (bulletins || json || csv || html || period_given || options.top ||
-                  options.door || options.byTime || options.callers || options.asOf)) {
+  if (rebuild && (bulletins || json || csv || html || period_given || options.top || options.door ||
+                  options.byTime || options.callers || options.asOf || options.perDay)) {
     error = "--rebuild takes no other option";
     return std::nullopt;
   }

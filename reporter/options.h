@@ -13,10 +13,11 @@ namespace quorl {
 
 inline constexpr const char kReporterUsage[] =
     "usage: quorlstat [--period PERIOD] [--top N] [--door N] [--json | --csv]\n"
-    "                 [--by uses|time] [--as-of YYYY-MM-DD]\n"
+    "                 [--by uses|time] [--per-day] [--as-of YYYY-MM-DD]\n"
     "       quorlstat --callers [--period PERIOD] [--door N] [--top N] [--json | --csv]\n"
     "                 [--as-of YYYY-MM-DD]\n"
-    "       quorlstat --html FILE [--period PERIOD] [--top N] [--as-of YYYY-MM-DD]\n"
+    "       quorlstat --html FILE [--period PERIOD] [--top N] [--per-day]\n"
+    "                 [--as-of YYYY-MM-DD]\n"
     "       quorlstat --bulletins [--as-of YYYY-MM-DD]\n"
     "       quorlstat --rebuild\n"
     "       quorlstat --help | --version\n"
@@ -34,6 +35,8 @@ inline constexpr const char kReporterUsage[] =
     "                   doors or of door N\n"
     "  --by uses|time   rank the doors by their uses (the default) or by the\n"
     "                   time played in the doors started through quorl\n"
+    "  --per-day        add each door's uses per day in the period (for all,\n"
+    "                   from the log's first day)\n"
     "  --json           the data as JSON, for programs\n"
     "  --csv            the table as CSV, for programs\n"
     "  --html FILE      the statistics as a web page with charts, into FILE\n"
@@ -63,6 +66,7 @@ struct ReporterOptions {
   std::string html;      // kHtml: the page's path, "-" for standard output
   bool byTime = false;   // --by time
   bool callers = false;  // --callers
+  bool perDay = false;   // --per-day: the doors' uses per day too
 };
 
 // The arguments after the program name. Returns nothing for bad usage and

@@ -6,6 +6,7 @@
 #include "board/door_list.h"
 #include "board/door_table.h"
 #include "history/log_text.h"
+#include "history/per_day.h"
 #include "history/period_words.h"
 #include "history/periods.h"
 #include "history/share_cell.h"
@@ -129,19 +130,27 @@ std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Perio
   const double total = TotalUses(ranked);
   const double most = ranked.empty() ? 0 : ranked.front().uses;
   const bool timed = AnySession(uses, period);
+  // The uses per day, a cell before the share, when asked for.
+  const std::optional<int> days =
+      style.perDay ? PerDayDays(period, uses.asOf(), FirstLoggedDay(summary)) : std::nullopt;
+  const auto per_day = [&](double door_uses) {
+    if (!style.perDay) return std::string();
+    return RightAligned(days ? PerDayText(door_uses, *days) : "", 7) + "  ";
+  };
   std::string text = paint("1") + (style.byTime ? "Doors by time played " : "Doors by uses ") +
                      PeriodUpTo(period, uses.asOf()) + paint("0") + "\n\n";
-  text += paint("1") + "Rank   Door  " + BoardCell("Name", kNameColumns) + "     Uses   Share  " +
-          BoardCell("Bar", kBarWidth) + "  " + (timed ? "     Time   Session  " : "") +
-          BoardCell("Last user", kLastUserColumns) + "  Date" + paint("0") + "\n";
+  text += paint("1") + "Rank   Door  " + BoardCell("Name", kNameColumns) + "     Uses  " +
+          (style.perDay ? "Per day  " : "") + " Share  " + BoardCell("Bar", kBarWidth) + "  " +
+          (timed ? "     Time   Session  " : "") + BoardCell("Last user", kLastUserColumns) +
+          "  Date" + paint("0") + "\n";
   for (size_t r = 0; r < Rows(ranked.size(), style.top); ++r) {
     const RankedDoor& door = ranked[r];
-    text += RightAligned(std::to_string(r + 1), 4) + "  " +
-            RightAligned(std::to_string(door.door), 5) + "  " +
-            BoardCell(ShownName(board.doors[door.door].name), kNameColumns) + "  " +
-            RightAligned(CountText(uses.Uses(door.door, period)), 7) + "  " +
-            RightAligned(Percent(door.uses, total) + "%", 6) + "  " + paint("32") +
-            Bar(door.uses, most) + paint("0") + "  ";
+    text +=
+        RightAligned(std::to_string(r + 1), 4) + "  " + RightAligned(std::to_string(door.door), 5) +
+        "  " + BoardCell(ShownName(board.doors[door.door].name), kNameColumns) + "  " +
+        RightAligned(CountText(uses.Uses(door.door, period)), 7) + "  " +
+        per_day(uses.Uses(door.door, period)) + RightAligned(Percent(door.uses, total) + "%", 6) +
+        "  " + paint("32") + Bar(door.uses, most) + paint("0") + "  ";
     if (timed) {
       const long sessions = uses.Sessions(door.door, period);
       const long long seconds = uses.Seconds(door.door, period);
@@ -166,19 +175,25 @@ std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Perio
   return text;
 }
 
-std::string DoorTableCsv(const DoorUses& uses, Period period, std::optional<int> top,
-                         bool by_time) {
+std::string DoorTableCsv(const DoorUses& uses, Period period, std::optional<int> top, bool by_time,
+                         std::optional<std::optional<int>> per_day_days) {
   const Board& board = uses.board();
   const std::vector<RankedDoor> ranked = Ranked(uses, period, by_time);
   const double total = TotalUses(ranked);
-  std::string text = "rank,door,name,uses,share,last_user,last_date\r\n";
+  std::string text = "rank,door,name,uses,share,last_user,last_date";
+  text += per_day_days ? ",per_day\r\n" : "\r\n";
   for (size_t r = 0; r < Rows(ranked.size(), top); ++r) {
     const RankedDoor& door = ranked[r];
     text += std::to_string(r + 1) + "," + std::to_string(door.door) + "," +
             CsvField(LogText(board.doors[door.door].name)) + "," +
             CountText(uses.Uses(door.door, period)) + "," + Percent(door.uses, total) + "," +
             CsvField(LogText(uses.LastUser(door.door))) + "," +
-            CsvField(LogText(uses.LastDate(door.door))) + "\r\n";
+            CsvField(LogText(uses.LastDate(door.door)));
+    if (per_day_days) {
+      text += ',';
+      if (*per_day_days) text += PerDayText(uses.Uses(door.door, period), **per_day_days);
+    }
+    text += "\r\n";
   }
   return text;
 }

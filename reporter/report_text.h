@@ -22,6 +22,7 @@ struct TableStyle {
   std::string logPath;     // named in the history line
   bool byTime = false;     // doors ranked by the time played
   bool historyOn = true;   // quorl.toml has [history]: quorl logs the uses
+  bool perDay = false;     // a column of the uses per day (per_day.h)
 };
 
 // The doors ranked by their uses in `period` (or the time played in it),
@@ -30,9 +31,11 @@ struct TableStyle {
 // and a line saying what the history covers.
 std::string DoorTable(const DoorUses& uses, const HistorySummary& summary, Period period,
                       const TableStyle& style);
-// rank,door,name,uses,share,last_user,last_date
+// rank,door,name,uses,share,last_user,last_date; and per_day after them
+// when `per_day_days` is given (per_day.h; an empty field for none).
 std::string DoorTableCsv(const DoorUses& uses, Period period, std::optional<int> top,
-                         bool by_time = false);
+                         bool by_time = false,
+                         std::optional<std::optional<int>> per_day_days = std::nullopt);
 
 // One door's callers and last plays in the period, written into `out` a
 // piece at a time (a door may have a million callers).

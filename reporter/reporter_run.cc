@@ -15,6 +15,7 @@
 #include "history/door_plays.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
+#include "history/per_day.h"
 #include "history/report_json.h"
 #include "reporter/html_report.h"
 #include "reporter/options.h"
@@ -37,6 +38,13 @@ std::optional<BadUsage> SettingsStep(const Step& step) {
     return BadUsage{OperatorLine(error), false};
   }
   return std::nullopt;
+}
+
+// The days of the CSV's per_day column, when it has one.
+std::optional<std::optional<int>> PerDayColumn(const ReporterOptions& options, const Date& as_of,
+                                               const HistorySummary& summary) {
+  if (!options.perDay) return std::nullopt;
+  return PerDayDays(options.period, as_of, FirstLoggedDay(summary));
 }
 
 // The door asked for is not on the board.
@@ -82,8 +90,12 @@ RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
   const std::string log_path = LogPath(settings);
   DoorUses uses(board, as_of);
   const std::optional<std::string> no_color = host.GetEnv("NO_COLOR");
-  const TableStyle style{host.OutputIsTerminal() && (!no_color || no_color->empty()), options.top,
-                         log_path, options.byTime, settings.history.has_value()};
+  const TableStyle style{host.OutputIsTerminal() && (!no_color || no_color->empty()),
+                         options.top,
+                         log_path,
+                         options.byTime,
+                         settings.history.has_value(),
+                         options.perDay};
   if (options.door && *options.door > LastDoor(board.doorCount)) {
     return NotOnBoard(*options.door, LastDoor(board.doorCount));
   }
@@ -122,7 +134,8 @@ RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
     return kExitOk;
   }
   out.Append(options.action == Action::kCsv
-                 ? DoorTableCsv(uses, options.period, options.top, options.byTime)
+                 ? DoorTableCsv(uses, options.period, options.top, options.byTime,
+                                PerDayColumn(options, as_of, summary))
                  : DoorTable(uses, summary, options.period, style));
   if (options.action == Action::kTable) {  // what quorl has told the sysop lately
     const std::string notes = RecentNotesText(host, "quorlstat");

@@ -103,7 +103,7 @@ TEST(WebPageTest, Errors) {
       {"[web]\nhtml = 'x.html'\ncolour = 'red'\n",
        {"--bulletins"},
        2,
-       "unknown key 'colour' in [web] (known: html, period, title)"},
+       "unknown key 'colour' in [web] (known: html, period, title, per_day)"},
       {"[web]\nhtml = 'no/such/dir/x.html'\n", {"--bulletins"}, 1, "x.html"},
   };
   for (const Case& c : cases) {
