@@ -205,13 +205,4 @@ void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& boa
   }
 }
 
-void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board) {
-  const std::string log = settings.history ? settings.history->file : HistorySettings{}.file;
-  std::vector<KeptFile> kept = {{"the pending record QUORL.PEN", "QUORL.PEN"},
-                                {"the queue's flag QUORL.QUE", "QUORL.QUE"}};
-  if (!settings.history) kept.push_back({"the history log", log});
-  kept.push_back({"the history log's day totals", log + ".days"});
-  CheckSettingsOutputs(host, settings, board, kept);
-}
-
 }  // namespace quorl

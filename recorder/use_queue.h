@@ -37,11 +37,10 @@
 
 #include "board/board.h"
 #include "history/log_entry.h"
+#include "board/in_flight_files.h"
 #include "host/host.h"
 
 namespace quorl {
-
-inline constexpr char kQueueFlagFile[] = "QUORL.QUE";
 
 // The operator's note, on standard error alone, of a use left in the queue.
 inline constexpr char kQueuedUseNote[] =

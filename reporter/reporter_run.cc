@@ -15,6 +15,7 @@
 #include "history/door_plays.h"
 #include "history/door_uses.h"
 #include "history/history_summary.h"
+#include "history/kept_files.h"
 #include "history/report_json.h"
 #include "reporter/html_report.h"
 #include "reporter/options.h"
@@ -60,7 +61,7 @@ RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
   TextStore texts;
   Board board = ReadConfiguration(host, texts, NameLines::kRequired);
   try {
-    CheckSettingsOutputs(host, settings, board);
+    CheckSettingsOutputs(host, settings, board, FilesKeptByTheRun(settings));
   } catch (const FatalError& error) {  // only ever a setting found wrong
     return SettingsInError(error);
   }
