@@ -23,13 +23,7 @@ std::optional<DoorOptions> ParseDoorOptions(const std::vector<std::string>& args
           {
               {.name = "--ascii", .take = flag(options.ascii)},
               {.name = "--utf8", .take = flag(options.utf8)},
-              {.name = "--as-of",
-               .values = 1,
-               .take = [&options](Values values) -> OptionFault {
-                 options.asOf = ParseIsoDate(values[0]);
-                 if (!options.asOf) return "--as-of takes a date, YYYY-MM-DD, not '" + values[0] + "'";
-                 return std::nullopt;
-               }},
+              AsOfOption(options.asOf),
           },
       .valueAfterEquals = true,
       .unknown = unknown,

@@ -36,8 +36,8 @@
 #include <vector>
 
 #include "board/board.h"
-#include "history/log_entry.h"
 #include "board/in_flight_files.h"
+#include "history/log_entry.h"
 #include "host/host.h"
 
 namespace quorl {

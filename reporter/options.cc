@@ -88,13 +88,7 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
                  options.byTime = values[0] == "time";
                  return std::nullopt;
                }},
-              {.name = "--as-of",
-               .values = 1,
-               .take = [&options](Values values) -> OptionFault {
-                 options.asOf = ParseIsoDate(values[0]);
-                 if (!options.asOf) return "--as-of takes a date, YYYY-MM-DD, not '" + values[0] + "'";
-                 return std::nullopt;
-               }},
+              AsOfOption(options.asOf),
           },
       .operands = false,
       .valueAfterEquals = true,

@@ -73,8 +73,8 @@ FatalError TooLargeError(std::string_view name, const std::string& path, size_t 
   return FatalError(error_text::kIllegalFunctionCall, site::kOpenForReading,
                     FileDetail(name, path,
                                "the file holds " + std::to_string(size) +
-                                   " bytes, more than any such file can (" +
-                                   std::to_string(limit) + " at most)"));
+                                   " bytes, more than any such file can (" + std::to_string(limit) +
+                                   " at most)"));
 }
 
 void FailTooLarge(std::string_view name, const std::string& path, size_t size, size_t limit) {

@@ -26,8 +26,7 @@ int ReadFileAtMost(Host& host, const std::string& path, size_t limit, std::strin
 
 // The fatal error of a file larger than any file of its kind can be, and
 // the stop with it.
-FatalError TooLargeError(std::string_view name, const std::string& path, size_t size,
-                         size_t limit);
+FatalError TooLargeError(std::string_view name, const std::string& path, size_t size, size_t limit);
 [[noreturn]] void FailTooLarge(std::string_view name, const std::string& path, size_t size,
                                size_t limit);
 

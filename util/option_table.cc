@@ -59,7 +59,7 @@ OptionsRead ReadOptions(const OptionTable& table, std::span<const std::string> a
       // an answer's value is passed over
     } else if (joined) {
       if (option->values != 1) {
-        read.fault = option->values != 0 ? MissingValues(*option)
+        read.fault = option->values != 0  ? MissingValues(*option)
                      : table.valueRefused ? table.valueRefused(args[i])
                                           : std::string(option->name) + " takes no value";
         break;
