@@ -574,7 +574,7 @@ Settings ParseSettings(std::string_view text, std::string_view path) {
   return SettingsReader(path).Read(text);
 }
 
-Settings ReadSettings(Host& host) {
+SettingsRead ReadSettingsOrError(Host& host) {
   std::string path = kSettingsFile;
   std::string text;
   size_t size = 0;
@@ -587,9 +587,19 @@ Settings ReadSettings(Host& host) {
     err = ReadFileAtMost(host, path, kMaxSettingsSize, &text, &size);
     if (err == ENOENT) return {};
   }
-  if (err == EFBIG) FailTooLarge(kSettingsFile, path, size, kMaxSettingsSize);
+  if (err == EFBIG) return {{}, TooLargeError(kSettingsFile, path, size, kMaxSettingsSize)};
   if (err != 0) FailToRead(host, err, kSettingsFile, path);
-  return ParseSettings(text, path);
+  try {
+    return {ParseSettings(text, path), std::nullopt};
+  } catch (const FatalError& error) {  // only ever the contents found wrong
+    return {{}, error};
+  }
+}
+
+Settings ReadSettings(Host& host) {
+  SettingsRead read = ReadSettingsOrError(host);
+  if (read.inError) throw *read.inError;
+  return std::move(read.settings);
 }
 
 }  // namespace quorl

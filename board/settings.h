@@ -13,6 +13,7 @@
 
 #include "display/display_form.h"
 #include "host/host.h"
+#include "util/fatal_error.h"
 #include "util/period.h"
 
 namespace quorl {
@@ -118,6 +119,16 @@ struct Settings {
 // is wrong. A UTF-8 byte-order mark is passed over; a file saved as UTF-16
 // is refused, saying to save it as UTF-8.
 Settings ReadSettings(Host& host);
+
+// ReadSettings with a file in error handed back rather than thrown: the
+// settings, or the "Illegal function call" of a file too large to be one or
+// whose contents are wrong, as ReadSettings stops with it. A file that
+// cannot be read is still thrown, as ReadSettings throws it.
+struct SettingsRead {
+  Settings settings;
+  std::optional<FatalError> inError;
+};
+SettingsRead ReadSettingsOrError(Host& host);
 
 // The deepest a key may be nested: the parts of a dotted key or table name
 // and the inline tables and arrays around it, together.

@@ -1,7 +1,6 @@
 #include "board/settings_outputs.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 
 #include "board/configuration.h"
@@ -9,8 +8,8 @@
 #include "board/error_sites.h"
 #include "board/file_names.h"
 #include "board/statistics.h"
-#include "util/ascii.h"
 #include "util/operator_text.h"
+#include "util/path_key.h"
 
 namespace quorl {
 namespace {
@@ -25,38 +24,6 @@ std::string OutputKey(const BulletinOutput& output) {
       break;
   }
   return std::string(DisplayFormName(output.form));
-}
-
-// True for a path of names alone, each after one "/" (but the first of a
-// relative path): no "." or "..", no doubled or trailing "/". Such a path is
-// spelled as it is, after the working directory when it is relative.
-bool IsPlainPath(std::string_view path) {
-  if (kPathSeparator != '/' || path.empty()) return false;
-  if (path == "/") return true;
-  for (size_t start = path[0] == '/' ? 1 : 0;;) {
-    const size_t slash = path.find('/', start);
-    const std::string_view name = path.substr(start, slash - start);
-    if (name.empty() || name == "." || name == "..") return false;
-    if (slash == std::string_view::npos) return true;
-    start = slash + 1;
-  }
-}
-
-// A path as one spelling of it: absolute (from the working directory
-// `cwd`), without "." and "..", in one case where the system matches names
-// in any case.
-std::string Spelling(const std::string& cwd, const std::string& path) {
-  if (IsPlainPath(path) && (path[0] == '/' || (cwd.starts_with('/') && IsPlainPath(cwd)))) {
-    if (path[0] == '/') return path;
-    return cwd.ends_with('/') ? cwd + path : cwd + '/' + path;
-  }
-  std::filesystem::path full(path);
-  if (!full.is_absolute()) full = std::filesystem::path(cwd) / full;
-  std::string text = full.lexically_normal().generic_string();
-  if (kPathSeparator == '\\') {
-    for (char& c : text) c = AsciiUpper(c);
-  }
-  return text;
 }
 
 // A file as far as it can be told apart from another: its spellings before
@@ -74,10 +41,10 @@ struct Checker {
   std::string cwd;
 
   Known Identify(std::string what, const std::string& path) const {
-    Known known{std::move(what), Spelling(cwd, path), {}, {}};
+    Known known{std::move(what), PathKey(cwd, path), {}, {}};
     std::string target_path;
     if (host.FollowLinks(path, &target_path, &known.info) != 0) target_path = path;
-    known.target = Spelling(cwd, target_path);
+    known.target = PathKey(cwd, target_path);
     return known;
   }
 
@@ -203,15 +170,6 @@ void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& boa
     }
     written.push_back(std::move(known));
   }
-}
-
-void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board) {
-  const std::string log = settings.history ? settings.history->file : HistorySettings{}.file;
-  std::vector<KeptFile> kept = {{"the pending record QUORL.PEN", "QUORL.PEN"},
-                                {"the queue's flag QUORL.QUE", "QUORL.QUE"}};
-  if (!settings.history) kept.push_back({"the history log", log});
-  kept.push_back({"the history log's day totals", log + ".days"});
-  CheckSettingsOutputs(host, settings, board, kept);
 }
 
 }  // namespace quorl

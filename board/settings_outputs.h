@@ -47,11 +47,6 @@ struct KeptFile {
 void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board,
                           std::span<const KeptFile> kept);
 
-// The same with the kept files spelled here, for a caller that cannot reach
-// their owners (quorlstat, whose folder may not use recorder/): a second
-// spelling of the names, to go once quorlstat passes its list.
-void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board);
-
 // That check of the doors alone.
 void CheckSettingsDoors(const Settings& settings, const Board& board);
 

@@ -1,47 +1,46 @@
 #include "door/door_options.h"
 
 #include "history/periods.h"
+#include "util/option_table.h"
 #include "util/program_shell.h"
 
 namespace quorl {
 
 std::optional<DoorOptions> ParseDoorOptions(const std::vector<std::string>& args,
                                             std::string& error) {
+  using Values = std::span<const std::string>;
   DoorOptions options;
   bool dropped = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    std::optional<std::string> value;
-    if (const size_t equals = arg.find('=');
-        arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-      value = arg.substr(equals + 1);
-      arg.resize(equals);
-    }
-    if (arg == "--ascii" && !value) {
-      options.ascii = true;
-    } else if (arg == "--utf8" && !value) {
-      options.utf8 = true;
-    } else if (arg == "--as-of") {
-      if (!value && i + 1 < args.size()) value = args[++i];
-      if (!value) {
-        error = "--as-of needs a value";
-        return std::nullopt;
-      }
-      options.asOf = ParseIsoDate(*value);
-      if (!options.asOf) {
-        error = "--as-of takes a date, YYYY-MM-DD, not '" + *value + "'";
-        return std::nullopt;
-      }
-    } else if (LooksLikeOption(args[i]) || value) {
-      error = "unknown option '" + args[i] + "'";
+  const auto flag = [](bool& set) {
+    return [&set](Values) -> OptionFault {
+      set = true;
       return std::nullopt;
-    } else if (!dropped && !arg.empty()) {
-      options.dropFile = arg;
-      dropped = true;
-    } else {
-      error = "one drop file at most, not '" + arg + "' as well";
-      return std::nullopt;
-    }
+    };
+  };
+  const auto unknown = [](const std::string& arg) { return "unknown option '" + arg + "'"; };
+  const OptionTable table{
+      .options =
+          {
+              {.name = "--ascii", .take = flag(options.ascii)},
+              {.name = "--utf8", .take = flag(options.utf8)},
+              AsOfOption(options.asOf),
+          },
+      .valueAfterEquals = true,
+      .unknown = unknown,
+      .isOption = LooksLikeOption,
+      .endOfOptions = false,
+      .operand = [&](const std::string& arg) -> OptionFault {
+        if (dropped || arg.empty()) return "one drop file at most, not '" + arg + "' as well";
+        options.dropFile = arg;
+        dropped = true;
+        return std::nullopt;
+      },
+      .valueRefused = unknown,
+  };
+  const OptionsRead read = ReadOptions(table, args);
+  if (read.fault) {
+    error = *read.fault;
+    return std::nullopt;
   }
   if (options.ascii && options.utf8) {
     error = "--ascii and --utf8 exclude each other";

@@ -231,6 +231,8 @@ RunEnd RunDoor(Host& system, const DoorOptions& options) {
   }
 }
 
+}  // namespace
+
 RunEnd DoorRun(Host& host, const std::vector<std::string>& args, ByteSink&, ByteSink&) {
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h" || arg == "/?") return RunEnd::Answer::kHelp;
@@ -240,12 +242,6 @@ RunEnd DoorRun(Host& host, const std::vector<std::string>& args, ByteSink&, Byte
   const std::optional<DoorOptions> options = ParseDoorOptions(args, error);
   if (!options) return BadUsage{error};
   return RunDoor(host, *options);
-}
-
-}  // namespace
-
-Program DoorProgram() {
-  return {"quorldoor", "", kDoorUsage, DoorRun};
 }
 
 }  // namespace quorl

@@ -43,6 +43,16 @@ std::optional<Date> ParseIsoDate(std::string_view text) {
   return date;
 }
 
+Option AsOfOption(std::optional<Date>& as_of) {
+  return {.name = "--as-of",
+          .values = 1,
+          .take = [&as_of](std::span<const std::string> values) -> OptionFault {
+            as_of = ParseIsoDate(values[0]);
+            if (!as_of) return "--as-of takes a date, YYYY-MM-DD, not '" + values[0] + "'";
+            return std::nullopt;
+          }};
+}
+
 std::string IsoDateText(const Date& date) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);

@@ -8,8 +8,9 @@
 #include <optional>
 #include <string_view>
 
-#include "util/period.h"
 #include "host/host.h"
+#include "util/option_table.h"
+#include "util/period.h"
 
 namespace quorl {
 
@@ -21,6 +22,10 @@ bool IsCalendarDate(const Date& date);
 // "2026-12-14", the calendar date it names, or nothing.
 std::optional<Date> ParseIsoDate(std::string_view text);
 std::string IsoDateText(const Date& date);
+
+// The row of "--as-of DATE" (quorlstat's and quorldoor's: the as-of day
+// instead of today) in a program's options, which sets `as_of`.
+Option AsOfOption(std::optional<Date>& as_of);
 
 // The periods a log counts; kAll is the statistics file's count.
 inline constexpr int kLogPeriods = 5;

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <tuple>
+
+#include "util/path_key.h"
 
 namespace quorl {
 namespace {
@@ -112,15 +113,8 @@ constexpr int kDryChange = Host::kMayWrite | Host::kMaySearch;
 
 std::string DryRunHost::Key(const std::string& path) {
   if (cwd_.empty()) cwd_ = system_.WorkingDirectory();
-  std::filesystem::path full(path);
-  if (!full.is_absolute()) full = std::filesystem::path(cwd_) / full;
-  std::string key = full.lexically_normal().generic_string();
-  if (kPathSeparator == '\\') {
-    for (char& c : key) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  while (key.size() > 1 && key.ends_with('/')) key.pop_back();
+  std::string key = PathKey(cwd_, path);
+  while (key.size() > 1 && key.ends_with('/')) key.pop_back();  // a directory, however named
   return key;
 }
 

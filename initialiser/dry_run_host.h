@@ -97,7 +97,7 @@ class DryRunHost : public Host {
   void Refuse(Refusal::Step step, const std::string& path, int error);
   void Store(const std::string& path, Written written);
   void Spend(const std::string& dir, size_t bytes);
-  // A path as one key: absolute and without "." or "..", so that two
+  // A path as one key (util/path_key.h), without a last "/", so that two
   // spellings of one path are one.
   std::string Key(const std::string& path);
 

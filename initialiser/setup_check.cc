@@ -161,7 +161,7 @@ class Checker {
       }
     }
 
-    StringSink report;
+    LinesSink report;  // the run's lines for the operator, one a failure
     RunOutcome outcome = RunOutcome::kRecorded;
     try {
       outcome = RecordDoorUse(dry_, "1", settings, report);
@@ -197,11 +197,7 @@ class Checker {
     if (outcome == RunOutcome::kIncomplete && dry_.refusals().empty() && !logRefused_ &&
         !outputs_told) {
       // An output the run left unwritten for a reason of its own: its line.
-      for (size_t start = 0; start < report.bytes().size();) {
-        const size_t end = report.bytes().find('\n', start);
-        Problem(report.bytes().substr(start, end - start));
-        start = end == std::string::npos ? end : end + 1;
-      }
+      for (const std::string& line : report.lines()) Problem(line);
     }
     if (board) {
       for (const RecorderFailure& failure : RecorderFailures(host_, *board, settings)) {

@@ -2,7 +2,7 @@
 
 #include <cassert>
 #include <cerrno>
-#include <new>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,14 +25,9 @@ void Say(ByteSink& err, const std::string& line) {
 
 // Runs a step whose fatal error is only the operator's line: the door runs
 // whatever happens to the statistics.
-template <typename Step>
-void Try(ByteSink& err, Step step) {
-  try {
-    step();
-  } catch (const FatalError& error) {
-    Say(err, OperatorNote(error, kModule));
-  } catch (const std::bad_alloc&) {
-    Say(err, OperatorNote(OutOfMemoryError(), kModule));
+void Try(ByteSink& err, const std::function<void()>& step) {
+  if (const std::optional<FatalError> error = FatalErrorOf(step)) {
+    Say(err, OperatorNote(*error, kModule));
   }
 }
 

@@ -20,7 +20,8 @@ class OptionalOutputs {
   explicit OptionalOutputs(ByteSink& report) : report_(report) {}
 
   // Runs `write`; a fatal error in it is told on the report stream, one
-  // line naming the file and the reason, and the run goes on.
+  // line naming the file and the reason (one Append, the whole line), and
+  // the run goes on.
   void Try(const std::function<void()>& write);
   // Tells `error`, an output's failure, so.
   void Tell(const FatalError& error);

@@ -48,11 +48,10 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/in_flight_files.h"
 #include "host/host.h"
 
 namespace quorl {
-
-inline constexpr char kPendingFile[] = "QUORL.PEN";
 
 struct PendingRecord {
   std::vector<std::pair<int, std::string>> counts;  // a door and its count's text

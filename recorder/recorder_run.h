@@ -43,7 +43,8 @@ enum class RunOutcome {
 // its door session's end; so is a use queued on a board with a history,
 // whose session's end is then queued after it.
 // A queued file or a pending record that is not believed (record_check.h)
-// is told on `report`, one line each, and the run is kIncomplete.
+// is told on `report`, one line each (each line one Append: LinesSink keeps
+// them as values), and the run is kIncomplete.
 struct LoggedStart {
   std::string log;  // the log's path
   LocalTime time;

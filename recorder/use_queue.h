@@ -36,12 +36,11 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/in_flight_files.h"
 #include "history/log_entry.h"
 #include "host/host.h"
 
 namespace quorl {
-
-inline constexpr char kQueueFlagFile[] = "QUORL.QUE";
 
 // The operator's note, on standard error alone, of a use left in the queue.
 inline constexpr char kQueuedUseNote[] =

@@ -2,6 +2,7 @@
 
 #include "history/periods.h"
 #include "util/ascii.h"
+#include "util/option_table.h"
 
 namespace quorl {
 namespace {
@@ -18,102 +19,92 @@ std::optional<int> Count(const std::string& text, int most) {
 std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::string>& args,
                                                     std::string& error) {
   using Action = ReporterOptions::Action;
+  using Values = std::span<const std::string>;
   ReporterOptions options;
   bool json = false, csv = false, bulletins = false, rebuild = false, period_given = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    std::optional<std::string> value;
-    if (const size_t equals = arg.find('=');
-        arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-      value = arg.substr(equals + 1);
-      arg.resize(equals);
-    }
-    const auto take_value = [&]() -> std::optional<std::string> {
-      if (value) return value;
-      if (i + 1 < args.size()) return args[++i];
-      error = arg + " needs a value";
+  const auto answer = [&options](Action action) {
+    return [&options, action](Values) -> OptionFault {
+      options.action = action;
       return std::nullopt;
     };
-    const auto no_value = [&] {
-      if (value) error = arg + " takes no value";
-      return !value;
-    };
-    if (arg == "-h" || arg == "--help" || arg == "/?") {
-      options.action = Action::kHelp;
-      return options;
-    } else if (arg == "--version") {
-      options.action = Action::kVersion;
-      return options;
-    } else if (arg == "--json") {
-      if (!no_value()) return std::nullopt;
-      json = true;
-    } else if (arg == "--csv") {
-      if (!no_value()) return std::nullopt;
-      csv = true;
-    } else if (arg == "--html") {
-      const std::optional<std::string> path = take_value();
-      if (!path) return std::nullopt;
-      if (path->empty()) {
-        error = "--html takes a file name, or - for standard output";
-        return std::nullopt;
-      }
-      options.html = *path;
-    } else if (arg == "--bulletins") {
-      if (!no_value()) return std::nullopt;
-      bulletins = true;
-    } else if (arg == "--rebuild") {
-      if (!no_value()) return std::nullopt;
-      rebuild = true;
-    } else if (arg == "--period") {
-      const std::optional<std::string> text = take_value();
-      if (!text) return std::nullopt;
-      const std::optional<Period> period = PeriodNamed(*text);
-      if (!period) {
-        error = "--period is one of " + PeriodChoices(" and ") + ", not '" + *text + "'";
-        return std::nullopt;
-      }
-      options.period = *period;
-      period_given = true;
-    } else if (arg == "--top" || arg == "--door") {
-      const std::optional<std::string> text = take_value();
-      if (!text) return std::nullopt;
-      const std::optional<int> number = Count(*text, arg == "--top" ? 1000000 : 16383);
-      if (!number) {
-        error = arg +
-                (arg == "--top" ? " takes a number from 1 up"
-                                : " takes a door number from 1 to 16383") +
-                ", not '" + *text + "'";
-        return std::nullopt;
-      }
-      (arg == "--top" ? options.top : options.door) = number;
-    } else if (arg == "--per-day") {
-      if (!no_value()) return std::nullopt;
-      options.perDay = true;
-    } else if (arg == "--callers") {
-      if (!no_value()) return std::nullopt;
-      options.callers = true;
-    } else if (arg == "--by") {
-      const std::optional<std::string> text = take_value();
-      if (!text) return std::nullopt;
-      if (*text != "uses" && *text != "time") {
-        error = "--by is uses or time, not '" + *text + "'";
-        return std::nullopt;
-      }
-      options.byTime = *text == "time";
-    } else if (arg == "--as-of") {
-      const std::optional<std::string> text = take_value();
-      if (!text) return std::nullopt;
-      options.asOf = ParseIsoDate(*text);
-      if (!options.asOf) {
-        error = "--as-of takes a date, YYYY-MM-DD, not '" + *text + "'";
-        return std::nullopt;
-      }
-    } else {
-      error = "unknown " + std::string(arg.rfind("-", 0) == 0 ? "option" : "argument") + " '" +
-              args[i] + "'";
+  };
+  const auto flag = [](bool& set) {
+    return [&set](Values) -> OptionFault {
+      set = true;
       return std::nullopt;
-    }
+    };
+  };
+  // --top N and --door N: a whole number from 1 to `most`.
+  const auto count = [](std::optional<int>& number, int most, std::string_view takes) {
+    return [&number, most, takes](Values values) -> OptionFault {
+      number = Count(values[0], most);
+      if (!number) return std::string(takes) + ", not '" + values[0] + "'";
+      return std::nullopt;
+    };
+  };
+  const OptionTable table{
+      .options =
+          {
+              {.name = "-h", .take = answer(Action::kHelp), .answers = true},
+              {.name = "--help", .take = answer(Action::kHelp), .answers = true},
+              {.name = "/?", .take = answer(Action::kHelp), .answers = true},
+              {.name = "--version", .take = answer(Action::kVersion), .answers = true},
+              {.name = "--json", .take = flag(json)},
+              {.name = "--csv", .take = flag(csv)},
+              {.name = "--html",
+               .values = 1,
+               .take = [&options](Values values) -> OptionFault {
+                 if (values[0].empty()) return "--html takes a file name, or - for standard output";
+                 options.html = values[0];
+                 return std::nullopt;
+               }},
+              {.name = "--bulletins", .take = flag(bulletins)},
+              {.name = "--rebuild", .take = flag(rebuild)},
+              {.name = "--period",
+               .values = 1,
+               .take = [&](Values values) -> OptionFault {
+                 const std::optional<Period> period = PeriodNamed(values[0]);
+                 if (!period) {
+                   return "--period is one of " + PeriodChoices(" and ") + ", not '" + values[0] +
+                          "'";
+                 }
+                 options.period = *period;
+                 period_given = true;
+                 return std::nullopt;
+               }},
+              {.name = "--top",
+               .values = 1,
+               .take = count(options.top, 1000000, "--top takes a number from 1 up")},
+              {.name = "--door",
+               .values = 1,
+               .take = count(options.door, 16383, "--door takes a door number from 1 to 16383")},
+              {.name = "--per-day", .take = flag(options.perDay)},
+              {.name = "--callers", .take = flag(options.callers)},
+              {.name = "--by",
+               .values = 1,
+               .take = [&options](Values values) -> OptionFault {
+                 if (values[0] != "uses" && values[0] != "time") {
+                   return "--by is uses or time, not '" + values[0] + "'";
+                 }
+                 options.byTime = values[0] == "time";
+                 return std::nullopt;
+               }},
+              AsOfOption(options.asOf),
+          },
+      .operands = false,
+      .valueAfterEquals = true,
+      .unknown =
+          [](const std::string& arg) {
+            return "unknown " + std::string(arg.starts_with('-') ? "option" : "argument") + " '" +
+                   arg + "'";
+          },
+  };
+  const OptionsRead read = ReadOptions(table, args);
+  if (read.fault) {
+    error = *read.fault;
+    return std::nullopt;
   }
+  if (read.answered) return options;
   if (json && csv) {
     error = "choose one of --json and --csv";
     return std::nullopt;
@@ -134,8 +125,9 @@ std::optional<ReporterOptions> ParseReporterOptions(const std::vector<std::strin
     error = "--bulletins takes no other option than --as-of";
     return std::nullopt;
   }
-  if (rebuild && (bulletins || json || csv || html || period_given || options.top || options.door ||
-                  options.byTime || options.callers || options.asOf || options.perDay)) {
+  if (rebuild && (bulletins || json || csv || html || period_given || options.top ||
+                  options.door || options.byTime || options.callers || options.asOf ||
+                  options.perDay)) {
     error = "--rebuild takes no other option";
     return std::nullopt;
   }

@@ -20,6 +20,8 @@ TEST(ReporterOptionsTest, ReadsEachOption) {
             ReporterOptions::Action::kBulletins);
   EXPECT_EQ(ParseReporterOptions({}, error)->action, ReporterOptions::Action::kTable);
   EXPECT_EQ(ParseReporterOptions({"--rebuild"}, error)->action, ReporterOptions::Action::kRebuild);
+  EXPECT_EQ(ParseReporterOptions({"--json", "--help=x", "--bogus"}, error)->action,
+            ReporterOptions::Action::kHelp);
 }
 
 TEST(ReporterOptionsTest, RefusesBadUsage) {

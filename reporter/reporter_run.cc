@@ -16,6 +16,7 @@
 #include "history/door_uses.h"
 #include "history/history_summary.h"
 #include "history/per_day.h"
+#include "history/kept_files.h"
 #include "history/report_json.h"
 #include "reporter/html_report.h"
 #include "reporter/options.h"
@@ -28,16 +29,9 @@
 namespace quorl {
 namespace {
 
-// A settings error is bad usage: the operator's line alone, status 2.
-template <typename Step>
-std::optional<BadUsage> SettingsStep(const Step& step) {
-  try {
-    step();
-  } catch (const FatalError& error) {
-    if (std::string_view(error.text()) != error_text::kIllegalFunctionCall) throw;
-    return BadUsage{OperatorLine(error), false};
-  }
-  return std::nullopt;
+// A settings file in error is bad usage: the operator's line alone, status 2.
+BadUsage SettingsInError(const FatalError& error) {
+  return {OperatorLine(error), false};
 }
 
 // The days of the CSV's per_day column, when it has one.
@@ -56,8 +50,9 @@ BadUsage NotOnBoard(int door, int last) {
 
 RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
   using Action = ReporterOptions::Action;
-  Settings settings;
-  if (auto bad = SettingsStep([&] { settings = ReadSettings(host); })) return *bad;
+  const SettingsRead read = ReadSettingsOrError(host);
+  if (read.inError) return SettingsInError(*read.inError);
+  const Settings& settings = read.settings;
   std::unique_ptr<FileLock> lock;
   if (options.action == Action::kBulletins || options.action == Action::kRebuild) {
     lock = LockBoard(host);
@@ -73,7 +68,11 @@ RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
   const std::string today_text = DateText(today);
   TextStore texts;
   Board board = ReadConfiguration(host, texts, NameLines::kRequired);
-  if (auto bad = SettingsStep([&] { CheckSettingsOutputs(host, settings, board); })) return *bad;
+  try {
+    CheckSettingsOutputs(host, settings, board, FilesKeptByTheRun(settings));
+  } catch (const FatalError& error) {  // only ever a setting found wrong
+    return SettingsInError(error);
+  }
   LoadStatistics(host, texts, today_text, board);
   FillInDefaults(today_text, board);
   const Date as_of = options.asOf.value_or(today);
@@ -144,6 +143,8 @@ RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
   return kExitOk;
 }
 
+}  // namespace
+
 RunEnd ReporterRun(Host& host, const std::vector<std::string>& args, ByteSink& out, ByteSink&) {
   std::string error;
   const std::optional<ReporterOptions> options = ParseReporterOptions(args, error);
@@ -152,33 +153,6 @@ RunEnd ReporterRun(Host& host, const std::vector<std::string>& args, ByteSink& o
   if (options->action == ReporterOptions::Action::kHelp) return RunEnd::Answer::kHelp;
   if (options->action == ReporterOptions::Action::kVersion) return RunEnd::Answer::kVersion;
   return Report(host, *options, out);
-}
-
-// A sink as the shell's output; it holds nothing back.
-class SinkOutput final : public Output {
- public:
-  explicit SinkOutput(ByteSink& sink) : sink_(sink) {}
-  void Append(std::string_view bytes) override { sink_.Append(bytes); }
-  void Flush() override {}
-
- private:
-  ByteSink& sink_;
-};
-
-}  // namespace
-
-Program ReporterProgram() {
-  Program program;
-  program.name = "quorlstat";
-  program.usage = kReporterUsage;
-  program.run = ReporterRun;
-  program.consoleText = true;
-  return program;
-}
-
-int RunReporter(Host& host, const std::vector<std::string>& args, ByteSink& out, ByteSink& err) {
-  SinkOutput shown(out);
-  return RunShell(ReporterProgram(), host, args, shown, err);
 }
 
 }  // namespace quorl

@@ -1,5 +1,5 @@
-// The whole of quorlstat, with its host and standard streams passed in, so
-// that it can run in-process.
+// quorlstat's run, for the program shell (reporter/main.cc names the
+// program).
 #ifndef QUORL_REPORTER_REPORTER_RUN_H_
 #define QUORL_REPORTER_REPORTER_RUN_H_
 
@@ -12,16 +12,12 @@
 
 namespace quorl {
 
-// quorlstat for the program shell.
-Program ReporterProgram();
-
-// quorlstat in-process (RunShell). `args` are the arguments after the
-// program name. The report goes to `out`; a failure ends the run with one
-// line on `err`, "quorlstat: " and what went wrong. Returns the exit status
-// (util/fatal_report.h): kExitOk, kExitFatal when a file could not be read
-// or written, kExitUsage for bad usage (the usage text follows on `err`), a
-// door not on the board, or a settings file in error.
-int RunReporter(Host& host, const std::vector<std::string>& args, ByteSink& out, ByteSink& err);
+// quorlstat's run: `args` are the arguments after the program name; the
+// report goes to `out`. Ends with kExitOk, or bad usage (the usage text
+// follows), a door not on the board or a settings file in error (the
+// operator's line alone), all status 2; a file that cannot be read or
+// written is thrown (FatalError), status 1 in the shell.
+RunEnd ReporterRun(Host& host, const std::vector<std::string>& args, ByteSink& out, ByteSink& err);
 
 }  // namespace quorl
 

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorl {
 
@@ -24,6 +25,21 @@ class StringSink final : public ByteSink {
 
  private:
   std::string bytes_;
+};
+
+// A sink that keeps each piece as one line, its line end cut off: for a
+// writer that tells whole lines, one line a piece (a run's report of the
+// files it did not write), so that its reader takes them as values.
+class LinesSink final : public ByteSink {
+ public:
+  void Append(std::string_view bytes) override {
+    if (bytes.ends_with('\n')) bytes.remove_suffix(1);
+    lines_.emplace_back(bytes);
+  }
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
 };
 
 }  // namespace quorl

@@ -11,6 +11,22 @@ FatalError OutOfMemoryError() {
   return FatalError(error_text::kOutOfMemory, site::kMemory, "a memory request was refused");
 }
 
+bool IsOutOfMemory(const FatalError& error) {
+  return error.where().segment == site::kMemory.segment &&
+         error.where().offset == site::kMemory.offset;
+}
+
+std::optional<FatalError> FatalErrorOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const FatalError& error) {
+    return error;
+  } catch (const std::bad_alloc&) {
+    return OutOfMemoryError();
+  }
+  return std::nullopt;
+}
+
 std::string FatalReportText(const FatalError& error, std::string_view module) {
   std::string field(module.substr(0, 8));
   field.resize(8, ' ');
@@ -60,21 +76,10 @@ void WriteReport(std::FILE* stream, std::string_view text) {
 
 int RunProgram(std::string_view module, Host& host, const std::function<void()>& body,
                std::FILE* out, ByteSink& err) {
-  std::string report;
-  std::string note;
-  try {
-    body();
-    return kExitOk;
-  } catch (const FatalError& error) {
-    report = FatalReportText(error, module);
-    note = OperatorNote(error, module);
-  } catch (const std::bad_alloc&) {
-    const FatalError error = OutOfMemoryError();
-    report = FatalReportText(error, module);
-    note = OperatorNote(error, module);
-  }
-  WriteReport(out, report);
-  err.Append(note);
+  const std::optional<FatalError> error = FatalErrorOf(body);
+  if (!error) return kExitOk;
+  WriteReport(out, FatalReportText(*error, module));
+  err.Append(OperatorNote(*error, module));
   if (host.ConsoleAttached()) {
     std::fputs("\r\nHit any key to return to system", out);
     std::fflush(out);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,16 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFatal = 1;
 inline constexpr int kExitUsage = 2;
 
-// The fatal error of a memory request refused (std::bad_alloc).
+// The fatal error of a memory request refused (std::bad_alloc), and whether
+// an error is that one.
 FatalError OutOfMemoryError();
+bool IsOutOfMemory(const FatalError& error);
+
+// Runs `step` and gives the fatal error it stopped with (a memory request
+// refused as OutOfMemoryError()), or nothing when it ran to its end: the one
+// catch of a run's failure, for RunProgram, the program shell and a step
+// whose failure is only a line for the operator (quorl's door session).
+std::optional<FatalError> FatalErrorOf(const std::function<void()>& step);
 
 // The report line: CR LF, the error text, " in module ", the module name as
 // an 8-character field, " at address ", the location as SSSS:OOOO, CR LF.

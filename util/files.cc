@@ -68,12 +68,17 @@ int ReadFileAtMost(Host& host, const std::string& path, size_t limit, std::strin
   return 0;
 }
 
+FatalError TooLargeError(std::string_view name, const std::string& path, size_t size,
+                         size_t limit) {
+  return FatalError(error_text::kIllegalFunctionCall, site::kOpenForReading,
+                    FileDetail(name, path,
+                               "the file holds " + std::to_string(size) +
+                                   " bytes, more than any such file can (" + std::to_string(limit) +
+                                   " at most)"));
+}
+
 void FailTooLarge(std::string_view name, const std::string& path, size_t size, size_t limit) {
-  throw FatalError(error_text::kIllegalFunctionCall, site::kOpenForReading,
-                   FileDetail(name, path,
-                              "the file holds " + std::to_string(size) +
-                                  " bytes, more than any such file can (" + std::to_string(limit) +
-                                  " at most)"));
+  throw TooLargeError(name, path, size, limit);
 }
 
 TextReader OpenForReading(Host& host, std::string_view name, const std::string& path,

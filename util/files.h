@@ -24,7 +24,9 @@ namespace quorl {
 int ReadFileAtMost(Host& host, const std::string& path, size_t limit, std::string* bytes,
                    size_t* size);
 
-// The fatal error of a file larger than any file of its kind can be.
+// The fatal error of a file larger than any file of its kind can be, and
+// the stop with it.
+FatalError TooLargeError(std::string_view name, const std::string& path, size_t size, size_t limit);
 [[noreturn]] void FailTooLarge(std::string_view name, const std::string& path, size_t size,
                                size_t limit);
 

@@ -27,6 +27,7 @@ OptionsRead ReadOptions(const OptionTable& table, std::span<const std::string> a
     std::string arg = args[i];
     if (only_operands) {
       read.operands.push_back(arg);
+      if (table.operand) read.fault = table.operand(arg);
       continue;
     }
     std::optional<std::string> joined;  // the value after "=" of "--name=value"
@@ -37,12 +38,16 @@ OptionsRead ReadOptions(const OptionTable& table, std::span<const std::string> a
     }
     const Option* option = OptionNamed(table, arg);
     if (option == nullptr) {
-      if (table.operands && !joined && IsOperandWord(arg)) {
-        read.operands.push_back(arg);
-      } else if (table.operands && !joined && arg == "--") {
-        only_operands = true;
-      } else {
+      const bool is_option = table.isOption ? table.isOption(arg) : !IsOperandWord(arg);
+      if (!table.operands || joined) {
         read.fault = table.unknown(args[i]);
+      } else if (table.endOfOptions && arg == "--") {
+        only_operands = true;
+      } else if (is_option) {
+        read.fault = table.unknown(args[i]);
+      } else {
+        read.operands.push_back(arg);
+        if (table.operand) read.fault = table.operand(arg);
       }
       continue;
     }
@@ -50,10 +55,13 @@ OptionsRead ReadOptions(const OptionTable& table, std::span<const std::string> a
       if ((read.fault = option->allowed())) break;
     }
     std::vector<std::string> values;
-    if (joined) {
+    if (joined && option->values == 0 && option->answers) {
+      // an answer's value is passed over
+    } else if (joined) {
       if (option->values != 1) {
-        read.fault = option->values == 0 ? std::string(option->name) + " takes no value"
-                                         : MissingValues(*option);
+        read.fault = option->values != 0  ? MissingValues(*option)
+                     : table.valueRefused ? table.valueRefused(args[i])
+                                          : std::string(option->name) + " takes no value";
         break;
       }
       values.push_back(*joined);

@@ -29,7 +29,8 @@ struct Option {
   // Whether it may come where it stands, given the options before it (one
   // that excludes another, say); asked before its values are looked for.
   std::function<OptionFault()> allowed = {};
-  // An answer such as --help: the arguments after it are not read.
+  // An answer such as --help: the arguments after it are not read, nor a
+  // value after "=" ("--help=x" is --help).
   bool answers = false;
 };
 
@@ -44,6 +45,18 @@ struct OptionTable {
   bool valueAfterEquals = false;
   // The fault of an argument that the table does not know.
   std::function<std::string(const std::string& arg)> unknown;
+  // Which argument is written as an option, and so unknown when no row
+  // names it; empty: one that starts with "-", but "-" itself.
+  std::function<bool(std::string_view arg)> isOption = {};
+  // Whether "--" ends the options (every argument after it an operand);
+  // else it is an option the table does not know.
+  bool endOfOptions = true;
+  // What an operand does, in the arguments' order (it is in
+  // OptionsRead::operands as well); its fault stops the reading.
+  std::function<OptionFault(const std::string& operand)> operand = {};
+  // The fault of a value after "=" given to an option of none (the whole
+  // argument); empty: "NAME takes no value".
+  std::function<std::string(const std::string& arg)> valueRefused = {};
 };
 
 struct OptionsRead {

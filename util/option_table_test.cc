@@ -93,5 +93,53 @@ TEST(OptionTableTest, ReadsArgumentsAgainstTheTable) {
   }
 }
 
+// The table's own words: which argument is an option, no "--", each operand
+// taken in its place, a value refused in the program's words, and an answer
+// that passes over its value.
+TEST(OptionTableTest, ReadsByTheProgramsOwnRules) {
+  const struct {
+    std::vector<std::string> args;
+    std::string taken;
+    bool answered;
+    OptionFault fault;
+  } cases[] = {
+      {{"-1", "--flag"}, "operand -1;flag;", false, std::nullopt},
+      {{"--"}, "", false, "unknown --"},
+      {{"-x"}, "", false, "unknown -x"},
+      {{"A", "B", "--bogus"}, "operand A;operand B;", false, "second B"},
+      {{"--flag=x"}, "", false, "refused --flag=x"},
+      {{"--help=x", "--bogus"}, "help;", true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::string taken;
+    const auto note = [&taken](std::string name) {
+      return [&taken, name](std::span<const std::string>) -> OptionFault {
+        taken += name + ";";
+        return std::nullopt;
+      };
+    };
+    const OptionTable table{
+        .options = {{.name = "--help", .take = note("help"), .answers = true},
+                    {.name = "--flag", .take = note("flag")}},
+        .valueAfterEquals = true,
+        .unknown = [](const std::string& arg) { return "unknown " + arg; },
+        .isOption = [](std::string_view arg) { return arg.size() >= 2 && arg[1] != '1'; },
+        .endOfOptions = false,
+        .operand = [&taken](const std::string& operand) -> OptionFault {
+          const bool second = taken.find("operand") != std::string::npos;
+          taken += "operand " + operand + ";";
+          if (second) return "second " + operand;
+          return std::nullopt;
+        },
+        .valueRefused = [](const std::string& arg) { return "refused " + arg; },
+    };
+    const OptionsRead read = ReadOptions(table, c.args);
+    const std::string args = c.args[0];
+    EXPECT_EQ(taken, c.taken) << args;
+    EXPECT_EQ(read.answered, c.answered) << args;
+    EXPECT_EQ(read.fault, c.fault) << args;
+  }
+}
+
 }  // namespace
 }  // namespace quorl

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "util/ascii.h"
@@ -84,21 +83,17 @@ int RunShell(const Program& program, Host& host, const std::vector<std::string>&
     if (const int status = RunProgram(program.module, host, body, stdout, err); status != kExitOk) {
       return status;
     }
-  } else {
-    try {
-      body();
-    } catch (const FatalError& error) {
-      FlushWhatWasShown(out);
-      err.Append(program.detailAsIs ? DetailNote(error, program.name)
-                                    : OperatorNote(error, program.name));
-      return kExitFatal;
-    } catch (const std::bad_alloc&) {
-      FlushWhatWasShown(out);
+  } else if (const std::optional<FatalError> error = FatalErrorOf(body)) {
+    FlushWhatWasShown(out);
+    if (IsOutOfMemory(*error)) {
       err.Append(program.outOfMemory.empty()
-                     ? OperatorNote(OutOfMemoryError(), program.name)
+                     ? OperatorNote(*error, program.name)
                      : name + ": " + std::string(program.outOfMemory) + "\n");
-      return kExitFatal;
+    } else {
+      err.Append(program.detailAsIs ? DetailNote(*error, program.name)
+                                    : OperatorNote(*error, program.name));
     }
+    return kExitFatal;
   }
   if (end->badUsage) {
     // An argument quoted back is the operator's, but may hold any byte:

@@ -250,7 +250,7 @@ TEST(QuorlstatTest, ColourOnATerminalUnlessNoColor) {
     host.env.erase("NO_COLOR");
     if (c.noColor != nullptr) host.env["NO_COLOR"] = c.noColor;
     StringSink out, err;
-    EXPECT_EQ(RunReporter(host, {"--period", "7d"}, out, err), 0) << err.bytes();
+    EXPECT_EQ(ReporterRun(host, {"--period", "7d"}, out, err).status, 0) << err.bytes();
     EXPECT_EQ(out.bytes().find("\x1b[") != std::string::npos, c.colour)
         << c.terminal << " " << (c.noColor ? c.noColor : "(unset)");
   }

@@ -1,9 +1,10 @@
 // The files a run of quorl keeps beside QUORL.STA, which no output of the
-// settings may be, each named by its owner: the pending record
-// (pending_record.h), the queue's flag (use_queue.h), the history log
-// (history/history_summary.h) and its day totals (history/day_totals.h).
-#ifndef QUORL_RECORDER_KEPT_FILES_H_
-#define QUORL_RECORDER_KEPT_FILES_H_
+// settings may be, each named by its owner: the pending record and the
+// queue's flag (board/in_flight_files.h), the history log
+// (history_summary.h) and its day totals (day_totals.h). Every program that
+// checks the outputs (quorl, quorlset, quorlstat) passes this list.
+#ifndef QUORL_HISTORY_KEPT_FILES_H_
+#define QUORL_HISTORY_KEPT_FILES_H_
 
 #include <vector>
 
@@ -18,4 +19,4 @@ std::vector<KeptFile> FilesKeptByTheRun(const Settings& settings);
 
 }  // namespace quorl
 
-#endif  // QUORL_RECORDER_KEPT_FILES_H_
+#endif  // QUORL_HISTORY_KEPT_FILES_H_

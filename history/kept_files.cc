@@ -1,11 +1,10 @@
-#include "recorder/kept_files.h"
+#include "history/kept_files.h"
 
 #include <string>
 
+#include "board/in_flight_files.h"
 #include "history/day_totals.h"
 #include "history/history_summary.h"
-#include "recorder/pending_record.h"
-#include "recorder/use_queue.h"
 
 namespace quorl {
 
