@@ -14,18 +14,6 @@
 namespace quorl {
 namespace {
 
-std::string OutputKey(const BulletinOutput& output) {
-  switch (output.kind) {
-    case BulletinOutput::Kind::kBoardCodes:
-      return "bbs";
-    case BulletinOutput::Kind::kJson:
-      return "json";
-    case BulletinOutput::Kind::kForm:
-      break;
-  }
-  return std::string(DisplayFormName(output.form));
-}
-
 // A file as far as it can be told apart from another: its spellings before
 // and after links, and what is there.
 struct Known {
@@ -79,36 +67,18 @@ std::vector<SettingsOutput> OutputsOf(const Settings& settings) {
   if (settings.history) {
     outputs.push_back({"[history] file", settings.history->file, settings.history->place});
   }
-  for (const Bulletin& bulletin : settings.bulletins) {
-    for (const BulletinOutput& output : bulletin.outputs) {
-      outputs.push_back({OutputKey(output), output.path, output.place});
-    }
-  }
-  if (settings.web) outputs.push_back({"[web] html", settings.web->html, settings.web->place});
+  return outputs;
+}
+
+void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board,
+                          std::span<const SettingsOutput> more,
+                          std::span<const KeptFile> kept) {
+  std::vector<SettingsOutput> outputs = OutputsOf(settings);
+  outputs.insert(outputs.end(), more.begin(), more.end());
   // In the file's order, so that a clash is told at the later of two lines.
   std::stable_sort(outputs.begin(), outputs.end(), [](const auto& a, const auto& b) {
     return std::pair(a.place.line, a.place.column) < std::pair(b.place.line, b.place.column);
   });
-  return outputs;
-}
-
-void CheckSettingsDoors(const Settings& settings, const Board& board) {
-  const int last = LastDoor(board.doorCount);
-  for (const Bulletin& bulletin : settings.bulletins) {
-    if (bulletin.kind != Bulletin::Kind::kCallers || bulletin.door <= last) continue;
-    FailSetting(settings, bulletin.doorPlace,
-                "door = " + std::to_string(bulletin.door) +
-                    " names a door the board does not have" +
-                    (last == 0 ? std::string(": ") + kConfigurationFile + " gives it no doors"
-                               : ": " + std::string(kConfigurationFile) + " gives it doors 1 to " +
-                                     std::to_string(last)));
-  }
-}
-
-void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board,
-                          std::span<const KeptFile> kept) {
-  CheckSettingsDoors(settings, board);
-  const std::vector<SettingsOutput> outputs = OutputsOf(settings);
   if (outputs.empty()) return;
 
   const Checker check{host, host.WorkingDirectory()};

@@ -1,5 +1,6 @@
-// The files the settings write (door list forms, the history log,
-// bulletins), checked against the board before a program writes anything.
+// The files the settings write (door list forms, the history log, and those
+// the caller adds: the bulletins' and the page's), checked against the board
+// before a program writes anything.
 #ifndef QUORL_BOARD_SETTINGS_OUTPUTS_H_
 #define QUORL_BOARD_SETTINGS_OUTPUTS_H_
 
@@ -23,6 +24,9 @@ struct SettingsOutput {
   std::string path;
   SettingPlace place;
 };
+// The board's own outputs: the door list forms and the history log, in the
+// file's order. The bulletins' and the web page's are history's
+// (history/settings_check.h).
 std::vector<SettingsOutput> OutputsOf(const Settings& settings);
 
 // A file of the programs' own beside the board's that no output may be,
@@ -35,20 +39,18 @@ struct KeptFile {
 };
 
 // Stops with the settings' "Illegal function call", naming the line and
-// column, when an output is longer than kMaxOutputPathLength, names a
-// directory or anything but a regular file, or is (by its name or through
-// links) one of the board's own files (QUORL.CFG, QUORL.STA, DOORS.BBS,
-// DOORS.RIP, the drop file), the settings file, one of `kept` (in their
-// order), or another output. A missing directory is no error here: writing
-// there fails later, and quorlset --check names it. Nothing is checked
-// without settings. The doors the settings name (a callers bulletin's
-// 'door') are checked first: one the board does not have is the same error
-// at its line and column.
+// column, when an output (the board's own, OutputsOf, and `more`, those its
+// caller adds, all in the file's order) is longer than kMaxOutputPathLength,
+// names a directory or anything but a regular file, or is (by its name or
+// through links) one of the board's own files (QUORL.CFG, QUORL.STA,
+// DOORS.BBS, DOORS.RIP, the drop file), the settings file, one of `kept` (in
+// their order), or another output. A missing directory is no error here:
+// writing there fails later, and quorlset --check names it. Nothing is
+// checked without settings. Programs call history's CheckWholeSettings,
+// which adds the bulletins' and the page's files.
 void CheckSettingsOutputs(Host& host, const Settings& settings, const Board& board,
+                          std::span<const SettingsOutput> more,
                           std::span<const KeptFile> kept);
-
-// That check of the doors alone.
-void CheckSettingsDoors(const Settings& settings, const Board& board);
 
 }  // namespace quorl
 

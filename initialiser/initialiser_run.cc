@@ -8,7 +8,7 @@
 #include "board/settings_outputs.h"
 #include "board/statistics.h"
 #include "history/bulletin.h"
-#include "history/kept_files.h"
+#include "history/settings_check.h"
 #include "initialiser/initial_screen.h"
 #include "initialiser/setup_warnings.h"
 #include "util/date_text.h"
@@ -53,7 +53,7 @@ void InitialiseStatistics(Host& host, ByteSink& warnings) {
 
   TextStore texts;  // the bytes the board's texts are views into
   const Board board = ReadConfiguration(host, texts, NameLines::kOptional);
-  CheckSettingsOutputs(host, settings, board, FilesKeptByTheRun(settings));
+  CheckWholeSettings(host, settings, board);
   WarnOfRecorderFailures(host, board, settings, warnings);
 
   KeepCountedStatistics(host, board, today);

@@ -20,6 +20,7 @@
 #include "history/history_summary.h"
 #include "history/log_text.h"
 #include "history/log_writer.h"
+#include "history/settings_check.h"
 #include "history/suspect_door.h"
 #include "initialiser/dry_run_host.h"
 #include "initialiser/setup_warnings.h"
@@ -71,7 +72,7 @@ std::vector<WrittenFile> FilesOfTheRun(Host& host, const Settings& settings, con
       }
     }
   }
-  const std::vector<SettingsOutput> outputs = OutputsOf(settings);
+  const std::vector<SettingsOutput> outputs = HistoryOutputsOf(settings);
   const auto key_at = [&](SettingPlace place) {
     for (const SettingsOutput& output : outputs) {
       if (output.place.line == place.line && output.place.column == place.column) {

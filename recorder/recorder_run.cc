@@ -16,9 +16,9 @@
 #include "board/statistics.h"
 #include "history/bulletin.h"
 #include "history/history_summary.h"
-#include "history/kept_files.h"
 #include "history/log_writer.h"
 #include "history/repeat_use.h"
+#include "history/settings_check.h"
 #include "recorder/door_screen.h"
 #include "recorder/optional_outputs.h"
 #include "recorder/pending_record.h"
@@ -295,7 +295,7 @@ RunOutcome RecordDoorUse(Host& host, std::string_view command_text, const Settin
   TextStore texts;  // the bytes the board's texts are views into
   Board board = ReadConfiguration(host, texts, NameLines::kRequired);
   const DropFileCaller caller = ReadCaller(host, board.root, drop_file);
-  CheckSettingsOutputs(host, settings, board, FilesKeptByTheRun(settings));  // before any write
+  CheckWholeSettings(host, settings, board);  // before any write
   LoadStatistics(host, texts, today, board);
   const int door = DoorToCount(board, door_number);
   const std::optional<HistoryLog> log = FindHistoryLog(host, settings);

@@ -16,8 +16,8 @@
 #include "history/door_uses.h"
 #include "history/history_summary.h"
 #include "history/per_day.h"
-#include "history/kept_files.h"
 #include "history/report_json.h"
+#include "history/settings_check.h"
 #include "reporter/html_report.h"
 #include "reporter/options.h"
 #include "reporter/report_text.h"
@@ -69,7 +69,7 @@ RunEnd Report(Host& host, const ReporterOptions& options, ByteSink& out) {
   TextStore texts;
   Board board = ReadConfiguration(host, texts, NameLines::kRequired);
   try {
-    CheckSettingsOutputs(host, settings, board, FilesKeptByTheRun(settings));
+    CheckWholeSettings(host, settings, board);
   } catch (const FatalError& error) {  // only ever a setting found wrong
     return SettingsInError(error);
   }
