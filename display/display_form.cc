@@ -23,7 +23,10 @@ namespace {
 class TitleSeekingPageWriter final : public DisplayWriter {
  public:
   TitleSeekingPageWriter(ByteSink& out, const FormOptions& options)
-      : out_(out), untitled_(options.untitled), clearScreens_(options.clearScreens) {}
+      : out_(out),
+        untitled_(options.untitled),
+        clearScreens_(options.clearScreens),
+        pageWidth_(options.pageWidth) {}
 
   void TextOfKinds(std::string_view cp437, std::uint8_t kinds) override {
     if (page_) return page_->TextOfKinds(cp437, kinds);
@@ -79,7 +82,7 @@ class TitleSeekingPageWriter final : public DisplayWriter {
   void StartPage() {
     const std::string& title =
         survey_.titleFound() && !survey_.title().empty() ? survey_.title() : untitled_;
-    page_ = std::make_unique<HtmlPageWriter>(out_, title, clearScreens_);
+    page_ = std::make_unique<HtmlPageWriter>(out_, title, clearScreens_, pageWidth_);
     for (const Token& token : held_) {
       switch (token.kind) {
         case Token::kText:
@@ -103,6 +106,7 @@ class TitleSeekingPageWriter final : public DisplayWriter {
   ByteSink& out_;
   std::string untitled_;
   size_t clearScreens_;
+  PageWidth pageWidth_;
   ScreenSurvey survey_;
   std::vector<Token> held_;
   size_t heldBytes_ = 0;
@@ -123,7 +127,8 @@ std::unique_ptr<DisplayWriter> NewFormWriter(DisplayForm form, ByteSink& out,
       return std::make_unique<Utf8Writer>(out);
     case DisplayForm::kHtml:
       if (options.title.empty()) return std::make_unique<TitleSeekingPageWriter>(out, options);
-      return std::make_unique<HtmlPageWriter>(out, options.title, options.clearScreens);
+      return std::make_unique<HtmlPageWriter>(out, options.title, options.clearScreens,
+                                              options.pageWidth);
     case DisplayForm::kCtrlA:
       return std::make_unique<CtrlAWriter>(out, options.onBrightBackgroundDropped);
     case DisplayForm::kPipe:

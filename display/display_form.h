@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "display/display_writer.h"
+#include "display/html_page_writer.h"
 #include "util/byte_sink.h"
 
 namespace quorl {
@@ -64,6 +65,8 @@ struct FormOptions {
   // How many clear screens the screen holds (the web page shows only what
   // follows the last one).
   size_t clearScreens = 0;
+  // The web page's width (html_page_writer.h).
+  PageWidth pageWidth = PageWidth::kFixed;
   // Called once, when the pipe or Ctrl-A form first writes a bright
   // background (8-F) in its dark form, as those codes have no other.
   std::function<void()> onBrightBackgroundDropped;

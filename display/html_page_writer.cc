@@ -73,15 +73,16 @@ void PutEscaped(FormBuffer& out, std::string_view cp437, std::uint8_t kinds = kN
   }
 }
 
-std::string StyleSheet() {
+std::string StyleSheet(PageWidth width) {
   // Coloured runs are inline blocks so that their background fills the
   // whole row, without gaps between rows.
   std::string css =
       "body{margin:0;background:#000}\n"
-      // The 80 columns fit the screen: at 16px where there is room, else
-      // as large as fits (a character is about 0.6 of the font's size).
-      "pre{margin:0;padding:0;width:80ch;color:#AAA;background:#000;"
-      "font:min(16px,2.07vw)/normal \"DejaVu Sans Mono\",\"Liberation Mono\",monospace}\n"
+      "pre{margin:0;padding:0;width:80ch;color:#AAA;background:#000;font:" +
+      // Fitting the screen, the 80 columns are at 16px where there is room,
+      // else as large as fits (a character is about 0.6 of the font's size).
+      std::string(width == PageWidth::kFitsTheScreen ? "min(16px,2.07vw)" : "16px") +
+      "/normal \"DejaVu Sans Mono\",\"Liberation Mono\",monospace}\n"
       "pre span{display:inline-block;vertical-align:top}\n";
   for (int i = 0; i < 16; ++i) {
     css += std::string(".f") + kHex[i] + "{color:" + std::string(kPalette[i]) + "}";
@@ -102,12 +103,13 @@ class EscapingSink final : public ByteSink {
 
 }  // namespace
 
-HtmlPageWriter::HtmlPageWriter(ByteSink& out, std::string_view title, std::size_t clearScreens)
+HtmlPageWriter::HtmlPageWriter(ByteSink& out, std::string_view title, std::size_t clearScreens,
+                               PageWidth width)
     : HtmlPageWriter(
-          out, [title](ByteSink& sink) { sink.Append(title); }, clearScreens) {}
+          out, [title](ByteSink& sink) { sink.Append(title); }, clearScreens, width) {}
 
 HtmlPageWriter::HtmlPageWriter(ByteSink& out, const std::function<void(ByteSink&)>& write_title,
-                               std::size_t clearScreens)
+                               std::size_t clearScreens, PageWidth width)
     : out_(out), clearsToSkip_(clearScreens) {
   // A line break right after <pre> is not part of its text, so the first
   // screen line is kept even when it is empty.
@@ -116,12 +118,15 @@ HtmlPageWriter::HtmlPageWriter(ByteSink& out, const std::function<void(ByteSink&
       "<html lang=\"en\">\n"
       "<head>\n"
       "<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width");
+  if (width == PageWidth::kFitsTheScreen) out_.Put(", initial-scale=1");
+  out_.Put(
+      "\">\n"
       "<title>");
   EscapingSink title(out_);
   write_title(title);
   out_.Put("</title>\n<style>\n");
-  out_.Put(StyleSheet());
+  out_.Put(StyleSheet(width));
   out_.Put(
       "</style>\n"
       "</head>\n"

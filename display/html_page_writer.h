@@ -29,11 +29,18 @@ namespace quorl {
 // @CLS@ drops what came before it, so the page shows only what follows the
 // screen's last one: `clearScreens` is how many the screen holds (see
 // ScreenSurvey), and everything up to the last is left out.
+//
+// The page's width: the board's page keeps its 16-pixel font (kFixed: its
+// bytes are what the board's web site has); quorlview's page fits the
+// screen it is read on, a phone's too (kFitsTheScreen).
+enum class PageWidth { kFixed, kFitsTheScreen };
+
 class HtmlPageWriter final : public DisplayWriter {
  public:
-  HtmlPageWriter(ByteSink& out, std::string_view title, std::size_t clearScreens);
+  HtmlPageWriter(ByteSink& out, std::string_view title, std::size_t clearScreens,
+                 PageWidth width = PageWidth::kFixed);
   HtmlPageWriter(ByteSink& out, const std::function<void(ByteSink&)>& write_title,
-                 std::size_t clearScreens);
+                 std::size_t clearScreens, PageWidth width = PageWidth::kFixed);
 
   void Text(std::string_view cp437) override { TextOfKinds(cp437, KindsOf(cp437)); }
   void TextOfKinds(std::string_view cp437, std::uint8_t kinds) override;

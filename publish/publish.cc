@@ -23,12 +23,12 @@ bool WritesPage(const Destination& destination) {
 // rendered once more into the page's head, however long it is.
 std::unique_ptr<DisplayWriter> SurveyedPage(ByteSink& out, const ScreenSurvey& survey,
                                             const std::string& untitled,
-                                            const Rendering& rendering) {
+                                            const Rendering& rendering, PageWidth width) {
   if (survey.title().empty()) {
-    return std::make_unique<HtmlPageWriter>(out, untitled, survey.clearScreens());
+    return std::make_unique<HtmlPageWriter>(out, untitled, survey.clearScreens(), width);
   }
   if (!survey.titleCut()) {
-    return std::make_unique<HtmlPageWriter>(out, survey.title(), survey.clearScreens());
+    return std::make_unique<HtmlPageWriter>(out, survey.title(), survey.clearScreens(), width);
   }
   return std::make_unique<HtmlPageWriter>(
       out,
@@ -36,7 +36,7 @@ std::unique_ptr<DisplayWriter> SurveyedPage(ByteSink& out, const ScreenSurvey& s
         ScreenTitleWriter title(sink, survey.titleLine());
         rendering.tokens(title);
       },
-      survey.clearScreens());
+      survey.clearScreens(), width);
 }
 
 }  // namespace
@@ -50,6 +50,7 @@ void PublishScreen(Host& host, const Rendering& rendering,
   shared.date = options.date ? SauceDateText(*options.date) : "";
   shared.title = options.title;
   shared.clearScreens = options.clearScreens;
+  shared.pageWidth = options.pageWidth;
   shared.onBrightBackgroundDropped = options.onBrightBackgroundDropped;
   // A web page needs the title and the clear screens before the screen's
   // first token: a screen that does not give them is looked at first.
@@ -93,7 +94,7 @@ void PublishScreen(Host& host, const Rendering& rendering,
       own.untitled =
           UntitledName(options.namedAfter.empty() ? destination.path : options.namedAfter);
       writers.push_back(surveyed && WritesPage(destination)
-                            ? SurveyedPage(out, survey, own.untitled, rendering)
+                            ? SurveyedPage(out, survey, own.untitled, rendering, options.pageWidth)
                             : NewFormWriter(destination.form.display, out, own));
     }
   }

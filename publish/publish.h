@@ -120,6 +120,8 @@ struct PublishOptions {
   std::string namedAfter;
   std::string pipeClear = kDefaultPipeClear;
   bool sauce = true;
+  // The web page's width (html_page_writer.h).
+  PageWidth pageWidth = PageWidth::kFixed;
   // Called once when the pipe or Ctrl-A form writes a bright background dark.
   std::function<void()> onBrightBackgroundDropped;
 };

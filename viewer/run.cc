@@ -88,6 +88,7 @@ void Publish(Host& host, std::unique_ptr<ReadableFile> input, const ViewerOption
   PublishOptions publish_options;
   publish_options.date = input->LastChanged();
   publish_options.namedAfter = file;
+  publish_options.pageWidth = PageWidth::kFitsTheScreen;  // read on any screen, a phone's too
   bool dark = false;
   publish_options.onBrightBackgroundDropped = [&dark] { dark = true; };
   ScreenForm form = options.form;
