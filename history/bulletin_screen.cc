@@ -169,8 +169,6 @@ BulletinScreen CallersBulletinScreen(std::string_view title, Period period,
   screen.empty = "  Nobody played a door in this period.";
   std::string footer = BulletinPeriodText(period, as_of);
   footer.replace(0, 4, "Plays");
-  // The plays are counted from the log, which may have begun after QUORL.STA.
-  if (period == Period::kAll) footer = "Plays since the history log began";
   screen.footer = footer + ", " + std::to_string(ranked.TotalUses()) + " in all";
   return screen;
 }
