@@ -2,6 +2,7 @@
 
 #include "display/cp437.h"
 #include "util/ascii.h"
+#include "util/fnv1a.h"
 
 #include <algorithm>
 #include <cassert>
@@ -20,8 +21,10 @@ constexpr size_t kMaxBlocks = size_t{1} << (32 - kBlockBits);
 
 // The hash of a name folded (display/cp437.h): the same for its every case.
 std::uint32_t HashOf(std::string_view name) {
-  std::uint64_t hash = 14695981039346656037u;
-  for (size_t i = 0; i < name.size(); ++i) hash = (hash ^ FoldedGlyphByte(name, i)) * 1099511628211u;
+  std::uint64_t hash = kFnv1aStart;
+  for (size_t i = 0; i < name.size(); ++i) {
+    hash = Fnv1aAdd(hash, static_cast<unsigned char>(FoldedGlyphByte(name, i)));
+  }
   return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 

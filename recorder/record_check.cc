@@ -7,16 +7,14 @@
 #include "history/log_entry.h"
 #include "history/log_text.h"
 #include "util/byte_scan.h"
+#include "util/fnv1a.h"
 #include "util/operator_text.h"
 
 namespace quorl {
 
 std::string RecordChecksum(std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325u;
-  for (char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3u;
-  }
+  std::uint64_t hash = kFnv1aStart;
+  for (char c : bytes) hash = Fnv1aAdd(hash, static_cast<unsigned char>(c));
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string text(16, '0');
   for (int i = 15; i >= 0; --i, hash >>= 4) text[i] = kDigits[hash & 15];
